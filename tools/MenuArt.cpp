@@ -1,0 +1,4 @@
+#include "Generator.h"
+
+// Placeholder until this family is drawn.
+void generateMenuArt(const std::string&) {}

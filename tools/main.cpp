@@ -1,0 +1,24 @@
+// Generates every picture, sound and music track the game loads.
+// Output is deterministic: the same bytes on every run.
+#include <cstdio>
+#include <string>
+
+#include "Generator.h"
+#include "Manifest.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    generateTitleArt(root);
+    generateMenuArt(root);
+    generateDigitArt(root);
+    generateMenuMusic(root);
+    if (!writeManifest(root + "/assets.manifest")) {
+        std::fprintf(stderr, "Cannot write %s/assets.manifest\n", root.c_str());
+        return 1;
+    }
+    return 0;
+}
