@@ -1,7 +1,9 @@
 // Generates every picture, sound and music track the game loads.
 // Output is deterministic: the same bytes on every run.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "Generator.h"
 #include "Manifest.h"
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
     generateTitleArt(root);
     generateMenuArt(root);
     generateDigitArt(root);

@@ -1,0 +1,228 @@
+#include "app/MainMenu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/MenuAxis.h"
+#include "app/ScoreFile.h"
+#include "engine/Assets.h"
+#include "engine/DigitFont.h"
+#include "engine/FrameTimer.h"
+#include "engine/Graphics.h"
+#include "engine/Seam.h"
+#include "stages/GamePad.h"
+#include "stages/Stage.h"
+
+namespace {
+
+std::string menuPath(const std::string& name) { return "./Images/Menu/" + name + ".png"; }
+
+const SDL_Rect leftPanel = makeRect(0, 0, 249, 480);
+const SDL_Rect effectPanel = makeRect(247, 0, 393, 480);
+
+bool isKey(const SDL_Event& event, SDLKey key) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
+}
+
+}  // namespace
+
+void PanelAnimation::advance() {
+    animationFrame = (animationFrame + 1) % 45;
+    if (animationFrame % 5 == 0) effectFrame = (effectFrame + 1) % 20;
+}
+
+MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
+    : screen(screen), framePeriodMs(framePeriodMs) {
+    scoreFile = new ScoreFile();
+    progress = scoreFile->getProgress();
+    gamePad = new GamePad();
+
+    arcadeSplash = loadImage(menuPath("Menu_Arcade").c_str());
+    scoreBackground = loadImage(menuPath("Menu_Score1").c_str());
+    for (int i = 0; i < 4; ++i)
+        menuStrips[i] = loadImage(menuPath("Menu" + std::to_string(i + 1) + "_Little").c_str());
+    // Row 1 and the exit row look the same whether or not anything is unlocked.
+    levelStripsOpen[0] = loadImage(menuPath("Menu_Little_Level1").c_str());
+    levelStripsLocked[0] = loadImage(menuPath("Menu_Little_Level1").c_str());
+    for (int row = 1; row < 8; ++row) {
+        std::string level = "Menu_Little_Level" + std::to_string(row + 1);
+        levelStripsOpen[row] = loadImage(menuPath(level + "R").c_str());
+        levelStripsLocked[row] = loadImage(menuPath(level + "B").c_str());
+    }
+    levelStripsOpen[8] = loadImage(menuPath("Menu_Little_Level_Exit").c_str());
+    levelStripsLocked[8] = loadImage(menuPath("Menu_Little_Level_Exit").c_str());
+    // 1 to 11 and back down to 2.
+    for (int i = 0; i < 20; ++i) {
+        int picture = i < 11 ? i + 1 : 21 - i;
+        effectFrames[i] = loadImage(menuPath("Effet" + std::to_string(picture)).c_str());
+    }
+    for (int i = 0; i < 45; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Animation %02d", i + 1);
+        animationFrames[i] = loadImageKeyed(menuPath(name).c_str(), 0, 0, 0);
+    }
+    for (int row = 0; row < 9; ++row) {
+        scoreFonts[row] = new DigitFont(screen, 0, 0, true);
+        scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
+    }
+    menuMusic = loadMusic("Sound/Menu.ogg");
+}
+
+MainMenu::~MainMenu() {
+    freeImage(arcadeSplash);
+    freeImage(scoreBackground);
+    for (SDL_Surface*& strip : menuStrips) freeImage(strip);
+    for (int row = 0; row < 9; ++row) {
+        freeImage(levelStripsOpen[row]);
+        freeImage(levelStripsLocked[row]);
+    }
+    for (SDL_Surface*& frame : effectFrames) freeImage(frame);
+    for (SDL_Surface*& frame : animationFrames) freeImage(frame);
+    for (DigitFont*& font : scoreFonts) delete font;
+    freeMusic(menuMusic);
+    for (Stage*& stage : stages) delete stage;
+    delete scoreFile;
+    delete gamePad;
+}
+
+void MainMenu::saveScores() { scoreFile->save(); }
+
+void MainMenu::run(bool unlimited) {
+    unlimitedLives = unlimited;
+    const SDL_Rect animationRect = makeRect(48, 267, 100, 100);
+    selection = 0;
+    PanelAnimation panels;
+    MenuAxis axis;
+    bool inputArmed = false;
+    bool quit = false;
+    FrameTimer timer(currentTicks(), framePeriodMs);
+    playMusic(menuMusic, -1);
+
+    while (!quit) {
+        if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
+        blitAt(menuStrips[selection], screen, leftPanel);
+        blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
+        blitAt(animationFrames[panels.animationFrame], screen, animationRect);
+        SDL_Flip(screen);
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                // Closing the window is how desktop players quit: keep their scores.
+                saveScores();
+                quit = true;
+            } else if (isKey(event, SDLK_ESCAPE)) {
+                saveScores();
+                quit = true;
+            } else if (isKey(event, SDLK_DOWN)) {
+                selection = (selection + 1) % 4;
+            } else if (isKey(event, SDLK_UP)) {
+                selection = (selection + 3) % 4;
+            } else if (isKey(event, SDLK_RETURN) && inputArmed) {
+                activate(selection, quit);
+            } else if (event.type == SDL_JOYAXISMOTION) {
+                selection = (selection + axis.step(event.jaxis) + 4) % 4;
+                break;
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
+                activate(selection, quit);
+            }
+        }
+
+        panels.advance();
+        timer.waitFrame(currentTicks());
+        inputArmed = true;
+    }
+    Mix_FadeOutMusic(1000);
+}
+
+void MainMenu::activate(int entry, bool& quit) {
+    switch (entry) {
+    case EntryArcade: runArcade(); break;
+    case EntryStageSelect: runStageSelect(); break;
+    case EntryScore: runScoreScreen(); break;
+    case EntryQuit:
+        saveScores();
+        quit = true;
+        break;
+    }
+}
+
+void MainMenu::runArcade() {
+    // The stages are not built yet: the entry comes straight back.
+    if (!stages[0]) return;
+}
+
+void MainMenu::runStageSelect() {
+    const SDL_Rect animationRect = makeRect(37, 377, 100, 100);
+    int row = 0;
+    PanelAnimation panels;
+    MenuAxis axis;
+    bool inputArmed = false;
+    bool done = false;
+    FrameTimer timer(currentTicks(), framePeriodMs);
+
+    auto unlocked = [&](int r) { return r <= progress - 1; };
+    auto choose = [&]() {
+        if (row == 8) done = true;
+        if (unlocked(row) && stages[row]) {
+            Mix_FadeOutMusic(500);
+            stages[row]->setLives(24);
+            stages[row]->setScore(0);
+            stages[row]->run();
+        }
+    };
+
+    while (!done) {
+        if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
+        blitAt(unlocked(row) ? levelStripsOpen[row] : levelStripsLocked[row], screen, leftPanel);
+        blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
+        blitAt(animationFrames[panels.animationFrame], screen, animationRect);
+        SDL_Flip(screen);
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
+                done = true;
+            } else if (isKey(event, SDLK_DOWN)) {
+                row = (row + 1) % 9;
+            } else if (isKey(event, SDLK_UP)) {
+                row = (row + 8) % 9;
+            } else if (isKey(event, SDLK_RETURN) && inputArmed) {
+                choose();
+            } else if (event.type == SDL_JOYAXISMOTION) {
+                row = (row + axis.step(event.jaxis) + 9) % 9;
+                break;
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
+                choose();
+            }
+        }
+
+        panels.advance();
+        timer.waitFrame(currentTicks());
+        inputArmed = true;
+    }
+}
+
+void MainMenu::runScoreScreen() {
+    PanelAnimation panels;
+    bool done = false;
+    FrameTimer timer(currentTicks(), framePeriodMs);
+
+    while (!done) {
+        if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
+        blitAt(scoreBackground, screen, leftPanel);
+        blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
+        for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
+        SDL_Flip(screen);
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE) || isKey(event, SDLK_RETURN) ||
+                (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
+                done = true;
+        }
+
+        panels.advance();
+        timer.waitFrame(currentTicks());
+    }
+}

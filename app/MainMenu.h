@@ -1,0 +1,61 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+class DigitFont;
+class GamePad;
+class ScoreFile;
+class Stage;
+
+// The character animation steps every frame, the effect panel every fifth.
+struct PanelAnimation {
+    int effectFrame = 0;
+    int animationFrame = 0;
+    void advance();
+};
+
+// The application object: owns the menu art and music, the stages, the score
+// file and the pad for the whole run, and dispatches the four menu entries.
+class MainMenu {
+public:
+    enum Entry { EntryArcade, EntryStageSelect, EntryScore, EntryQuit };
+    static const int stageCount = 9;
+
+    MainMenu(SDL_Surface* screen, int framePeriodMs);
+    ~MainMenu();
+    MainMenu(const MainMenu&) = delete;
+    MainMenu& operator=(const MainMenu&) = delete;
+
+    void run(bool unlimitedLives);
+    void runArcade();
+    void runStageSelect();
+    void runScoreScreen();
+
+    // Read by scripts that drive the menu.
+    int currentSelection() const { return selection; }
+    int getProgress() const { return progress; }
+    ScoreFile& getScoreFile() { return *scoreFile; }
+
+private:
+    void activate(int entry, bool& quit);
+    void saveScores();
+
+    SDL_Surface* screen;
+    int framePeriodMs;
+    bool unlimitedLives = false;
+    int progress;
+    SDL_Surface* arcadeSplash;
+    SDL_Surface* scoreBackground;
+    SDL_Surface* menuStrips[4];
+    SDL_Surface* levelStripsOpen[9];
+    SDL_Surface* levelStripsLocked[9];
+    SDL_Surface* effectFrames[20];
+    SDL_Surface* animationFrames[45];
+    DigitFont* scoreFonts[9];
+    Mix_Music* menuMusic;
+    Stage* stages[stageCount] = {};
+    ScoreFile* scoreFile;
+    GamePad* gamePad;
+
+    int selection = 0;
+};

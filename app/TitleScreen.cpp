@@ -1,0 +1,123 @@
+#include "app/TitleScreen.h"
+
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/FrameTimer.h"
+#include "engine/Graphics.h"
+#include "engine/Seam.h"
+
+namespace {
+
+std::string titlePath(const char* name, int number) {
+    return std::string("./Images/Titre/") + name + std::to_string(number) + ".png";
+}
+
+void drawFullScreen(SDL_Surface* picture, SDL_Surface* screen) {
+    blitAt(picture, screen, makeRect(0, 0, 640, 480));
+}
+
+}  // namespace
+
+TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
+    : screen(screen), framePeriodMs(framePeriodMs) {
+    // Back and forth without repeating the ends.
+    const int programmerOrder[8] = {1, 2, 3, 4, 5, 4, 3, 2};
+    for (int i = 0; i < 8; ++i)
+        programmerFrames[i] = loadImage(titlePath("Programmer", programmerOrder[i]).c_str());
+    const int titleOrder[10] = {1, 2, 3, 4, 5, 6, 5, 4, 3, 2};
+    for (int i = 0; i < 10; ++i) titleFrames[i] = loadImage(titlePath("TitreA", titleOrder[i]).c_str());
+    controlsImage = loadImage("./Images/Titre/Keyboard.png");
+    coinImage = loadBitmapKeyed("./Images/Titre/Coin.bmp", 0, 0, 0);
+}
+
+TitleScreen::~TitleScreen() {
+    for (SDL_Surface*& frame : titleFrames) freeImage(frame);
+    for (SDL_Surface*& frame : programmerFrames) freeImage(frame);
+    freeImage(coinImage);
+    freeImage(controlsImage);
+}
+
+int TitleScreen::run() {
+    FrameTimer timer(currentTicks(), framePeriodMs);
+    phase = 1;
+    playPicturePhase(programmerFrames, 8, 11, timer);
+    phase = 2;
+    playPicturePhase(&controlsImage, 1, 1, timer);
+    phase = 3;
+    int result = playTitlePhase(timer);
+    phase = 0;
+    return result;
+}
+
+void TitleScreen::endFrame(FrameTimer& timer) {
+    timer.waitFrame(currentTicks());
+    inputArmed = true;
+}
+
+// Each picture stays `holdFrames` frames, the very first one a frame less.
+void TitleScreen::playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames,
+                                   FrameTimer& timer) {
+    int frame = 0;
+    int tick = 1;
+    bool ended = false;
+    while (!ended) {
+        drawFullScreen(frames[frame], screen);
+        SDL_Flip(screen);
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            bool confirm = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) ||
+                           event.type == SDL_JOYBUTTONDOWN;
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
+                (confirm && inputArmed))
+                ended = true;
+        }
+
+        if (tick >= holdFrames - 1) {
+            tick = 0;
+            frame = (frame + 1) % frameCount;
+        } else {
+            ++tick;
+        }
+        endFrame(timer);
+    }
+}
+
+int TitleScreen::playTitlePhase(FrameTimer& timer) {
+    int frame = 0;
+    int tick = 1;
+    int blink = 1;
+    bool ended = false;
+    while (!ended) {
+        drawFullScreen(titleFrames[frame], screen);
+        if (blink < 20) blitAt(coinImage, screen, makeRect(160, 400, 0, 0));
+        SDL_Flip(screen);
+
+        // Enter returns at once, so it wins over an Escape earlier in the queue.
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                ended = true;
+            } else if (event.type == SDL_KEYDOWN) {
+                SDLKey key = event.key.keysym.sym;
+                if (key == SDLK_ESCAPE) ended = true;
+                if (key == SDLK_RETURN && inputArmed) return TitleStart;
+                if (key == SDLK_j && inputArmed) return TitleStartUnlimited;
+            } else if (event.type == SDL_JOYBUTTONDOWN && inputArmed) {
+                return TitleStart;
+            }
+        }
+
+        if (tick == 5) {
+            tick = 0;
+            frame = (frame + 1) % 10;
+        } else {
+            ++tick;
+        }
+        blink = blink == 40 ? 0 : blink + 1;
+        endFrame(timer);
+    }
+    return TitleQuit;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <SDL.h>
+
+enum TitleResult { TitleQuit = 0, TitleStart = 1, TitleStartUnlimited = 2 };
+
+// Credit animation, controls picture, then the animated title with its
+// blinking prompt. Returns whether and how the player starts.
+class TitleScreen {
+public:
+    TitleScreen(SDL_Surface* screen, int framePeriodMs);
+    ~TitleScreen();
+    TitleScreen(const TitleScreen&) = delete;
+    TitleScreen& operator=(const TitleScreen&) = delete;
+
+    int run();
+
+    // 1 to 3 while running; lets a script know where the player is.
+    int currentPhase() const { return phase; }
+
+private:
+    void playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames,
+                          class FrameTimer& timer);
+    int playTitlePhase(class FrameTimer& timer);
+    void endFrame(class FrameTimer& timer);
+
+    SDL_Surface* screen;
+    int framePeriodMs;
+    SDL_Surface* programmerFrames[8];
+    SDL_Surface* titleFrames[10];
+    SDL_Surface* controlsImage;
+    SDL_Surface* coinImage;
+    bool inputArmed = false;
+    int phase = 0;
+};

@@ -1,0 +1,3 @@
+#include "app/Program.h"
+
+int main(int, char**) { return runProgram(); }

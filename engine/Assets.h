@@ -1,0 +1,29 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+// How every image, sound and music file is loaded. A file that is missing or
+// cannot be decoded stops the program with "Cannot load <path>: <reason>" and
+// exit code 1: running on with a null surface would only crash later.
+
+// PNG drawn without transparency, converted to the display format.
+SDL_Surface* loadImage(const char* path);
+// PNG with the exact colour (r, g, b) transparent.
+SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
+// BMP with the exact colour (r, g, b) transparent.
+SDL_Surface* loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
+
+// Without an audio device these still check that the file is there and
+// readable, then return null: the game plays on silently.
+Mix_Chunk* loadSound(const char* path);
+Mix_Music* loadMusic(const char* path);
+
+// Plays once on a fixed channel, cutting off what that channel played.
+void playSound(int channel, Mix_Chunk* sound);
+
+void freeImage(SDL_Surface*& image);
+void freeSound(Mix_Chunk*& sound);
+void freeMusic(Mix_Music*& music);
+
+// Starts music: loops -1 repeats for ever, 0 plays once. Silent without audio.
+void playMusic(Mix_Music* music, int loops);

@@ -1,0 +1,25 @@
+#pragma once
+#include <SDL.h>
+
+// Draws a number as exactly five digit images with leading zeros.
+class DigitFont {
+public:
+    // `menuStyle` picks the menu digit set; otherwise the in-game one.
+    DigitFont(SDL_Surface* screen, int x, int y, bool menuStyle);
+    ~DigitFont();
+    DigitFont(const DigitFont&) = delete;
+    DigitFont& operator=(const DigitFont&) = delete;
+
+    void setLayout(int x, int y, int w, int h, int step);
+    // Values above 99999 draw as 99999, negative ones as 0.
+    void drawNumber(int value);
+    SDL_Surface* digitImage(int digit) const { return digitImages[digit]; }
+    const SDL_Rect& digitRect(int position) const { return digitRects[position]; }
+
+    static const int digitCount = 5;
+
+private:
+    SDL_Surface* screen;
+    SDL_Surface* digitImages[10];
+    SDL_Rect digitRects[digitCount];
+};

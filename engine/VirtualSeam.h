@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+
+#include "engine/Seam.h"
+
+// A clock that only moves when the game waits, and a keyboard that holds
+// what the script pressed. Installs itself for its lifetime.
+class VirtualSeam : public Seam {
+public:
+    explicit VirtualSeam(Uint32 startTicks = 1000);
+    ~VirtualSeam() override;
+    VirtualSeam(const VirtualSeam&) = delete;
+    VirtualSeam& operator=(const VirtualSeam&) = delete;
+
+    Uint32 ticks() override { return now; }
+    void delay(Uint32 ms) override;
+    Uint8* keyState() override { return keys; }
+
+    void press(SDLKey key) { keys[key] = 1; }
+    void release(SDLKey key) { keys[key] = 0; }
+    // Lets the clock run on by itself, as work inside a frame would.
+    void advance(Uint32 ms) { now += ms; }
+
+    // Number of delays so far; a frame loop waits once per frame.
+    long delayCount() const { return delays; }
+    // Called after every delay with the new count: the place to script input.
+    std::function<void(long)> onDelay;
+
+private:
+    Uint32 now;
+    long delays = 0;
+    Uint8 keys[SDLK_LAST] = {};
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <SDL.h>
+
+// What a stage hands back after a run.
+enum StageResult { Cleared = 0, Quit = 1, GameOver = 2 };
+
+// The outward contract of every stage: lives and score are handed in, `run`
+// plays the stage once with its own frame loop, and the outcome is read back.
+class Stage {
+public:
+    Stage(SDL_Surface* screen, int framePeriodMs);
+    virtual ~Stage() = default;
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    void setLives(int value) { lives = value; }
+    void setScore(int value) { score = value; }
+    virtual void run() = 0;
+    int getResult() const { return result; }
+    int getLivesLeft() const { return lives; }
+    int getScore() const { return score; }
+
+protected:
+    int lives;
+    SDL_Surface* screen;
+    int framePeriodMs;
+    int result;
+    int score;
+};

@@ -1,0 +1,113 @@
+// Frame pacing, rectangles and the loading conventions.
+#include <gtest/gtest.h>
+
+#include "engine/Assets.h"
+#include "engine/FrameTimer.h"
+#include "engine/Graphics.h"
+#include "engine/VirtualSeam.h"
+#include "TestSupport.h"
+
+namespace {
+
+struct PacingCase {
+    const char* name;
+    Uint32 frameWorkMs;      // how long the frame's work took
+    Uint32 expectedSleepMs;  // what waitFrame waited
+    Uint32 nextDeadlineAfterCallMs;
+};
+
+class FrameTimerPacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(FrameTimerPacing, WaitsOnlyForWhatIsLeftOfThePeriod) {
+    const PacingCase& c = GetParam();
+    VirtualSeam seam(5000);
+    FrameTimer timer(currentTicks(), 13);
+    seam.advance(c.frameWorkMs);
+    Uint32 called = currentTicks();
+    timer.waitFrame(called);
+    EXPECT_EQ(currentTicks() - called, c.expectedSleepMs);
+    EXPECT_EQ(timer.getNextFrameTicks(), called + c.nextDeadlineAfterCallMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameTimerPacing,
+    ::testing::Values(PacingCase{"quick", 5, 8, 8 + 13}, PacingCase{"slow", 30, 0, 13},
+                      PacingCase{"exactlyOnePeriod", 13, 0, 13}, PacingCase{"instant", 0, 13, 26}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameTimer, SlowFrameIsNotMadeUpByLaterFrames) {
+    VirtualSeam seam(0);
+    FrameTimer timer(currentTicks(), 13);
+    seam.advance(30);
+    timer.waitFrame(currentTicks());  // late: deadline now 43
+    seam.advance(5);
+    timer.waitFrame(currentTicks());  // sleeps 8 to 43, not less
+    EXPECT_EQ(currentTicks(), 43u);
+    EXPECT_EQ(seam.delayCount(), 1);
+}
+
+TEST(FrameTimer, DeadlineComparisonSurvivesTickWrapAround) {
+    VirtualSeam seam(0xFFFFFFF0u);
+    FrameTimer timer(currentTicks(), 13);
+    timer.waitFrame(currentTicks());
+    EXPECT_EQ(currentTicks(), 0xFFFFFFF0u + 13u);
+}
+
+struct RectCase {
+    int x, y, w, h;
+    Sint16 ex, ey;
+    Uint16 ew, eh;
+};
+
+TEST(MakeRect, CutsEachValueToItsSixteenBitField) {
+    const RectCase cases[] = {
+        {0, 480, 640, 480, 0, 480, 640, 480},
+        {-5, -300, 10, 20, -5, -300, 10, 20},
+        {32767, -32768, 65535, 0, 32767, -32768, 65535, 0},
+        {32768, 70000, 65536, -1, -32768, 4464, 0, 65535},
+    };
+    for (const RectCase& c : cases) {
+        SDL_Rect rect = makeRect(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(rect.x, c.ex) << c.x;
+        EXPECT_EQ(rect.y, c.ey) << c.y;
+        EXPECT_EQ(rect.w, c.ew) << c.w;
+        EXPECT_EQ(rect.h, c.eh) << c.h;
+    }
+}
+
+TEST(BlitAt, LeavesTheCallersRectangleAloneWhenClipped) {
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    SDL_Surface* sprite = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 40, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Rect where = makeRect(-10, 470, 40, 40);
+    blitAt(sprite, screen, where);
+    EXPECT_EQ(where.x, -10);
+    EXPECT_EQ(where.y, 470);
+    EXPECT_EQ(where.w, 40);
+    SDL_FreeSurface(sprite);
+}
+
+// A missing or broken file stops the program with a clear message.
+TEST(AssetLoading, MissingOrBrokenFileExitsWithCannotLoad) {
+    ScratchDir dir;
+    dir.writeFile("Broken/broken.png", "not a picture");
+    dir.writeFile("Broken/broken.ogg", "not music");
+    dir.writeFile("Broken/broken.wav", "RIFF....WAVE");
+    ASSERT_NE(openTestScreen(), nullptr);
+    EXPECT_EXIT(loadImage("./Images/missing.png"), ::testing::ExitedWithCode(1),
+                "Cannot load ./Images/missing.png: ");
+    EXPECT_EXIT(loadImage("./Broken/broken.png"), ::testing::ExitedWithCode(1),
+                "Cannot load ./Broken/broken.png: ");
+    EXPECT_EXIT(loadBitmapKeyed("./Images/missing.bmp", 0, 0, 0), ::testing::ExitedWithCode(1),
+                "Cannot load ./Images/missing.bmp: ");
+    EXPECT_EXIT(loadSound("./Sound/missing.wav"), ::testing::ExitedWithCode(1),
+                "Cannot load ./Sound/missing.wav: ");
+    EXPECT_EXIT(loadSound("./Broken/broken.wav"), ::testing::ExitedWithCode(1),
+                "Cannot load ./Broken/broken.wav: ");
+    EXPECT_EXIT(loadMusic("Sound/missing.ogg"), ::testing::ExitedWithCode(1),
+                "Cannot load Sound/missing.ogg: ");
+    EXPECT_EXIT(loadMusic("Broken/broken.ogg"), ::testing::ExitedWithCode(1),
+                "Cannot load Broken/broken.ogg: ");
+}
+
+}  // namespace
