@@ -9,6 +9,7 @@ namespace {
 class DigitFontTest : public ::testing::Test {
 protected:
     void SetUp() override { screen = openTestScreen(); ASSERT_NE(screen, nullptr); }
+    ScratchDir dir;
     SDL_Surface* screen = nullptr;
 };
 

@@ -15,6 +15,7 @@ struct PacingCase {
     Uint32 expectedSleepMs;  // what waitFrame waited
     Uint32 nextDeadlineAfterCallMs;
 };
+void PrintTo(const PacingCase& c, std::ostream* out) { *out << c.name; }
 
 class FrameTimerPacing : public ::testing::TestWithParam<PacingCase> {};
 

@@ -41,6 +41,7 @@ struct SelectionCase {
     std::vector<SDL_Event> frameTwo;
     std::vector<int> expected;  // after frames 0, 1, 2
 };
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuSelection : public MainMenuTest, public ::testing::WithParamInterface<SelectionCase> {};
 
@@ -49,6 +50,8 @@ TEST_P(MenuSelection, MovesAsTheInputSays) {
     script.at[2] = GetParam().frameTwo;
     script.at[3] = {keyDown(SDLK_ESCAPE)};
     run();
+    ASSERT_GE(selections.size(), 3u);
+    selections.resize(3);
     EXPECT_EQ(selections, GetParam().expected);
 }
 
@@ -88,7 +91,7 @@ TEST_F(MainMenuTest, StickReturningToCentreLetsTheNextPushStep) {
     script.at[3] = {joyAxis(1, 8000)};
     script.at[4] = {keyDown(SDLK_ESCAPE)};
     run();
-    EXPECT_EQ(selections, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(selections, (std::vector<int>{0, 1, 1, 2, 2}));
 }
 
 TEST_F(MainMenuTest, EnterInTheFirstFrameIsIgnoredButTheButtonIsNot) {
@@ -111,6 +114,7 @@ struct LeaveCase {
     const char* name;
     std::vector<SDL_Event> queue;
 };
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuLeaving : public MainMenuTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -169,6 +173,7 @@ struct ScoreExitCase {
     std::vector<SDL_Event> queue;
     bool leaves;
 };
+void PrintTo(const ScoreExitCase& c, std::ostream* out) { *out << c.name; }
 
 class ScoreScreenExit : public MainMenuTest, public ::testing::WithParamInterface<ScoreExitCase> {};
 

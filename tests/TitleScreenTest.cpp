@@ -44,6 +44,7 @@ struct TitleCase {
     std::vector<SDL_Event> phaseThreeQueue;
     int expected;
 };
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
 
 class TitlePhaseThree : public TitleScreenTest, public ::testing::WithParamInterface<TitleCase> {};
 
