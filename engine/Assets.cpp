@@ -49,6 +49,14 @@ SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
     return toDisplayFormat(path, loaded);
 }
 
+SDL_Surface* loadBitmap(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (!file) cannotLoad(path);
+    SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
+    if (!loaded) cannotLoad(path);
+    return toDisplayFormat(path, loaded);
+}
+
 SDL_Surface* loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (!file) cannotLoad(path);

@@ -10,6 +10,8 @@
 SDL_Surface* loadImage(const char* path);
 // PNG with the exact colour (r, g, b) transparent.
 SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
+// BMP drawn without transparency.
+SDL_Surface* loadBitmap(const char* path);
 // BMP with the exact colour (r, g, b) transparent.
 SDL_Surface* loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
 

@@ -1,0 +1,187 @@
+#include "bosses/Boss.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "engine/Seam.h"
+
+namespace {
+const int lingerFrames = 35;
+const int volleyChannel = 3;
+const int explosionChannel = 4;
+const int voiceChannel = 5;
+}  // namespace
+
+Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+           const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
+           int idleImageA, int idleImageB)
+    : Enemy(makeRect(x, y, w, h), marginX, marginY, startTicks, constants.points), screen(screen),
+      hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
+      bulletCapacity(constants.bulletCapacity), bullets(new Bullet*[constants.bulletCapacity]()),
+      explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
+      explosionFrameW(constants.explosionFrameW), explosionFrameH(constants.explosionFrameH),
+      phaseLength(firstPhaseLength), script(script), idleImageA(idleImageA), idleImageB(idleImageB),
+      colourAware(constants.colourAware) {
+    const Uint8* key = constants.explosionKey;
+    explosionStrip = loadImageKeyed(constants.explosionStrip.c_str(), key[0], key[1], key[2]);
+    explosionSound = loadSound("Sound/Explosion_Boss.wav");
+    voiceSound = loadSound(constants.voiceSound.c_str());
+    shotSound = loadSound("Sound/Shot2.wav");
+}
+
+Boss::~Boss() {
+    for (int i = 0; i < bulletCapacity; ++i) delete bullets[i];
+    delete[] bullets;
+    for (SDL_Surface*& image : images) freeImage(image);
+    for (SDL_Surface*& image : flashImages) freeImage(image);
+    for (SDL_Surface*& image : bulletImages) freeImage(image);
+    freeImage(explosionStrip);
+    freeSound(explosionSound);
+    freeSound(voiceSound);
+    freeSound(shotSound);
+}
+
+void Boss::loadImages(const std::vector<std::string>& normal, const Uint8 normalKey[3],
+                      const std::vector<std::string>& flash, const Uint8 flashKey[3]) {
+    for (const std::string& path : normal)
+        images.push_back(loadImageKeyed(path.c_str(), normalKey[0], normalKey[1], normalKey[2]));
+    for (const std::string& path : flash)
+        flashImages.push_back(loadImageKeyed(path.c_str(), flashKey[0], flashKey[1], flashKey[2]));
+}
+
+int Boss::addBulletImages(const char* pathA, const char* pathB) {
+    bulletImages.push_back(loadBitmapKeyed(pathA, 0, 0, 0));
+    bulletImages.push_back(loadBitmapKeyed(pathB, 0, 0, 0));
+    return static_cast<int>(bulletImages.size()) / 2 - 1;
+}
+
+int Boss::lifeLevelFor(int hp, int max) {
+    int level = 0;
+    for (int k = 0; k < 6; ++k) {
+        int threshold = (max * k + 5) / 6;  // ceil for non-negative values
+        if (hp > threshold) ++level;
+    }
+    return level;
+}
+
+const PhaseRow& Boss::rowFor(int wanted) const {
+    for (const PhaseRow& row : script)
+        if (row.phase == wanted) return row;
+    std::fprintf(stderr, "Boss script has no phase %d\n", wanted);
+    std::abort();
+}
+
+void Boss::runScript() {
+    if (hitPoints <= 0) return;
+    const PhaseRow& row = rowFor(phase);
+    if (phaseFrame == phaseLength) {
+        endPhase(row);  // a transition frame does not move
+        return;
+    }
+    if (row.attackMode >= 0) attackMode = row.attackMode;
+    if (row.idle && phaseFrame % 8 == 0) imageIndex = imageIndex == idleImageB ? idleImageA : idleImageB;
+    if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0 &&
+        (row.fireUntil < 0 || phaseFrame <= row.fireUntil))
+        fire();  // from where the boss stood at the start of the frame
+    ++phaseFrame;
+    moveBy(row.dx, row.dy);
+}
+
+void Boss::endPhase(const PhaseRow& row) {
+    int next = row.next, length = row.nextLength, image = row.nextImage;
+    if (row.repeatTimes > 0) {
+        if (sweepCount == row.repeatTimes) {
+            sweepCount = 0;
+        } else {
+            ++sweepCount;
+            next = row.repeatPhase;
+            length = row.repeatLength;
+            image = row.repeatImage;
+        }
+    }
+    if (row.endFlags & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
+    if (row.endFlags & PhaseRow::Engage) setEngaged();
+    phase = next;
+    phaseFrame = 0;
+    phaseLength = length;
+    if (image >= 0) imageIndex = image;
+}
+
+void Boss::fireVolley(const Volley& volley) {
+    int slot = 0;
+    for (const auto& legs : volley.bullets) {
+        while (slot < bulletCapacity && bullets[slot]) ++slot;
+        if (slot == bulletCapacity) return;  // out of slots: the rest is dropped, silently
+        SDL_Rect from = makeRect(rect.x + volley.offsetX, rect.y + volley.offsetY, volley.w, volley.h);
+        bullets[slot] = new Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1],
+                                   from, legs[0].dx, legs[0].dy, legs[0].frames, legs[1].dx, legs[1].dy,
+                                   legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames, legs[3].dx,
+                                   legs[3].dy, legs[3].frames);
+    }
+    playSound(volleyChannel, shotSound);
+}
+
+bool Boss::update() {
+    bool stays = true;
+    runScript();
+    switch (displayState) {
+    case Normal:
+        blitAt(images[imageIndex], screen, rect);
+        break;
+    case Flash:
+        blitAt(flashImages[imageIndex], screen, rect);
+        displayState = Normal;
+        break;
+    case Dying:
+        if (explosionStep < explosionSteps) {
+            drawExplosion();
+        } else {
+            if (afterExplosionFrames == lingerFrames) stays = false;
+            ++afterExplosionFrames;
+        }
+        break;
+    }
+    for (int i = 0; i < bulletCapacity; ++i) {
+        if (bullets[i] && !bullets[i]->step()) {
+            delete bullets[i];
+            bullets[i] = nullptr;
+        }
+    }
+    return stays;
+}
+
+void Boss::drawExplosion() {
+    if (justDied) {
+        playSound(explosionChannel, explosionSound);
+        justDied = false;
+        defeated = true;
+    }
+    SDL_Rect source = makeRect((explosionStep - 1) * explosionFrameW, 0, explosionFrameW, explosionFrameH);
+    Uint32 now = currentTicks();
+    if (now > lastStepTicks + explosionPeriodMs) {
+        ++explosionStep;
+        lastStepTicks = now;
+    }
+    SDL_Rect target = makeRect(rect.x + rect.w / 2 - explosionFrameW / 2,
+                               rect.y + rect.h / 2 - explosionFrameH / 2, 0, 0);
+    if (source.x >= 0) SDL_UpperBlit(explosionStrip, &source, screen, &target);
+}
+
+int Boss::hitTest(Bullet** shots, int capacity) {
+    if (displayState == Dying) return -1;
+    bool matched = true;
+    int index = colourAware ? findColouredBulletHit(shots, capacity, matched) : findBulletHit(shots, capacity);
+    if (index == -1) return -1;
+    if (!engaged || !matched) return index;  // absorbed without harm
+    hitPoints -= shots[index]->getDamage();
+    lifeLevel = lifeLevelFor(hitPoints, maxHitPoints);
+    if (hitPoints < 1) {
+        displayState = Dying;
+        justDied = true;
+    } else {
+        displayState = Flash;
+    }
+    return index;
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include <SDL_mixer.h>
+
+#include <string>
+#include <vector>
+
+#include "enemies/Bullet.h"
+#include "enemies/Enemy.h"
+
+// One row of a boss's script: what a phase does on each of its frames and
+// what happens on the frame after its last one. "Every n frames" counts the
+// phase's own frames from 0, so it includes the first.
+struct PhaseRow {
+    enum EndFlag { None = 0, Voice = 1, Engage = 2 };
+
+    int phase;
+    int length;
+    // Per frame.
+    bool idle;        // the two idle images swap every 8 frames
+    int dx, dy;
+    int attackMode;   // -1 leaves it as it is
+    int fireEvery;    // 0: no volley
+    int fireUntil;    // volleys only while the phase frame is at most this; -1: no limit
+    // At the end.
+    int next, nextLength, nextImage;  // image -1 keeps the current one
+    int endFlags;
+    // A pair of phases that repeats: while fewer than `repeatTimes` repeats
+    // have run, go back to `repeatPhase` instead of `next`.
+    int repeatTimes = 0;
+    int repeatPhase = 0, repeatLength = 0, repeatImage = -1;
+};
+
+// A volley: where it leaves from relative to the boss, the bullet size, and
+// the four legs (dx, dy, frames) of each bullet in the order they are placed.
+struct Volley {
+    int offsetX, offsetY, w, h;
+    int imagePair;  // index into the boss's bullet image pairs
+    std::vector<std::vector<Bullet::Leg>> bullets;
+};
+
+// What differs between bosses in the shared mechanics.
+struct BossConstants {
+    int points;
+    int hitPoints;
+    int bulletCapacity;
+    std::string explosionStrip;
+    Uint8 explosionKey[3];
+    int explosionFrameW, explosionFrameH;
+    int explosionSteps;
+    int explosionPeriodMs;
+    std::string voiceSound;
+    bool colourAware;  // only shots of its colour hurt it
+};
+
+// The shared boss: entry and fight driven by a phase table, a one-frame hit
+// flash, a six-step life gauge, and the death explosion after which it asks
+// to be removed. A boss adds its images, its table and its volleys.
+class Boss : public Enemy {
+public:
+    enum DisplayState { Normal = 0, Flash = 1, Dying = 2 };
+
+    Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+         const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
+         int idleImageA, int idleImageB);
+    ~Boss() override;
+
+    bool update() override;
+    int hitTest(Bullet** shots, int capacity) override;
+    bool isDying() const override { return displayState == Dying; }
+    Bullet** getBullets() override { return bullets; }
+    int getBulletCapacity() const override { return bulletCapacity; }
+
+    int getHitPoints() const { return hitPoints; }
+    int getPhase() const { return phase; }
+    int getPhaseFrame() const { return phaseFrame; }
+    int getImageIndex() const { return imageIndex; }
+    int getDisplayState() const { return displayState; }
+
+    // Life gauge for `hitPoints` out of `maxHitPoints`: how many of the six
+    // thresholds ceil(max * k / 6), k = 0..5, it still exceeds.
+    static int lifeLevelFor(int hitPoints, int maxHitPoints);
+
+protected:
+    // One volley of the current `attackMode`.
+    virtual void fire() = 0;
+    // Places the volley's bullets in free slots; the shot sound plays only when all fit.
+    void fireVolley(const Volley& volley);
+    // Loads an image pair for bullets; returns its index for Volley::imagePair.
+    int addBulletImages(const char* pathA, const char* pathB);
+    void loadImages(const std::vector<std::string>& normal, const Uint8 normalKey[3],
+                    const std::vector<std::string>& flash, const Uint8 flashKey[3]);
+
+    SDL_Surface* screen;
+    int hitPoints;
+    int maxHitPoints;
+    int bulletCapacity;
+    Bullet** bullets;
+    std::vector<SDL_Surface*> images;
+    std::vector<SDL_Surface*> flashImages;
+    SDL_Surface* explosionStrip;
+    int imageIndex = 0;
+    int displayState = Normal;
+    int explosionPeriodMs;
+    int explosionStep = 0;
+    int explosionSteps;
+    Uint32 lastStepTicks = 0;
+    Mix_Chunk* explosionSound;
+    Mix_Chunk* voiceSound;
+    Mix_Chunk* shotSound;
+    int explosionFrameW, explosionFrameH;
+    std::vector<SDL_Surface*> bulletImages;  // pairs: A, B
+    bool justDied = false;
+    int afterExplosionFrames = 0;
+    int phase = 0;
+    int phaseFrame = 0;
+    int phaseLength;
+    int attackMode = 0;
+    int sweepCount = 0;
+
+private:
+    void runScript();
+    void endPhase(const PhaseRow& row);
+    const PhaseRow& rowFor(int phase) const;
+    void drawExplosion();
+
+    std::vector<PhaseRow> script;
+    int idleImageA, idleImageB;
+    bool colourAware;
+};

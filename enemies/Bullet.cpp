@@ -1,0 +1,219 @@
+#include "enemies/Bullet.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Graphics.h"
+#include "engine/Random.h"
+
+namespace {
+
+const double pi = 3.141592654;
+const int notInitialised = 99;
+
+int centreOf(int start, int size) { return start + size / 2; }
+
+// Away from zero, then into -3..3.
+int roundedStep(double quotient) {
+    int whole = static_cast<int>(quotient > 0 ? std::ceil(quotient) : std::floor(quotient));
+    if (whole > 3) return 3;
+    if (whole < -3) return -3;
+    return whole;
+}
+
+}  // namespace
+
+bool centresWithin(const SDL_Rect& a, const SDL_Rect& b, int reachX, int reachY) {
+    int dx = centreOf(a.x, a.w) - centreOf(b.x, b.w);
+    int dy = centreOf(a.y, a.h) - centreOf(b.y, b.h);
+    return std::abs(dx) < reachX && std::abs(dy) < reachY;
+}
+
+bool bulletTouches(const SDL_Rect& bullet, const SDL_Rect& target, int marginX, int marginY) {
+    return centresWithin(bullet, target, bullet.w / 2 + marginX, bullet.h / 2 + marginY);
+}
+
+bool inPlayfield(const SDL_Rect& rect) {
+    return rect.x + rect.w > 137 && rect.x <= 502 && rect.y <= 480 && rect.y + rect.h >= 0;
+}
+
+Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect,
+               int dx1, int dy1, int frames1, int dx2, int dy2, int frames2,
+               int dx3, int dy3, int frames3, int dx4, int dy4, int frames4)
+    : screen(screen), imageA(imageA), imageB(imageB), rect(rect),
+      legs{{dx1, dy1, frames1}, {dx2, dy2, frames2}, {dx3, dy3, frames3}, {dx4, dy4, frames4}} {}
+
+Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, int kind)
+    : screen(screen), imageA(imageA), imageB(imageB), rect(rect), animCounter(-1), vx(notInitialised),
+      vy(notInitialised), scripted(true), kind(kind), timer(notInitialised), stepCount(1) {}
+
+void Bullet::setTarget(int x, int y) {
+    targetX = x;
+    targetY = y;
+}
+
+void Bullet::setOrbit(int cx, int cy, int r, int a, int aStep, int rStep) {
+    centreX = cx;
+    centreY = cy;
+    radius = r;
+    angle = a;
+    angleStep = aStep;
+    radiusStep = rStep;
+}
+
+void Bullet::aimAt(int x, int y) {
+    targetX = x;
+    targetY = y;
+    double d = x - rect.x;
+    double e = y - rect.y;
+    if (d == 0) d = 1;
+    if (e == 0) e = 1;
+    vx = roundedStep(d / std::fabs(e));
+    vy = roundedStep(e / std::fabs(d));
+    timer = 50;
+}
+
+bool Bullet::step() {
+    move();
+    ++animCounter;
+    SDL_Surface* image = animCounter >= 4 && animCounter <= 8 ? imageB : imageA;
+    if (animCounter > 8) animCounter = 0;
+    blitAt(image, screen, rect);
+    if (usesWideField())
+        return !(rect.x + rect.w < -100 || rect.x > 740 || rect.y > 580 || rect.y + rect.h < -100);
+    return inPlayfield(rect);
+}
+
+bool Bullet::usesWideField() const {
+    return scripted && (kind == 5 || kind == 6 || kind == 8 || kind == 9 || kind == 10);
+}
+
+void Bullet::move() {
+    if (scripted) {
+        moveScripted();
+        return;
+    }
+    Leg& current = legs[leg];
+    rect.x += current.dx;
+    rect.y += current.dy;
+    // The fourth leg lasts for ever; a leg made with 0 frames never reaches 0 again.
+    if (leg < 3 && --current.frames == 0) ++leg;
+}
+
+void Bullet::placeOnOrbit() {
+    rect.x = static_cast<Sint16>(static_cast<int>(radius * std::cos(angle * pi / 180) + centreX));
+    rect.y = static_cast<Sint16>(static_cast<int>(radius * std::sin(angle * pi / 180) + centreY));
+}
+
+void Bullet::advanceAngle() {
+    angle += angleStep;
+    if (angle >= 360) angle -= 360;
+    if (angle <= 0) angle = 360;
+}
+
+void Bullet::moveScripted() {
+    bool fresh = vx == notInitialised && vy == notInitialised && kind != 4;
+    if (fresh) {
+        stepCount = 0;
+        switch (kind) {
+        case 0: vx = 2; vy = 1; timer = 10; break;
+        case 1:
+        case 2: vx = 0; vy = 0; timer = 40; break;
+        case 3:
+            timer = 180;
+            vx = rect.x < targetX ? 3 : -3;
+            vy = rect.y < targetY ? 3 : -3;
+            break;
+        case 5:
+        case 6:
+        case 8: timer = 180; vx = 0; vy = 0; break;
+        case 7: timer = 90; vx = 0; vy = 2; break;
+        case 9:
+            timer = randomBelow(11);
+            vx = 3 - randomBelow(7);
+            vy = randomBelow(3) + 2;
+            break;
+        case 10: timer = angleStep; vx = 0; vy = 0; break;
+        }
+    }
+
+    switch (kind) {
+    case 0:
+        if (timer == 0) {
+            vx = -vx;
+            vy = 1;
+            timer = 10;
+        }
+        --timer;
+        rect.x += vx;
+        rect.y += vy;
+        break;
+    case 1:
+    case 2:
+        if (timer <= 0) {
+            vx += kind == 1 ? -stepCount : stepCount;
+            vy = 2;
+            timer = kind == 1 ? randomBelow(20) + 70 : randomBelow(15) + 60;
+            ++stepCount;
+        }
+        --timer;
+        rect.x += vx;
+        rect.y += vy;
+        break;
+    case 3:
+    case 4:
+        if (timer < 0) {
+            rect.x += vx;
+            rect.y += vy;
+        } else {
+            --timer;
+        }
+        break;
+    case 5:
+        placeOnOrbit();
+        radius += radiusStep;
+        advanceAngle();
+        break;
+    case 6:
+    case 8:
+        placeOnOrbit();
+        radius += radiusStep;
+        break;
+    case 7:
+        if (timer < 0) {
+            rect.y += vy;
+        } else {
+            placeOnOrbit();
+            radius += radiusStep;
+            --timer;
+        }
+        break;
+    case 9:
+        if (timer >= 30 && timer <= 40) {
+            placeOnOrbit();
+            radius -= radiusStep;
+            ++timer;
+        } else if (timer > 60) {
+            rect.x += vx;
+            rect.y += vy;
+        } else {
+            placeOnOrbit();
+            radius += radiusStep;
+            ++timer;
+        }
+        advanceAngle();
+        break;
+    case 10:
+        placeOnOrbit();
+        if (angleStep / 2 < timer) {
+            radius += radiusStep;
+            --timer;
+        } else if (timer <= 0) {
+            radius -= radiusStep;
+        } else {
+            radius -= radiusStep;
+            --timer;
+        }
+        break;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <SDL.h>
+
+// The one collision rule of the game: two things touch when their centres
+// (x + w / 2, y + h / 2, integer halves) are closer than `reachX` across and
+// `reachY` down, both strictly.
+bool centresWithin(const SDL_Rect& a, const SDL_Rect& b, int reachX, int reachY);
+
+// A bullet against something with hit margins: reach is the bullet's half-size plus the margins.
+bool bulletTouches(const SDL_Rect& bullet, const SDL_Rect& target, int marginX, int marginY);
+
+// True while a rectangle is still inside the playfield band.
+bool inPlayfield(const SDL_Rect& rect);
+
+// One projectile. A path bullet follows four legs (dx, dy per frame for a
+// number of frames; the fourth leg lasts for ever); a scripted bullet moves
+// by one of eleven kinds. Either alternates between two images it does not own.
+class Bullet {
+public:
+    struct Leg {
+        int dx, dy, frames;
+    };
+
+    Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect,
+           int dx1, int dy1, int frames1, int dx2, int dy2, int frames2,
+           int dx3, int dy3, int frames3, int dx4, int dy4, int frames4);
+    Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, int kind);
+
+    // Moves, animates and draws the bullet; false once it has left play.
+    bool step();
+
+    SDL_Rect getRect() const { return rect; }
+    int getColour() const { return colour; }
+    void setColour(int value) { colour = value; }
+    int getDamage() const { return damage; }
+    void setDamage(int value) { damage = value; }
+    void setTarget(int x, int y);
+    void setOrbit(int centreX, int centreY, int radius, int angle, int angleStep, int radiusStep);
+    void aimAt(int x, int y);
+
+    // Read by tests and by shooters that steer their bullets.
+    int getLeg() const { return leg; }
+    int getVx() const { return vx; }
+    int getVy() const { return vy; }
+    int getAngle() const { return angle; }
+    int getTimer() const { return timer; }
+
+private:
+    void move();
+    void moveScripted();
+    void placeOnOrbit();
+    void advanceAngle();
+    bool usesWideField() const;
+
+    SDL_Surface* screen;
+    SDL_Surface* imageA;
+    SDL_Surface* imageB;
+    SDL_Rect rect;
+    Leg legs[4] = {};
+    int leg = 0;
+    int animCounter = 0;
+    int colour = 0;
+    int vx = 0, vy = 0;
+    bool scripted = false;
+    int kind = 0;
+    int timer = 0;
+    int stepCount = 0;
+    int targetX = 0, targetY = 0;
+    int centreX = 0, centreY = 0;
+    int radius = 0;
+    int angle = 0;
+    int angleStep = 0;
+    int radiusStep = 0;
+    int damage = 1;
+};

@@ -1,0 +1,41 @@
+#include "enemies/Enemy.h"
+
+#include "enemies/Bullet.h"
+#include "engine/Graphics.h"
+
+Enemy::Enemy(SDL_Rect rect, int marginX, int marginY, Uint32 startTicks, int points)
+    : rect(rect), marginX(marginX), marginY(marginY), startTicks(startTicks), points(points) {}
+
+void Enemy::setPosition(int x, int y) {
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+}
+
+void Enemy::moveBy(int dx, int dy) { setPosition(rect.x + dx, rect.y + dy); }
+
+void Enemy::setSize(int w, int h) {
+    rect.w = static_cast<Uint16>(w);
+    rect.h = static_cast<Uint16>(h);
+}
+
+void Enemy::setMargins(int x, int y) {
+    marginX = x;
+    marginY = y;
+}
+
+void Enemy::setHeroPosition(int x, int y) {
+    heroX = x;
+    heroY = y;
+}
+
+int Enemy::findBulletHit(Bullet** bullets, int count) const {
+    for (int i = 0; i < count; ++i)
+        if (bullets[i] && bulletTouches(bullets[i]->getRect(), rect, marginX, marginY)) return i;
+    return -1;
+}
+
+int Enemy::findColouredBulletHit(Bullet** bullets, int count, bool& matches) const {
+    int index = findBulletHit(bullets, count);
+    if (index != -1 && colour != 3 && bullets[index]->getColour() != colour) matches = false;
+    return index;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <SDL.h>
+
+class Bullet;
+
+// Everything a stage holds in its enemy slots, regular enemies and bosses alike.
+class Enemy {
+public:
+    Enemy(SDL_Rect rect, int marginX, int marginY, Uint32 startTicks, int points);
+    virtual ~Enemy() = default;
+    Enemy(const Enemy&) = delete;
+    Enemy& operator=(const Enemy&) = delete;
+
+    // One frame: move, fire, step the bullets and draw; false when finished.
+    virtual bool update() = 0;
+    // Tests the hero's shots, applies damage; the index of the shot that hit, or -1.
+    virtual int hitTest(Bullet** shots, int capacity) = 0;
+    virtual bool isDying() const = 0;
+    virtual Bullet** getBullets() = 0;
+    virtual int getBulletCapacity() const = 0;
+
+    void setPosition(int x, int y);
+    void moveBy(int dx, int dy);
+    SDL_Rect getRect() const { return rect; }
+    int getMarginX() const { return marginX; }
+    int getMarginY() const { return marginY; }
+    void setSize(int w, int h);
+    void setMargins(int x, int y);
+    bool hasStarted(Uint32 now) const { return now >= startTicks; }
+    int getPoints() const { return points; }
+    int getLifeLevel() const { return lifeLevel; }
+    void setLifeLevel(int level) { lifeLevel = level; }
+    bool isEngaged() const { return engaged; }
+    void setEngaged() { engaged = true; }
+    bool isDefeated() const { return defeated; }
+    int getColour() const { return colour; }
+    void setColour(int value) { colour = value; }
+    void setHeroPosition(int x, int y);
+    bool getCue() const { return cue; }
+
+    // The first shot in slot order that touches this enemy, or -1.
+    int findBulletHit(Bullet** bullets, int count) const;
+    // As above; also clears `matches` when that shot's colour cannot hurt this enemy.
+    int findColouredBulletHit(Bullet** bullets, int count, bool& matches) const;
+
+protected:
+    SDL_Rect rect;
+    int marginX, marginY;
+    Uint32 startTicks;
+    int points;
+    int lifeLevel = 6;
+    bool engaged = false;
+    int colour = 3;  // 3: every colour hurts it
+    int heroX = 0, heroY = 0;
+    bool defeated = false;
+    bool cue = false;
+};

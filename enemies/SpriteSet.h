@@ -1,0 +1,47 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+#include <vector>
+
+// The art and sounds of one regular enemy type, loaded once per stage and
+// borrowed by every enemy of that type.
+struct SpriteSection {
+    std::vector<SDL_Surface*> images;
+    std::vector<SDL_Surface*> flashImages;
+    SDL_Surface* explosionStrip = nullptr;
+    Mix_Chunk* explosionSound = nullptr;
+    Mix_Chunk* shotSound = nullptr;
+    SDL_Surface* shotImageA = nullptr;
+    SDL_Surface* shotImageB = nullptr;
+};
+
+// What to load into one section.
+struct SpriteSectionFiles {
+    struct Keyed {
+        std::string path;
+        Uint8 r, g, b;
+    };
+    std::vector<Keyed> images;
+    std::vector<Keyed> flashImages;
+    Keyed explosionStrip;
+    std::string explosionSound;
+    std::string shotSound;
+    std::string shotImageA;  // BMP, keyed black
+    std::string shotImageB;
+};
+
+// A stage's regular enemy art: one section per type, in the stage's order.
+class SpriteSet {
+public:
+    explicit SpriteSet(const std::vector<SpriteSectionFiles>& sections);
+    ~SpriteSet();
+    SpriteSet(const SpriteSet&) = delete;
+    SpriteSet& operator=(const SpriteSet&) = delete;
+
+    const SpriteSection& section(int index) const { return sections[index]; }
+
+private:
+    std::vector<SpriteSection> sections;
+};

@@ -1,0 +1,31 @@
+#include "engine/Hud.h"
+
+#include "engine/Assets.h"
+#include "engine/BossLifeBar.h"
+#include "engine/DigitFont.h"
+#include "engine/Graphics.h"
+#include "engine/LifePanel.h"
+
+Hud::Hud(SDL_Surface* screen) : screen(screen) {
+    frameImage = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
+    bossFrameImage = loadImageKeyed("./Images/Contour/Contour21.png", 255, 255, 0);
+    lifePanel = new LifePanel(screen, 10, 55);
+    bossBar = new BossLifeBar(screen, 512, 80);
+    scoreDigits = new DigitFont(screen, 510, 50, false);
+    frameRect = makeRect(0, 0, 640, 480);
+}
+
+Hud::~Hud() {
+    freeImage(frameImage);
+    freeImage(bossFrameImage);
+    delete lifePanel;
+    delete bossBar;
+    delete scoreDigits;
+}
+
+void Hud::draw(int lives, int bossLevel, int score, bool bossPhase) {
+    blitAt(bossPhase ? bossFrameImage : frameImage, screen, frameRect);
+    scoreDigits->drawNumber(score);
+    lifePanel->draw(lives);
+    bossBar->draw(bossLevel);
+}

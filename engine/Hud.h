@@ -1,0 +1,27 @@
+#pragma once
+#include <SDL.h>
+
+class BossLifeBar;
+class DigitFont;
+class LifePanel;
+
+// Drawn last in every stage frame: the frame around the playfield, lives,
+// score and, during a boss fight, the boss's frame and life bar.
+class Hud {
+public:
+    explicit Hud(SDL_Surface* screen);
+    ~Hud();
+    Hud(const Hud&) = delete;
+    Hud& operator=(const Hud&) = delete;
+
+    void draw(int lives, int bossLevel, int score, bool bossPhase);
+
+private:
+    SDL_Surface* screen;
+    SDL_Surface* frameImage;
+    SDL_Surface* bossFrameImage;
+    LifePanel* lifePanel;
+    BossLifeBar* bossBar;
+    DigitFont* scoreDigits;
+    SDL_Rect frameRect;
+};

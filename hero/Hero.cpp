@@ -1,0 +1,284 @@
+#include "hero/Hero.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "enemies/Bullet.h"
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "engine/Seam.h"
+#include "stages/GamePad.h"
+
+namespace {
+
+const int volleyChannel = 1;
+const int explosionChannel = 2;
+const Uint32 volleyIntervalMs = 100;
+const int grazeFrames = 20;
+
+// One shot of a volley: offset from the ship's x, size, sideways step, image.
+struct ShotSpec {
+    int offsetX, w, h, dx, image;
+};
+
+struct Weapon {
+    SDLKey key;
+    int padFlag;
+    int colour;
+    int damage, poweredDamage;
+    int sound;
+    int shotCount;
+    ShotSpec shots[4];
+};
+
+enum ShotImage { Tir1 = 0, Tir2 = 1, Tir3 = 2, Tir6 = 3 };
+
+// Checked in this order: holding two fire controls fires the first.
+const Weapon weapons[3] = {
+    // A: narrow three-way.
+    {SDLK_g, PadButton0, 0, 1, 3, 0, 3, {{12, 3, 17, -1, Tir1}, {12, 3, 17, 1, Tir1}, {10, 5, 28, 0, Tir2}}},
+    // B: four parallel.
+    {SDLK_f, PadButton1, 1, 1, 2, 1, 4,
+     {{7, 3, 29, 0, Tir3}, {11, 3, 29, 0, Tir3}, {15, 3, 29, 0, Tir3}, {19, 3, 29, 0, Tir3}}},
+    // C: wide three-way.
+    {SDLK_d, PadButton2, 2, 1, 4, 2, 3, {{10, 12, 12, 4, Tir6}, {10, 12, 12, -4, Tir6}, {10, 12, 12, 0, Tir6}}},
+};
+
+const char* const poseNames[5] = {"Stand", "Haut", "Bas", "Gauche", "Droite"};
+const char* const shotNames[4] = {"Tir1", "Tir2", "Tir3", "Tir6"};
+
+std::string heroPath(const std::string& name) { return "./Images/Heros/" + name + ".png"; }
+
+}  // namespace
+
+Hero::Hero(SDL_Surface* screen, SDL_Rect start, int lives, int shotCapacity, int explosionPeriodMs,
+           int explosionSteps, int explosionFrameW, int explosionFrameH)
+    : screen(screen), rect(start), lives(lives), shotCapacity(shotCapacity),
+      shots(new Bullet*[shotCapacity]()), explosionPeriodMs(explosionPeriodMs),
+      explosionSteps(explosionSteps), explosionFrameW(explosionFrameW), explosionFrameH(explosionFrameH) {
+    for (int p = 0; p < 5; ++p)
+        for (int i = 0; i < 2; ++i)
+            poseImages[p][i] = loadImageKeyed(
+                heroPath(std::string("Heros_") + poseNames[p] + std::to_string(i + 1)).c_str(), 255, 0, 255);
+    for (int p = 0; p < 5; ++p)
+        for (int i = 0; i < 2; ++i)
+            hitImages[p][i] = loadImageKeyed(
+                heroPath(std::string("Heros_") + poseNames[p] + std::to_string(i + 1) + "_Touche").c_str(), 255,
+                99, 255);
+    explosionStrip = loadImageKeyed(heroPath("Heros_Explosion").c_str(), 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        shotImages[i] = loadImageKeyed(heroPath(std::string("Heros_") + shotNames[i]).c_str(), 255, 0, 255);
+        poweredShotImages[i] =
+            loadImageKeyed(heroPath(std::string("Heros_") + shotNames[i] + "R").c_str(), 255, 0, 255);
+    }
+    explosionUpSound = loadSound("Sound/Explosion1_UP.wav");
+    shotSounds[0] = loadSound("Sound/Shot1.wav");
+    shotSounds[1] = loadSound("Sound/Shot3.wav");
+    shotSounds[2] = loadSound("Sound/Shot4.wav");
+}
+
+Hero::~Hero() {
+    for (int i = 0; i < shotCapacity; ++i) delete shots[i];
+    delete[] shots;
+    for (auto& pair : poseImages)
+        for (SDL_Surface*& image : pair) freeImage(image);
+    for (auto& pair : hitImages)
+        for (SDL_Surface*& image : pair) freeImage(image);
+    freeImage(explosionStrip);
+    for (int i = 0; i < 4; ++i) {
+        freeImage(shotImages[i]);
+        freeImage(poweredShotImages[i]);
+    }
+    freeSound(explosionUpSound);
+    for (Mix_Chunk*& sound : shotSounds) freeSound(sound);
+}
+
+void Hero::removeShot(int index) {
+    delete shots[index];
+    shots[index] = nullptr;
+}
+
+void Hero::holdInvulnerable() {
+    recoverCounter = -200;
+    state = Recovering;
+}
+
+void Hero::move(const Uint8* keys, const Uint8* pad) {
+    if (state == Exploding || state == Reentering) return;
+    const int speed = firing ? 2 : 3;
+    bool moved = false;
+    // Bounds are tested before the step, so the ship may end a step beyond them.
+    if (keys[SDLK_UP] || pad[PadUp]) {
+        if (rect.y >= 2) {
+            rect.y -= speed;
+            pose = Up;
+            moved = true;
+        }
+    }
+    if (keys[SDLK_DOWN] || pad[PadDown]) {
+        if (rect.y + rect.h <= 480) {
+            rect.y += speed;
+            pose = Down;
+            moved = true;
+        }
+    }
+    if (keys[SDLK_LEFT] || pad[PadLeft]) {
+        if (rect.x >= 140) {
+            rect.x -= speed;
+            if (pose != Left) {
+                pose = Left;
+                leanCounter = 0;
+            } else if (leanCounter < 6) {
+                ++leanCounter;
+            }
+            moved = true;
+        }
+    }
+    if (keys[SDLK_RIGHT] || pad[PadRight]) {
+        if (rect.x + rect.w <= 502) {
+            rect.x += speed;
+            if (pose != Right) {
+                pose = Right;
+                leanCounter = 0;
+            } else if (leanCounter < 6) {
+                ++leanCounter;
+            }
+            moved = true;
+        }
+    }
+    if (!moved) pose = Stand;
+}
+
+void Hero::fire(const Uint8* keys, const Uint8* pad) {
+    if (state == Exploding || state == Reentering) return;
+    firing = false;
+    const Weapon* weapon = nullptr;
+    for (const Weapon& candidate : weapons) {
+        if (keys[candidate.key] || pad[candidate.padFlag]) {
+            weapon = &candidate;
+            break;
+        }
+    }
+    if (!weapon) return;
+    firing = true;  // slows the ship even when no volley is due
+    Uint32 now = currentTicks();
+    if (now <= lastVolleyTicks + volleyIntervalMs) return;
+
+    const bool powered = powerFrames != 0;
+    const int offset = pose == Left ? -4 : pose == Right ? 6 : 0;
+    int placed = 0;
+    for (int slot = 0; slot < shotCapacity && placed < weapon->shotCount; ++slot) {
+        if (shots[slot]) continue;
+        const ShotSpec& spec = weapon->shots[placed++];
+        SDL_Surface* image = powered ? poweredShotImages[spec.image] : shotImages[spec.image];
+        SDL_Rect from = makeRect(rect.x + offset + spec.offsetX, rect.y - 2, spec.w, spec.h);
+        shots[slot] = new Bullet(screen, image, image, from, spec.dx, -6, 30, spec.dx, -6, 30, spec.dx, -6, 30,
+                                 spec.dx, -6, 30);
+        shots[slot]->setDamage(powered ? weapon->poweredDamage : weapon->damage);
+        shots[slot]->setColour(weapon->colour);
+    }
+    // A volley cut short by full slots is tried again whole in the next frame.
+    if (placed < weapon->shotCount) return;
+    lastVolleyTicks = currentTicks();
+    playSound(volleyChannel, shotSounds[weapon->sound]);
+}
+
+void Hero::explode() {
+    state = Exploding;
+    hitSoundPending = true;
+}
+
+void Hero::checkContact(SDL_Rect enemy, int enemyMarginX, int enemyMarginY) {
+    if (state != Normal) return;
+    if (centresWithin(enemy, rect, enemyMarginX + marginX, enemyMarginY + marginY)) explode();
+}
+
+void Hero::checkBullets(Bullet** bullets, int capacity) {
+    if (state != Normal && state != Recovering) return;
+    for (int i = 0; i < capacity; ++i) {
+        if (!bullets[i]) continue;
+        SDL_Rect bullet = bullets[i]->getRect();
+        // A graze: close enough to power the next volleys.
+        if (centresWithin(bullet, rect, bullet.w / 2 + marginX + 15, bullet.h / 2 + marginY + 10)) {
+            powerFrames = grazeFrames;
+            if (state == Recovering) return;
+        }
+        if (state == Normal && bulletTouches(bullet, rect, marginX, marginY)) {
+            explode();
+            return;
+        }
+    }
+}
+
+void Hero::animate() {
+    if (animCounter == 7) {
+        ++animFrame;
+        animCounter = 0;
+    }
+    ++animCounter;
+    if (animFrame > 1) animFrame = 0;
+}
+
+SDL_Surface* Hero::poseImage(SDL_Surface* const set[5][2]) const {
+    if (pose == Left || pose == Right) return set[pose][leanCounter == 6 ? 1 : 0];
+    return set[pose][animFrame];
+}
+
+void Hero::update() {
+    if (powerFrames > 0) --powerFrames;
+    for (int i = 0; i < shotCapacity; ++i) {
+        if (shots[i] && !shots[i]->step()) removeShot(i);
+    }
+
+    switch (state) {
+    case Normal:
+        blitAt(poseImage(poseImages), screen, rect);
+        animate();
+        break;
+    case Exploding:
+        if (explosionStep < explosionSteps) {
+            if (hitSoundPending) {
+                playSound(explosionChannel, explosionUpSound);
+                hitSoundPending = false;
+            }
+            SDL_Rect source =
+                makeRect((explosionStep - 1) * explosionFrameW, 0, explosionFrameW, explosionFrameH);
+            Uint32 now = currentTicks();
+            if (now > lastStepTicks + explosionPeriodMs) {
+                ++explosionStep;
+                lastStepTicks = now;
+            }
+            SDL_Rect target = makeRect(rect.x + rect.w / 2 - explosionFrameW / 2,
+                                       rect.y + rect.h / 2 - explosionFrameH / 2, 0, 0);
+            if (source.x >= 0) SDL_UpperBlit(explosionStrip, &source, screen, &target);
+        } else if (lives > 0) {
+            // Once the last life is gone the ship stays inert: no further loss.
+            --lives;
+            if (lives >= 1) {
+                explosionStep = 0;
+                rect.x = 306;
+                rect.y = 480;
+                state = Reentering;
+                pose = Stand;
+            }
+        }
+        break;
+    case Recovering:
+        blitAt(poseImage(hitImages), screen, rect);
+        animate();
+        if (++recoverCounter == 100) {
+            recoverCounter = 0;
+            state = Normal;
+        }
+        break;
+    case Reentering:
+        if (rect.y < 411) {
+            state = Recovering;
+        } else {
+            rect.y -= 2;
+            blitAt(hitImages[Stand][animFrame], screen, rect);
+            animate();
+        }
+        break;
+    }
+}

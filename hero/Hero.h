@@ -1,0 +1,74 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+class Bullet;
+
+// The player's ship: steering, its three weapons and their shots, grazes
+// and hits, and the explode / re-enter / recover life cycle.
+class Hero {
+public:
+    enum State { Normal = 0, Exploding = 1, Recovering = 2, Reentering = 3 };
+    enum Pose { Stand = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
+
+    Hero(SDL_Surface* screen, SDL_Rect start, int lives, int shotCapacity, int explosionPeriodMs,
+         int explosionSteps, int explosionFrameW, int explosionFrameH);
+    ~Hero();
+    Hero(const Hero&) = delete;
+    Hero& operator=(const Hero&) = delete;
+
+    void move(const Uint8* keys, const Uint8* pad);
+    void fire(const Uint8* keys, const Uint8* pad);
+    void update();
+    void checkContact(SDL_Rect enemy, int enemyMarginX, int enemyMarginY);
+    void checkBullets(Bullet** bullets, int capacity);
+
+    Bullet** getShots() { return shots; }
+    int getShotCapacity() const { return shotCapacity; }
+    void removeShot(int index);
+    int getLives() const { return lives; }
+    SDL_Rect getRect() const { return rect; }
+    bool isHit() const { return state != Normal; }
+    void holdInvulnerable();
+    void resetPose() { pose = Stand; }
+
+    int getState() const { return state; }
+    int getPose() const { return pose; }
+    int getLeanCounter() const { return leanCounter; }
+    int getPowerFrames() const { return powerFrames; }
+    bool isFiring() const { return firing; }
+
+private:
+    void animate();
+    SDL_Surface* poseImage(SDL_Surface* const set[5][2]) const;
+    void explode();
+
+    SDL_Surface* screen;
+    SDL_Rect rect;
+    int marginX = 1, marginY = 1;
+    int lives;
+    int shotCapacity;
+    Bullet** shots;
+    SDL_Surface* poseImages[5][2];
+    SDL_Surface* hitImages[5][2];
+    SDL_Surface* explosionStrip;
+    int animFrame = 0;
+    int animCounter = 0;
+    int leanCounter = 0;
+    int state = Normal;
+    int pose = Stand;
+    int explosionPeriodMs;
+    int explosionStep = 0;
+    int explosionSteps;
+    Uint32 lastStepTicks = 0;
+    Mix_Chunk* explosionUpSound;
+    Mix_Chunk* shotSounds[3];
+    int explosionFrameW, explosionFrameH;
+    SDL_Surface* shotImages[4];
+    SDL_Surface* poweredShotImages[4];
+    bool firing = false;
+    Uint32 lastVolleyTicks = 0;
+    bool hitSoundPending = false;
+    int recoverCounter = 0;
+    int powerFrames = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <SDL.h>
+
+// One full-width scenery layer that moves a few pixels per call and cycles
+// through up to four images.
+class ScrollingBackground {
+public:
+    enum Mode { WrapScroll = 0, RisingStrip = 1, TallReveal = 2 };
+
+    // A name equal to the one before it shares that image. Only the first
+    // image can be keyed (black).
+    ScrollingBackground(SDL_Surface* screen, const char* name0, const char* name1, const char* name2,
+                        const char* name3, int mode, SDL_Rect rect, bool colourKeyBlack);
+    ~ScrollingBackground();
+    ScrollingBackground(const ScrollingBackground&) = delete;
+    ScrollingBackground& operator=(const ScrollingBackground&) = delete;
+
+    void update(int step);
+
+    SDL_Rect getRect() const { return rect; }
+    int getImageIndex() const { return imageIndex; }
+    SDL_Surface* image(int index) const { return images[index]; }
+
+private:
+    SDL_Surface* screen;
+    SDL_Surface* images[4];
+    int mode;
+    SDL_Rect rect;
+    int startY;
+    int frameCounter = 0;
+    int framePeriod = 20;
+    int imageIndex = 0;
+};

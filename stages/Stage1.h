@@ -1,0 +1,13 @@
+#pragma once
+#include "stages/StageLoop.h"
+
+// A dead town at dusk: 44 birds, then the demon hawk.
+class Stage1 : public StageLoop {
+public:
+    Stage1(SDL_Surface* screen, int framePeriodMs) : StageLoop(screen, framePeriodMs) {}
+
+protected:
+    StageSetup setup() const override;
+    SpriteSet* createSpriteSet() const override;
+    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+};

@@ -1,0 +1,222 @@
+#include "stages/StageLoop.h"
+
+#include <string>
+
+#include "enemies/Enemy.h"
+#include "enemies/SpriteSet.h"
+#include "engine/Assets.h"
+#include "engine/FrameTimer.h"
+#include "engine/Graphics.h"
+#include "engine/Hud.h"
+#include "engine/QuitRequest.h"
+#include "engine/Seam.h"
+#include "engine/StageReport.h"
+#include "hero/Hero.h"
+#include "stages/GamePad.h"
+#include "stages/ScrollingBackground.h"
+
+namespace {
+const int victoryChannel = 6;
+const int clearSequenceFrames = 751;
+}  // namespace
+
+StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}
+
+void StageLoop::run() {
+    const StageSetup config = setup();
+
+    SDL_Surface* introCard = loadImage(config.introCard);
+    for (int i = 0; i < 6; ++i) {
+        std::string name = i == 0 ? "./Images/Fond/GameOver.png"
+                                  : "./Images/Fond/GameOver" + std::to_string(i) + ".png";
+        gameOverImages[i] = loadImage(name.c_str());
+    }
+    blitAt(introCard, screen, makeRect(0, 0, 640, 480));
+    SDL_Flip(screen);
+
+    SpriteSet* sprites = createSpriteSet();
+    result = Quit;
+    Mix_Music* stageMusic = loadMusic(config.stageMusic);
+    bossMusic = loadMusic(config.bossMusic);
+    gameOverMusic = loadMusic("Sound/Adios.ogg");
+    victorySound = loadSound("Sound/Victory.wav");
+
+    gamePad = new GamePad();
+    background = new ScrollingBackground(screen, config.scenery[0], config.scenery[1], config.scenery[2],
+                                         config.scenery[3], config.sceneryMode, config.sceneryRect,
+                                         config.sceneryKeyBlack);
+    timer = new FrameTimer(currentTicks(), framePeriodMs);
+    hud = new Hud(screen);
+    report = new StageReport(screen);
+    hero = new Hero(screen, makeRect(306, 420, 28, 41), lives, 60, 20, 16, 64, 64);
+    slotCount = config.slotCount;
+    slots = new Enemy*[slotCount]();
+    // Taken before the pauses, so the schedule runs about 4 s ahead of the first frame.
+    const Uint32 origin = currentTicks() + 8000;
+    spawn(slots, *sprites, origin);
+
+    sleepMs(3000);
+    playMusic(stageMusic, 0);
+    sleepMs(1000);
+
+    play(config);
+
+    Mix_FadeOutMusic(1000);
+    if (result == GameOver) playGameOver();
+    if (result == Cleared) playStageClear(config);
+
+    delete background;
+    delete timer;
+    delete hud;
+    delete hero;
+    delete report;
+    delete gamePad;
+    for (int i = 0; i < slotCount; ++i) delete slots[i];
+    delete[] slots;
+    background = nullptr;
+    timer = nullptr;
+    hud = nullptr;
+    hero = nullptr;
+    report = nullptr;
+    gamePad = nullptr;
+    slots = nullptr;
+    freeImage(introCard);
+    for (SDL_Surface*& image : gameOverImages) freeImage(image);
+    freeMusic(stageMusic);
+    freeMusic(bossMusic);
+    freeMusic(gameOverMusic);
+    freeSound(victorySound);
+    delete sprites;
+    sleepMs(1000);
+}
+
+void StageLoop::play(const StageSetup& config) {
+    const int bossSlot = slotCount - 1;
+    int bossLevel = 0;
+    bool bossDefeated = false;
+    bool firstFrameDone = false;
+    kills = 0;
+    frame = 0;
+
+    for (;; ++frame) {
+        const Uint32 now = currentTicks();
+        bool bossPhase = false;
+        bool quitRequested = false;
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            // An Escape left over from the menu is dropped in the first frame.
+            bool leave = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && firstFrameDone;
+            if (event.type == SDL_QUIT) {
+                requestProgramQuit();
+                leave = true;
+            }
+            if (leave) {
+                quitRequested = true;
+                score = 0;
+            }
+        }
+        firstFrameDone = true;
+        if (quitRequested) {
+            result = Quit;
+            return;
+        }
+
+        const Uint8* pad = gamePad->poll();
+        const Uint8* keys = keyboardState();
+        background->update(config.sceneryStep);
+
+        // Pass 1: the enemies' bullets and bodies against the hero.
+        for (int i = 0; i < slotCount; ++i) {
+            Enemy* enemy = slots[i];
+            if (!enemy || !enemy->hasStarted(now)) continue;
+            hero->checkBullets(enemy->getBullets(), enemy->getBulletCapacity());
+            if (!enemy->isDying()) hero->checkContact(enemy->getRect(), enemy->getMarginX(), enemy->getMarginY());
+        }
+        // Pass 2: the hero's shots against the enemies; one shot harms one enemy.
+        for (int i = 0; i < slotCount; ++i) {
+            Enemy* enemy = slots[i];
+            if (!enemy || !enemy->hasStarted(now)) continue;
+            int shot = enemy->hitTest(hero->getShots(), hero->getShotCapacity());
+            if (shot == -1) continue;
+            hero->removeShot(shot);
+            if (enemy->isDying()) {
+                score += enemy->getPoints();
+                ++kills;
+            }
+        }
+
+        hero->fire(keys, pad);
+        hero->move(keys, pad);
+        hero->update();
+
+        // Pass 3: enemies move, fire and draw over the hero.
+        for (int i = 0; i < slotCount; ++i) {
+            Enemy* enemy = slots[i];
+            if (!enemy || !enemy->hasStarted(now)) continue;
+            if (i == bossSlot && enemy->isEngaged()) {
+                bossLevel = enemy->getLifeLevel();
+                bossPhase = true;
+                bossDefeated = enemy->isDefeated();
+            }
+            if (!enemy->update()) {
+                delete enemy;
+                slots[i] = nullptr;
+                if (i == bossSlot) result = Cleared;
+            }
+        }
+
+        hud->draw(hero->getLives(), bossLevel, score, bossPhase);
+        SDL_Flip(screen);
+        if (!Mix_PlayingMusic() && bossPhase) playMusic(bossMusic, 0);
+        timer->waitFrame(currentTicks());
+
+        if (hero->getLives() == 0) {
+            result = GameOver;
+            return;
+        }
+        if (result == Cleared) {
+            hero->resetPose();
+            return;
+        }
+        if (bossDefeated) hero->holdInvulnerable();
+    }
+}
+
+void StageLoop::playGameOver() {
+    sleepMs(2000);
+    playMusic(gameOverMusic, 0);
+    int image = 0;
+    bool done = false;
+    while (!done) {
+        blitAt(gameOverImages[image], screen, makeRect(0, 0, 640, 480));
+        image = (image + 1) % 6;
+        SDL_Flip(screen);
+        timer->waitFrame(currentTicks());
+        // Return or a button ends it; so do Escape and closing the window, or
+        // a player without a Return key would be stuck here.
+        SDL_Event event;
+        while (!done && SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) requestProgramQuit();
+            bool key = event.type == SDL_KEYDOWN &&
+                       (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_ESCAPE);
+            done = key || event.type == SDL_JOYBUTTONDOWN || event.type == SDL_QUIT;
+        }
+    }
+    Mix_FadeOutMusic(1000);
+}
+
+void StageLoop::playStageClear(const StageSetup& config) {
+    lives = hero->getLives();
+    for (int k = 0; k < clearSequenceFrames; ++k) {
+        if (k == 100) playSound(victoryChannel, victorySound);
+        background->update(config.clearSceneryStep);
+        hero->update();
+        hud->draw(hero->getLives(), 0, score, false);
+        if (k >= 355) report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);
+        if (k >= 372) report->tally(hero->getLives(), kills, score);
+        SDL_Flip(screen);
+        timer->waitFrame(currentTicks());
+    }
+    Mix_FadeOutMusic(1000);
+}

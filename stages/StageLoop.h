@@ -1,0 +1,68 @@
+#pragma once
+#include <SDL_mixer.h>
+
+#include "stages/Stage.h"
+
+class Enemy;
+class Hero;
+class Hud;
+class ScrollingBackground;
+class SpriteSet;
+class StageReport;
+
+// What a stage brings to the shared loop: its pictures, music, scenery and
+// the enemies of its schedule.
+struct StageSetup {
+    const char* introCard;
+    const char* scenery[4];
+    int sceneryMode;
+    SDL_Rect sceneryRect;
+    bool sceneryKeyBlack;
+    int sceneryStep;       // pixels per frame in play
+    int clearSceneryStep;  // and during the stage-clear sequence
+    const char* stageMusic;
+    const char* bossMusic;
+    int slotCount;  // regular enemies, then the boss in the last slot
+};
+
+// The frame loop every stage runs: intro card, play until the boss is gone
+// or the lives run out, then the stage-clear or game-over sequence.
+class StageLoop : public Stage {
+public:
+    StageLoop(SDL_Surface* screen, int framePeriodMs);
+
+    void run() override;
+
+    // Read by scripts that drive a stage.
+    int getKills() const { return kills; }
+    const Hero* getHero() const { return hero; }
+    Enemy* const* getSlots() const { return slots; }
+    long getFrame() const { return frame; }
+
+protected:
+    virtual StageSetup setup() const = 0;
+    virtual SpriteSet* createSpriteSet() const = 0;
+    // Fills every slot; `origin` is the schedule's time zero.
+    virtual void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const = 0;
+
+private:
+    void play(const StageSetup& setup);
+    void playGameOver();
+    void playStageClear(const StageSetup& setup);
+
+    // Alive only while `run` plays.
+    SDL_Surface* gameOverImages[6] = {};
+    Mix_Music* bossMusic = nullptr;
+    Mix_Music* gameOverMusic = nullptr;
+    Mix_Chunk* victorySound = nullptr;
+    ScrollingBackground* background = nullptr;
+    class FrameTimer* timer = nullptr;
+    class GamePad* gamePad = nullptr;
+    Hud* hud = nullptr;
+    StageReport* report = nullptr;
+    Hero* hero = nullptr;
+    Enemy** slots = nullptr;
+    int slotCount = 0;
+    int kills = 0;
+    long frame = 0;
+};
