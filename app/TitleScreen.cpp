@@ -63,7 +63,7 @@ void TitleScreen::playPicturePhase(SDL_Surface* const* frames, int frameCount, i
     bool ended = false;
     while (!ended) {
         drawFullScreen(frames[frame], screen);
-        SDL_Flip(screen);
+        flipScreen(screen);
 
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -93,7 +93,7 @@ int TitleScreen::playTitlePhase(FrameTimer& timer) {
     while (!ended) {
         drawFullScreen(titleFrames[frame], screen);
         if (blink < 20) blitAt(coinImage, screen, makeRect(160, 400, 0, 0));
-        SDL_Flip(screen);
+        flipScreen(screen);
 
         // Enter returns at once, so it wins over an Escape earlier in the queue.
         SDL_Event event;

@@ -48,6 +48,7 @@ SDL_Event key(SDLKey sym) {
 // Frame 0 is the first title frame; Enter at wait 1 leaves phase 1, and so on.
 int child(double startedMs, const char* reportPath) {
     VirtualSeam seam;
+    seam.showFrames = true;  // a frame counts once it is on screen
     double firstTitle = 0, firstMenu = 0;
     long menuPeak = 0;
     seam.onDelay = [&](long wait) {

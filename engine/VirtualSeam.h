@@ -15,6 +15,11 @@ public:
     Uint32 ticks() override { return now; }
     void delay(Uint32 ms) override;
     Uint8* keyState() override { return keys; }
+    // Presenting costs milliseconds a frame headless and shows nobody anything.
+    void flip(SDL_Surface* screen) override {
+        if (showFrames) SDL_Flip(screen);
+    }
+    bool showFrames = false;
 
     void press(SDLKey key) { keys[key] = 1; }
     void release(SDLKey key) { keys[key] = 0; }

@@ -32,7 +32,7 @@ void StageLoop::run() {
         gameOverImages[i] = loadImage(name.c_str());
     }
     blitAt(introCard, screen, makeRect(0, 0, 640, 480));
-    SDL_Flip(screen);
+    flipScreen(screen);
 
     SpriteSet* sprites = createSpriteSet();
     result = Quit;
@@ -167,7 +167,7 @@ void StageLoop::play(const StageSetup& config) {
         }
 
         hud->draw(hero->getLives(), bossLevel, score, bossPhase);
-        SDL_Flip(screen);
+        flipScreen(screen);
         if (!Mix_PlayingMusic() && bossPhase) playMusic(bossMusic, 0);
         timer->waitFrame(currentTicks());
 
@@ -191,7 +191,7 @@ void StageLoop::playGameOver() {
     while (!done) {
         blitAt(gameOverImages[image], screen, makeRect(0, 0, 640, 480));
         image = (image + 1) % 6;
-        SDL_Flip(screen);
+        flipScreen(screen);
         timer->waitFrame(currentTicks());
         // Return or a button ends it; so do Escape and closing the window, or
         // a player without a Return key would be stuck here.
@@ -215,7 +215,7 @@ void StageLoop::playStageClear(const StageSetup& config) {
         hud->draw(hero->getLives(), 0, score, false);
         if (k >= 355) report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);
         if (k >= 372) report->tally(hero->getLives(), kills, score);
-        SDL_Flip(screen);
+        flipScreen(screen);
         timer->waitFrame(currentTicks());
     }
     Mix_FadeOutMusic(1000);
