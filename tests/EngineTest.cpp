@@ -111,4 +111,20 @@ TEST(AssetLoading, MissingOrBrokenFileExitsWithCannotLoad) {
                 "Cannot load Broken/broken.ogg: ");
 }
 
+// The same with an audio device open, where the mixer does the decoding.
+TEST(AssetLoading, WithAudioOpenBrokenSoundsStillStopTheProgram) {
+    ScratchDir dir;
+    dir.writeFile("Broken/broken.ogg", "OggS but not really");
+    dir.writeFile("Broken/broken.wav", "RIFF....WAVE");
+    ASSERT_NE(openTestScreen(), nullptr);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
+    Mix_Music* menu = loadMusic("Sound/Menu.ogg");
+    EXPECT_NE(menu, nullptr);
+    freeMusic(menu);
+    EXPECT_EXIT(loadSound("./Broken/broken.wav"), ::testing::ExitedWithCode(1), "Cannot load ./Broken/broken.wav: ");
+    EXPECT_EXIT(loadMusic("Broken/broken.ogg"), ::testing::ExitedWithCode(1), "Cannot load Broken/broken.ogg: ");
+    Mix_CloseAudio();
+}
+
 }  // namespace
