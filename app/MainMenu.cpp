@@ -11,7 +11,8 @@
 #include "engine/Graphics.h"
 #include "engine/Seam.h"
 #include "stages/GamePad.h"
-#include "stages/Stage.h"
+#include "engine/QuitRequest.h"
+#include "stages/Stage1.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
     menuMusic = loadMusic("Sound/Menu.ogg");
+    // The other stages join as they are built.
+    stages[0] = new Stage1(screen, framePeriodMs);
 }
 
 MainMenu::~MainMenu() {
@@ -103,7 +106,7 @@ void MainMenu::run(bool unlimited) {
         blitAt(menuStrips[selection], screen, leftPanel);
         blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
         blitAt(animationFrames[panels.animationFrame], screen, animationRect);
-        SDL_Flip(screen);
+        flipScreen(screen);
 
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -125,6 +128,11 @@ void MainMenu::run(bool unlimited) {
                 break;
             } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
                 activate(selection, quit);
+            }
+            if (programQuitRequested() && !quit) {
+                // The window was closed inside a game mode.
+                saveScores();
+                quit = true;
             }
         }
 
@@ -169,6 +177,7 @@ void MainMenu::runStageSelect() {
             stages[row]->setLives(24);
             stages[row]->setScore(0);
             stages[row]->run();
+            if (programQuitRequested()) done = true;
         }
     };
 
@@ -177,7 +186,7 @@ void MainMenu::runStageSelect() {
         blitAt(unlocked(row) ? levelStripsOpen[row] : levelStripsLocked[row], screen, leftPanel);
         blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
         blitAt(animationFrames[panels.animationFrame], screen, animationRect);
-        SDL_Flip(screen);
+        flipScreen(screen);
 
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -213,7 +222,7 @@ void MainMenu::runScoreScreen() {
         blitAt(scoreBackground, screen, leftPanel);
         blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
         for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
-        SDL_Flip(screen);
+        flipScreen(screen);
 
         SDL_Event event;
         while (SDL_PollEvent(&event)) {

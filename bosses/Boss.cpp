@@ -158,15 +158,8 @@ void Boss::drawExplosion() {
         justDied = false;
         defeated = true;
     }
-    SDL_Rect source = makeRect((explosionStep - 1) * explosionFrameW, 0, explosionFrameW, explosionFrameH);
-    Uint32 now = currentTicks();
-    if (now > lastStepTicks + explosionPeriodMs) {
-        ++explosionStep;
-        lastStepTicks = now;
-    }
-    SDL_Rect target = makeRect(rect.x + rect.w / 2 - explosionFrameW / 2,
-                               rect.y + rect.h / 2 - explosionFrameH / 2, 0, 0);
-    if (source.x >= 0) SDL_UpperBlit(explosionStrip, &source, screen, &target);
+    drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs, explosionStep,
+                      lastStepTicks);
 }
 
 int Boss::hitTest(Bullet** shots, int capacity) {

@@ -92,16 +92,8 @@ void RegularEnemy::draw() {
             playSound(explosionChannel, explosionSound);
             justDied = false;
         }
-        SDL_Rect source = makeRect((explosionStep - 1) * explosionFrameW, 0, explosionFrameW, explosionFrameH);
-        Uint32 now = currentTicks();
-        if (now > lastStepTicks + explosionPeriodMs) {
-            ++explosionStep;
-            lastStepTicks = now;
-        }
-        SDL_Rect target = makeRect(rect.x + rect.w / 2 - explosionFrameW / 2,
-                                   rect.y + rect.h / 2 - explosionFrameH / 2, 0, 0);
-        // Step 0 has no frame: a source left of the strip draws nothing.
-        if (source.x >= 0) SDL_UpperBlit(explosionStrip, &source, screen, &target);
+        drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs,
+                          explosionStep, lastStepTicks);
         return;
     }
 

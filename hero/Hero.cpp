@@ -241,16 +241,8 @@ void Hero::update() {
                 playSound(explosionChannel, explosionUpSound);
                 hitSoundPending = false;
             }
-            SDL_Rect source =
-                makeRect((explosionStep - 1) * explosionFrameW, 0, explosionFrameW, explosionFrameH);
-            Uint32 now = currentTicks();
-            if (now > lastStepTicks + explosionPeriodMs) {
-                ++explosionStep;
-                lastStepTicks = now;
-            }
-            SDL_Rect target = makeRect(rect.x + rect.w / 2 - explosionFrameW / 2,
-                                       rect.y + rect.h / 2 - explosionFrameH / 2, 0, 0);
-            if (source.x >= 0) SDL_UpperBlit(explosionStrip, &source, screen, &target);
+            drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs,
+                              explosionStep, lastStepTicks);
         } else if (lives > 0) {
             // Once the last life is gone the ship stays inert: no further loss.
             --lives;

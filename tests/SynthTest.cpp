@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "AudioFiles.h"
 #include "Synth.h"
+#include "TestSupport.h"
 
 using namespace synth;
 
@@ -75,6 +77,39 @@ Song ringingLoop() {
     return s;
 }
 
+// Amplitude of the `hz` component over x[from, from + n), by Goertzel's
+// recurrence; exact when the window holds whole cycles.
+double toneLevel(const std::vector<float>& x, std::size_t from, std::size_t n, double hz) {
+    const double c = 2.0 * std::cos(2.0 * M_PI * hz / kRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s0 = x[from + i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return 2.0 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / static_cast<double>(n);
+}
+
+// The strongest repetition period between 60 and 400 Hz, as a frequency.
+double pitchAt(const std::vector<float>& x, std::size_t from, std::size_t n) {
+    double best = -1.0;
+    std::size_t bestLag = 0;
+    for (std::size_t lag = kRate / 400; lag <= kRate / 60; ++lag) {
+        double dot = 0.0, e1 = 0.0, e2 = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            dot += x[from + i] * x[from + i + lag];
+            e1 += x[from + i] * x[from + i];
+            e2 += x[from + i + lag] * x[from + i + lag];
+        }
+        const double r = dot / std::sqrt(e1 * e2 + 1e-30);
+        if (r > best) {
+            best = r;
+            bestLag = lag;
+        }
+    }
+    return static_cast<double>(kRate) / static_cast<double>(bestLag);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -120,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         PitchCase{"a flattened root off the scale", Role::Chord, 0, "bVI", "x...",
                   {{52, 56, 59}}},
         PitchCase{"suspended chord", Role::Chord, 0, "isus4", "x...", {{52, 57, 62}}},
+        PitchCase{"a power chord is root and fifth only", Role::Chord, 0, "i5", "x...", {{52, 57}}},
         PitchCase{"drums carry no pitch", Role::Drums, 0, "i", "X.xo", {{}, {}, {}}}));
 
 TEST(Sequencer, HoldsRunAcrossBarLinesAndSetExactLengths) {
@@ -235,6 +271,24 @@ TEST(SongLoop, SameSongSameSamples) {
     EXPECT_NE(renderSong(song).l, a.l);
 }
 
+TEST(SongBatch, RendersEachSongAsRenderSongDoes) {
+    // Songs of different lengths, so the longest-first order differs from
+    // the list's and each result must still land in its own place.
+    Song loop = ringingLoop();
+    Song oneShot = ringingLoop();
+    oneShot.master.loop = false;
+    oneShot.seed = 9;
+    oneShot.chords = "i VI i";
+    oneShot.tracks[0].arrangement = "aaa";
+    const std::vector<Stereo> both = renderSongs({loop, oneShot});
+    ASSERT_EQ(both.size(), 2u);
+    const Stereo a = renderSong(loop), b = renderSong(oneShot);
+    EXPECT_EQ(both[0].l, a.l);
+    EXPECT_EQ(both[0].r, a.r);
+    EXPECT_EQ(both[1].l, b.l);
+    EXPECT_EQ(both[1].r, b.r);
+}
+
 TEST(SongOneShot, KeepsItsTailAndEndsInSilence) {
     Song song = ringingLoop();
     song.master.loop = false;
@@ -281,7 +335,42 @@ TEST_P(ToneVoice, StartsAndEndsAtSilence) {
 
 INSTANTIATE_TEST_SUITE_P(All, ToneVoice,
                          ::testing::Values(Wave::Sine, Wave::Triangle, Wave::Saw, Wave::Pulse,
-                                           Wave::Fm, Wave::Noise));
+                                           Wave::Fm, Wave::Noise, Wave::Additive));
+
+struct PartialCase {
+    const char* what;
+    double hz;
+    std::vector<float> harmonics;
+    std::vector<std::pair<double, double>> levels;  // frequency, amplitude relative to the first partial
+};
+
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.what; }
+
+class AdditiveVoice : public ::testing::TestWithParam<PartialCase> {};
+
+TEST_P(AdditiveVoice, SoundsThePartialsAskedFor) {
+    const PartialCase& c = GetParam();
+    Patch p;
+    p.wave = Wave::Additive;
+    p.harmonics = c.harmonics;
+    p.amp = {0.001f, 1.f, 1.f, 0.05f};
+    const Stereo s = renderNote(p, c.hz, 0.8, 1.f, 1);
+    const std::size_t from = kRate / 10, n = kRate / 2;  // whole cycles of every test frequency
+    const double first = toneLevel(s.l, from, n, c.hz);
+    ASSERT_GT(first, 0.05) << c.what;
+    for (const auto& [hz, level] : c.levels)
+        EXPECT_NEAR(toneLevel(s.l, from, n, hz) / first, level, 0.02) << c.what << " at " << hz << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdditiveVoice,
+    ::testing::Values(
+        PartialCase{"levels follow the list, gaps stay empty", 220.0, {1.f, 0.f, 0.5f},
+                    {{440.0, 0.0}, {660.0, 0.5}, {880.0, 0.0}}},
+        // 5 kHz: the fourth and fifth partials would sit at or past Nyquist
+        // and fold back to 24.1 and 19.1 kHz; they must be left out instead.
+        PartialCase{"partials past Nyquist are dropped, not folded", 5000.0, {1.f, 1.f, 1.f, 1.f, 1.f},
+                    {{10000.0, 1.0}, {15000.0, 1.0}, {19100.0, 0.0}, {20000.0, 0.0}}}));
 
 // ---------------------------------------------------------------------------
 // Mastering
@@ -338,6 +427,73 @@ TEST(Mastering, LoopLimiterSeesThePeakAcrossTheSeam) {
     const std::size_t last = s.frames() - 20;
     EXPECT_LT(std::fabs(looped.l[last]), 0.9f * std::fabs(s.l[last]));
     EXPECT_NEAR(oneShot.l[last] / s.l[last], 1.f, 0.01f);
+}
+
+// ---------------------------------------------------------------------------
+// Creature voices
+
+namespace {
+
+Syllable steady(double start, double length, float hz, std::vector<Formant> vowel) {
+    Syllable s;
+    s.start = start;
+    s.length = length;
+    s.pitchStart = s.pitchEnd = hz;
+    s.vowel = std::move(vowel);
+    return s;
+}
+
+Voice plainVoice() {
+    Voice v;
+    v.jitter = 0.f;
+    v.breathiness = 0.f;
+    return v;
+}
+
+}  // namespace
+
+TEST(CreatureVoice, SoundsOnlyDuringItsSyllables) {
+    Voice v = plainVoice();
+    v.syllables.push_back(steady(0.0, 0.2, 120.f, vowelA()));
+    v.syllables.push_back(steady(0.5, 0.2, 120.f, vowelO()));
+    v.syllables.back().breath = 0.05;
+    const Stereo s = renderVoice(v, 4);
+    const std::size_t gapStart = static_cast<std::size_t>(0.27 * kRate), gapEnd = kRate / 2;
+    ASSERT_GT(s.frames(), static_cast<std::size_t>(0.75 * kRate));
+    EXPECT_GT(toneLevel(s.l, kRate / 20, kRate / 10, 720.0), 0.01);  // voiced, on the first formant
+    for (std::size_t i = gapStart; i < gapEnd; ++i) ASSERT_EQ(s.l[i], 0.f) << "sound in the gap at " << i;
+    float breath = 0.f;
+    for (std::size_t i = gapEnd; i < gapEnd + kRate / 25; ++i) breath = std::max(breath, std::fabs(s.l[i]));
+    EXPECT_GT(breath, 0.001f);  // the "h" before the second syllable
+    EXPECT_EQ(s.l.back(), 0.f);
+    EXPECT_EQ(s.l, s.r);
+}
+
+TEST(CreatureVoice, VowelsPutTheirEnergyInTheirFormants) {
+    // At 110 Hz the 7th harmonic (770 Hz) sits on the first formant of "ah"
+    // and the 21st (2310 Hz) on the second of "ee".
+    auto ratio = [](std::vector<Formant> vowel) {
+        Voice v = plainVoice();
+        v.syllables.push_back(steady(0.0, 0.6, 110.f, std::move(vowel)));
+        const Stereo s = renderVoice(v, 5);
+        const std::size_t from = kRate / 10, n = static_cast<std::size_t>(0.4 * kRate);
+        return toneLevel(s.l, from, n, 2310.0) / toneLevel(s.l, from, n, 770.0);
+    };
+    const double ah = ratio(vowelA()), ee = ratio(vowelI());
+    EXPECT_LT(ah, 0.5);
+    EXPECT_GT(ee, 1.0);
+}
+
+TEST(CreatureVoice, PitchGlidesFromStartToEnd) {
+    Voice v = plainVoice();
+    Syllable s = steady(0.0, 1.0, 100.f, vowelA());
+    s.pitchEnd = 200.f;
+    v.syllables.push_back(s);
+    const Stereo out = renderVoice(v, 6);
+    const std::size_t window = static_cast<std::size_t>(0.04 * kRate);
+    // Evenly in octaves: 100 x 2^t Hz at t seconds, read at each window's middle.
+    EXPECT_NEAR(pitchAt(out.l, static_cast<std::size_t>(0.08 * kRate), window), 100.0 * std::exp2(0.1), 4.0);
+    EXPECT_NEAR(pitchAt(out.l, static_cast<std::size_t>(0.88 * kRate), window), 100.0 * std::exp2(0.9), 8.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,3 +566,153 @@ TEST(AudioFiles, ReportFailureOnAnUnwritablePath) {
     EXPECT_FALSE(writeWav("/nonexistent-dir/x.wav", s));
     EXPECT_FALSE(writeOgg("/nonexistent-dir/x.ogg", s));
 }
+
+// ---------------------------------------------------------------------------
+// The generated sounds and music, as the build lays them out for the game.
+
+namespace {
+
+struct EffectFile {
+    const char* name;
+    double minSeconds, maxSeconds;
+};
+
+void PrintTo(const EffectFile& c, std::ostream* os) { *os << c.name; }
+
+// Frames of a 44.1 kHz, 16-bit stereo WAV, interleaved; empty if the
+// header says anything else.
+std::vector<std::int16_t> readPcm(const std::string& path) {
+    const std::vector<unsigned char> b = readBytes(path);
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(b[at] | (b[at + 1] << 8)); };
+    auto u32 = [&](std::size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || u16(20) != 1 || u16(22) != 2 ||
+        u32(24) != 44100u || u16(34) != 16 || std::string(b.begin() + 36, b.begin() + 40) != "data" ||
+        u32(40) != b.size() - 44)
+        return {};
+    std::vector<std::int16_t> pcm((b.size() - 44) / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(u16(44 + 2 * i));
+    return pcm;
+}
+
+}  // namespace
+
+class GeneratedEffect : public ::testing::TestWithParam<EffectFile> {};
+
+TEST_P(GeneratedEffect, FitsItsRoleWithoutClippingOrAClick) {
+    const EffectFile& c = GetParam();
+    const std::vector<std::int16_t> pcm = readPcm(runDirectory() + "/Sound/" + c.name);
+    ASSERT_FALSE(pcm.empty()) << "missing, or not 44.1 kHz 16-bit stereo PCM";
+    const double seconds = static_cast<double>(pcm.size() / 2) / kRate;
+    EXPECT_GE(seconds, c.minSeconds);
+    EXPECT_LE(seconds, c.maxSeconds);
+    int peak = 0;
+    for (std::int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LT(peak, 32767) << "clipped";
+    EXPECT_GT(peak, 32767 / 4) << "too quiet to be heard over the music";
+    // Effects cut each other off on their channel; they must also end
+    // quietly by themselves.
+    EXPECT_LT(std::abs(pcm[pcm.size() - 1]), 40);
+    EXPECT_LT(std::abs(pcm[pcm.size() - 2]), 40);
+}
+
+// Shots fire every tenth of a second and cut each other off, so they stay
+// short; explosions and voices last as long as their moment on screen.
+INSTANTIATE_TEST_SUITE_P(
+    All, GeneratedEffect,
+    ::testing::Values(EffectFile{"Shot1.wav", 0.05, 0.15}, EffectFile{"Shot3.wav", 0.05, 0.15},
+                      EffectFile{"Shot4.wav", 0.05, 0.15}, EffectFile{"Shot2.wav", 0.1, 0.3},
+                      EffectFile{"explosion1.wav", 0.3, 0.8},
+                      EffectFile{"Explosion1_UP.wav", 0.8, 1.6}, EffectFile{"Explosion_Boss.wav", 1.6, 3.0},
+                      EffectFile{"Victory.wav", 2.0, 3.2}, EffectFile{"Rire1.wav", 1.0, 3.5},
+                      EffectFile{"Boss2.wav", 0.8, 4.0}, EffectFile{"Boss3.wav", 0.8, 4.0},
+                      EffectFile{"Boss4.wav", 0.8, 4.0}, EffectFile{"Boss5.wav", 0.8, 4.0},
+                      EffectFile{"Boss6.wav", 0.8, 4.0}, EffectFile{"Boss7.wav", 0.8, 4.0},
+                      EffectFile{"Boss9.wav", 0.8, 4.0}));
+
+namespace {
+
+struct MusicFile {
+    const char* name;
+    double seconds, tolerance;
+    bool loops;
+};
+
+void PrintTo(const MusicFile& c, std::ostream* os) { *os << c.name; }
+
+struct Decoded {
+    std::vector<float> l, r;
+};
+
+Decoded decodeOgg(const std::string& path, int& channels, long& rate) {
+    Decoded d;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return d;
+    channels = ov_info(&vf, -1)->channels;
+    rate = ov_info(&vf, -1)->rate;
+    for (;;) {
+        float** pcm;
+        int section;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) break;
+        d.l.insert(d.l.end(), pcm[0], pcm[0] + n);
+        d.r.insert(d.r.end(), pcm[channels > 1 ? 1 : 0], pcm[channels > 1 ? 1 : 0] + n);
+    }
+    ov_clear(&vf);
+    return d;
+}
+
+double rmsDbOf(const std::vector<float>& x, std::size_t from, std::size_t n) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + n; ++i) sum += static_cast<double>(x[i]) * x[i];
+    return 10.0 * std::log10(sum / static_cast<double>(n) + 1e-20);
+}
+
+}  // namespace
+
+class GeneratedMusic : public ::testing::TestWithParam<MusicFile> {};
+
+TEST_P(GeneratedMusic, RunsItsLengthAtAnEvenLevelAndEndsAsItShould) {
+    const MusicFile& c = GetParam();
+    int channels = 0;
+    long rate = 0;
+    const Decoded d = decodeOgg(runDirectory() + "/Sound/" + c.name, channels, rate);
+    ASSERT_FALSE(d.l.empty()) << "missing or undecodable";
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(rate, 44100);
+    const std::size_t n = d.l.size();
+    // A stage's boss music waits for its stage music to end, so the stage
+    // tracks' lengths are part of each stage's timing.
+    EXPECT_NEAR(static_cast<double>(n) / kRate, c.seconds, c.tolerance);
+
+    float peak = 0.f;
+    for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(d.l[i]), std::fabs(d.r[i])});
+    EXPECT_LT(peak, 0.99f) << "clipped";
+    const double level = rmsDbOf(d.l, 0, n);
+    EXPECT_GT(level, -23.0) << "much quieter than the other tracks";
+    EXPECT_LT(level, -14.0) << "much louder than the other tracks";
+
+    const std::size_t edge = kRate / 4;
+    if (c.loops) {
+        // The jump from the last sample back to the first must be no bigger
+        // than the steps the music itself takes around it, or it clicks.
+        float biggestStep = 0.f;
+        for (std::size_t i = n - edge; i + 1 < n; ++i) biggestStep = std::max(biggestStep, std::fabs(d.l[i + 1] - d.l[i]));
+        for (std::size_t i = 0; i + 1 < edge; ++i) biggestStep = std::max(biggestStep, std::fabs(d.l[i + 1] - d.l[i]));
+        EXPECT_LE(std::fabs(d.l[0] - d.l[n - 1]), biggestStep);
+        EXPECT_LE(std::fabs(d.r[0] - d.r[n - 1]), biggestStep * 1.5f);
+        // Nor may the loop fade out or in around the seam.
+        EXPECT_NEAR(rmsDbOf(d.l, n - edge, edge), rmsDbOf(d.l, 0, edge), 8.0);
+        EXPECT_GT(rmsDbOf(d.l, n - edge, edge), level - 10.0);
+    } else {
+        // A one-shot ends on its own last note ringing out into silence.
+        EXPECT_LT(rmsDbOf(d.l, n - kRate / 50, kRate / 50), -60.0);
+        EXPECT_LT(rmsDbOf(d.l, n - kRate, kRate), level);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, GeneratedMusic,
+    ::testing::Values(
+        MusicFile{"Menu.ogg", 60.0, 10.0, true},
+        MusicFile{"DeadTown.ogg", 45.0, 2.0, false}, MusicFile{"Adios.ogg", 15.0, 2.0, false},
+        MusicFile{"Boss.ogg", 60.0, 10.0, true}));

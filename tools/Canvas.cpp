@@ -370,6 +370,55 @@ void Canvas::vignette(double strength) {
     cairo_restore(context);
 }
 
+void Canvas::mapPixels(const std::function<Color(int x, int y, const Color& c)>& f) {
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            const double a = (p >> 24) / 255.0;
+            Color c{0, 0, 0, a};
+            if (a > 0) {
+                c.r = std::min(1.0, ((p >> 16) & 255) / 255.0 / a);
+                c.g = std::min(1.0, ((p >> 8) & 255) / 255.0 / a);
+                c.b = std::min(1.0, (p & 255) / 255.0 / a);
+            }
+            const Color o = f(x, y, c);
+            const double oa = std::clamp(o.a, 0.0, 1.0);
+            auto channel = [&](double v) {
+                return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * oa * 255));
+            };
+            row[x] = (uint32_t(std::lround(oa * 255)) << 24) | (channel(o.r) << 16) |
+                     (channel(o.g) << 8) | channel(o.b);
+        }
+    }
+    cairo_surface_mark_dirty(target);
+}
+
+void Canvas::outline(const Color& c, bool diagonals) {
+    cairo_surface_flush(target);
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    std::vector<uint8_t> solid(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) solid[size_t(y) * w + x] = (row[x] >> 24) >= 128;
+    }
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && solid[size_t(y) * w + x];
+    };
+    mapPixels([&](int x, int y, const Color& p) {
+        if (solid[size_t(y) * w + x]) return p;
+        bool edge = at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1);
+        if (diagonals)
+            edge = edge || at(x - 1, y - 1) || at(x + 1, y - 1) || at(x - 1, y + 1) ||
+                   at(x + 1, y + 1);
+        return edge ? c : p;
+    });
+}
+
 void Canvas::text(const std::string& s, const TextStyle& style, double x, double baseline,
                   Align align, const Color& c) {
     textPath(context, s, style, x, baseline, align);
@@ -564,16 +613,26 @@ std::vector<uint8_t> encodeBmp(const std::vector<Rgb>& pixels, int width, int he
     return out;
 }
 
-void writeKeyedBmp(const Canvas& canvas, const std::string& root, const std::string& relative,
-                   const Rgb& key) {
-    const std::string full = preparePath(root, relative);
-    const std::vector<uint8_t> bytes =
-        encodeBmp(canvas.flattenKeyed(key), canvas.width(), canvas.height());
+namespace {
+void writeBmpBytes(const std::vector<uint8_t>& bytes, const std::string& full) {
     FILE* out = std::fopen(full.c_str(), "wb");
     if (!out) cannotWrite(full);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (std::fclose(out) != 0 || !written) cannotWrite(full);
+}
+}  // namespace
+
+void writeKeyedBmp(const Canvas& canvas, const std::string& root, const std::string& relative,
+                   const Rgb& key) {
+    const std::string full = preparePath(root, relative);
+    writeBmpBytes(encodeBmp(canvas.flattenKeyed(key), canvas.width(), canvas.height()), full);
     record(relative, "bmp", canvas.width(), canvas.height(), &key);
+}
+
+void writeBmp(const Canvas& canvas, const std::string& root, const std::string& relative) {
+    const std::string full = preparePath(root, relative);
+    writeBmpBytes(encodeBmp(canvas.flatten(), canvas.width(), canvas.height()), full);
+    record(relative, "bmp", canvas.width(), canvas.height(), nullptr);
 }
 
 // ---- Scenery ---------------------------------------------------------

@@ -137,6 +137,12 @@ public:
                      cairo_operator_t op = CAIRO_OPERATOR_OVER, double alpha = 1.0);
     // Darkens the corners.
     void vignette(double strength);
+    // Rewrites every pixel: `f` gets the position and the straight-alpha
+    // colour and returns the new one. For effects no Cairo operator gives.
+    void mapPixels(const std::function<Color(int x, int y, const Color& c)>& f);
+    // A crisp one-pixel line around everything at least half opaque, so a
+    // sprite keeps a hard, readable edge over any background.
+    void outline(const Color& c, bool diagonals = false);
 
     TextBox measure(const std::string& text, const TextStyle& style) {
         return measureText(context, text, style);
@@ -168,6 +174,8 @@ void writeKeyedPng(const Canvas& canvas, const std::string& root, const std::str
                    const Rgb& key = blackKey);
 void writeKeyedBmp(const Canvas& canvas, const std::string& root, const std::string& relative,
                    const Rgb& key = blackKey);
+// An opaque 24-bit BMP, for bitmaps the game draws without a colour key.
+void writeBmp(const Canvas& canvas, const std::string& root, const std::string& relative);
 // 24-bit uncompressed BMP bytes, bottom-up rows padded to four bytes.
 std::vector<uint8_t> encodeBmp(const std::vector<Rgb>& pixels, int width, int height);
 

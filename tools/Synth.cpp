@@ -1,12 +1,14 @@
 #include "Synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <sstream>
+#include <thread>
 
 namespace synth {
 
@@ -178,6 +180,27 @@ Stereo renderNote(const Patch& p, double hz, double gate, float velocity, std::u
         if (voices > 1) o.phase = rng.uniform();
     }
 
+    // Additive partials go into one cycle of table, leaving out any that
+    // would fold back above Nyquist at the highest pitch the note reaches.
+    std::vector<float> table;
+    if (p.wave == Wave::Additive) {
+        const std::size_t size = 2048;
+        table.assign(size + 1, 0.f);
+        const double highest = hz * std::exp2((std::max(0.f, p.pitchSemis) + p.detuneCents / 200.f +
+                                               p.vibratoCents / 100.f) / 12.0);
+        float peak = 0.f;
+        for (std::size_t k = 0; k < p.harmonics.size(); ++k) {
+            const double partial = static_cast<double>(k + 1);
+            if (p.harmonics[k] == 0.f || highest * partial >= 0.45 * kRate) continue;
+            for (std::size_t i = 0; i < size; ++i)
+                table[i] += p.harmonics[k] * static_cast<float>(std::sin(kTwoPi * partial * i / size));
+        }
+        for (std::size_t i = 0; i < size; ++i) peak = std::max(peak, std::fabs(table[i]));
+        if (peak > 0.f)
+            for (float& v : table) v /= peak;
+        table[size] = table[0];
+    }
+
     Envelope amp(p.amp), fenv(p.filterEnv);
     Svf svfL, svfR;
     const float keyOctaves = p.keyTrack * static_cast<float>(std::log2(hz / 261.63));
@@ -230,6 +253,13 @@ Stereo renderNote(const Patch& p, double hz, double gate, float velocity, std::u
                 case Wave::Noise:
                     v = rng.bipolar();
                     break;
+                case Wave::Additive: {
+                    const double x = o.phase * 2048.0;
+                    const std::size_t at = static_cast<std::size_t>(x);
+                    const double frac = x - static_cast<double>(at);
+                    v = table[at] + (table[at + 1] - table[at]) * frac;
+                    break;
+                }
             }
             o.phase += dt;
             if (o.phase >= 1.0) o.phase -= 1.0;
@@ -773,6 +803,7 @@ Chord parseChord(const std::string& token, const std::vector<int>& scale) {
     else if (suffix == "maj7") chord.tones.push_back(11);
     else if (suffix == "sus2") chord.tones[1] = 2;
     else if (suffix == "sus4") chord.tones[1] = 5;
+    else if (suffix == "5") chord.tones = {0, 7};
     else if (suffix == "o") chord.tones = {0, 3, 6};
     else if (suffix == "+") chord.tones = {0, 4, 8};
     else if (!suffix.empty()) fail("Unknown chord suffix: " + token);
@@ -1078,6 +1109,154 @@ Stereo renderSong(const Song& song) {
         out.resize(end);
         fadeTail(out, 64);
     }
+    return out;
+}
+
+std::vector<Stereo> renderSongs(const std::vector<Song>& songs) {
+    // Longest first, so no core is left with one long song at the end.
+    std::vector<std::size_t> order(songs.size());
+    std::vector<std::size_t> length(songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        order[i] = i;
+        length[i] = songFrames(songs[i]);  // also rejects a malformed song here, on this thread
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return length[a] > length[b]; });
+    std::vector<Stereo> out(songs.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t k = next++; k < order.size(); k = next++) out[order[k]] = renderSong(songs[order[k]]);
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min(cores, songs.size()); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Voices
+
+std::vector<Formant> vowelA() { return {{730, 90, 1.f}, {1090, 110, 0.5f}, {2440, 170, 0.25f}, {3400, 250, 0.1f}}; }
+std::vector<Formant> vowelO() { return {{570, 80, 1.f}, {840, 100, 0.6f}, {2410, 170, 0.15f}, {3400, 250, 0.08f}}; }
+std::vector<Formant> vowelU() { return {{300, 60, 1.f}, {870, 90, 0.3f}, {2240, 170, 0.08f}, {3300, 250, 0.05f}}; }
+std::vector<Formant> vowelE() { return {{530, 80, 1.f}, {1840, 120, 0.45f}, {2480, 170, 0.3f}, {3500, 250, 0.12f}}; }
+std::vector<Formant> vowelI() { return {{270, 60, 1.f}, {2290, 130, 0.35f}, {3010, 200, 0.3f}, {3700, 250, 0.15f}}; }
+
+namespace {
+
+// Rosenberg's glottal flow over one period: a slow opening, a quicker
+// closing, then the closed phase.
+float glottalFlow(double phase) {
+    constexpr double open = 0.40, close = 0.16;
+    if (phase < open) return static_cast<float>(0.5 * (1.0 - std::cos(kPi * phase / open)));
+    if (phase < open + close) return static_cast<float>(std::cos(0.5 * kPi * (phase - open) / close));
+    return 0.f;
+}
+
+Stereo renderSyllable(const Voice& voice, const Syllable& syl, Rng& rng) {
+    const std::size_t breathFrames = secondsToFrames(syl.breath);
+    const std::size_t voicedFrames = std::max<std::size_t>(1, secondsToFrames(syl.length));
+    const std::size_t releaseFrames = secondsToFrames(std::max(syl.release, 0.005f));
+    const std::size_t frames = breathFrames + voicedFrames + releaseFrames;
+    Stereo out(frames);
+
+    const std::vector<Formant>& endVowel = syl.vowelEnd.empty() ? syl.vowel : syl.vowelEnd;
+    const std::size_t bands = std::min(syl.vowel.size(), endVowel.size());
+    std::vector<Svf> filters(bands);
+    std::vector<float> norm(bands, 1.f), gains(bands, 0.f);
+
+    const float releaseCoef = decayCoef(std::max(syl.release, 0.005f));
+    const float attackFrames = std::max(1.f, syl.attack * kRate);
+    const double ratio = static_cast<double>(syl.pitchEnd) / std::max(syl.pitchStart, 1.f);
+    const float crossfade = 0.02f * kRate;  // the breath fades under the voice
+    double phase = 0.0, wander = 0.0, wanderTarget = 0.0;
+    float prevFlow = 0.f, voiceEnv = 0.f;
+    long period = 0;
+
+    for (std::size_t i = 0; i < frames; ++i) {
+        // Vowel glide over the voiced part; the breath already has the
+        // vowel's shape, as an "h" does.
+        const float along = i < breathFrames ? 0.f
+                            : std::min(1.f, static_cast<float>(i - breathFrames) / static_cast<float>(voicedFrames));
+        if ((i & 7) == 0) {
+            for (std::size_t b = 0; b < bands; ++b) {
+                const Formant& a = syl.vowel[b];
+                const Formant& z = endVowel[b];
+                const float hz = (a.hz + (z.hz - a.hz) * along) * voice.formantScale;
+                const float bw = (a.bandwidth + (z.bandwidth - a.bandwidth) * along) * voice.formantScale;
+                const float q = hz / std::max(bw, 1.f);
+                filters[b].set(hz, q);
+                norm[b] = 1.f / q;
+                gains[b] = a.gain + (z.gain - a.gain) * along;
+            }
+        }
+
+        float source = 0.f;
+        float breathEnv = 0.f;
+        if (i < breathFrames + static_cast<std::size_t>(crossfade)) {
+            const float t = static_cast<float>(i);
+            const float rise = std::min(1.f, t / (0.006f * kRate));
+            const float fall = i < breathFrames ? 1.f
+                               : 1.f - static_cast<float>(i - breathFrames) / crossfade;
+            breathEnv = breathFrames > 0 ? syl.breathLevel * rise * fall : 0.f;
+        }
+        if (i >= breathFrames) {
+            const std::size_t v = i - breathFrames;
+            if (v < voicedFrames) {
+                const float rise = std::min(1.f, static_cast<float>(v) / attackFrames);
+                // Voices sag over a syllable rather than holding flat.
+                voiceEnv = rise * (1.f - std::clamp(syl.fall, 0.f, 1.f) * static_cast<float>(v) / static_cast<float>(voicedFrames));
+            } else {
+                voiceEnv *= releaseCoef;
+            }
+            const double t = static_cast<double>(std::min(v, voicedFrames)) / kRate;
+            double hz = syl.pitchStart * std::pow(ratio, std::min(1.0, t / syl.length));
+            if (voice.vibratoCents > 0.f)
+                hz *= std::exp2(voice.vibratoCents / 1200.0 * std::sin(kTwoPi * voice.vibratoHz * static_cast<double>(v) / kRate));
+            wander += (wanderTarget - wander) * 0.002;
+            hz *= 1.0 + wander;
+            const double dt = std::min(hz / kRate, 0.25);
+            phase += dt;
+            if (phase >= 1.0) {
+                phase -= 1.0;
+                ++period;
+                wanderTarget = voice.jitter * rng.bipolar();
+            }
+            const float flow = glottalFlow(phase);
+            float pulse = (flow - prevFlow) / static_cast<float>(dt) * 0.1f;
+            prevFlow = flow;
+            if (period % 2 == 1) pulse *= 1.f - std::clamp(voice.growl, 0.f, 1.f);
+            const float noise = rng.bipolar() * voice.breathiness * (0.3f + flow);
+            source += (pulse + noise) * voiceEnv;
+        }
+        source += rng.bipolar() * breathEnv;
+
+        float y = 0.f;
+        for (std::size_t b = 0; b < bands; ++b) {
+            filters[b].process(source);
+            y += filters[b].band * norm[b] * gains[b];
+        }
+        out.l[i] = out.r[i] = y * syl.level;
+    }
+    fadeTail(out, 64);
+    return out;
+}
+
+}  // namespace
+
+Stereo renderVoice(const Voice& voice, std::uint64_t seed) {
+    Rng rng(seed);
+    std::size_t frames = 0;
+    std::vector<Stereo> parts;
+    for (const Syllable& syl : voice.syllables) {
+        parts.push_back(renderSyllable(voice, syl, rng));
+        frames = std::max(frames, secondsToFrames(syl.start) + parts.back().frames());
+    }
+    Stereo out(frames);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        out.mix(parts[k], secondsToFrames(voice.syllables[k].start), 1.f, 1.f);
     return out;
 }
 

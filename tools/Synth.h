@@ -87,7 +87,9 @@ private:
     float a_ = 1.f, y_ = 0.f;
 };
 
-enum class Wave { Sine, Triangle, Saw, Pulse, Fm, Noise };
+// Additive sums the sine partials listed in Patch::harmonics: organs,
+// flutes and hollow pads that no single classic wave gives.
+enum class Wave { Sine, Triangle, Saw, Pulse, Fm, Noise, Additive };
 enum class FilterMode { None, Lowpass, Bandpass, Highpass };
 
 // A tone voice. Unison voices are detuned symmetrically and spread across
@@ -103,6 +105,7 @@ struct Patch {
     float fmRatio = 2.f;      // modulator frequency / carrier frequency
     float fmIndex = 0.f;
     float fmDecay = 0.f;      // T60 of the modulation index; 0 holds it
+    std::vector<float> harmonics{1.f};  // Additive: level of partial 1, 2, 3...
     Adsr amp;
     FilterMode filter = FilterMode::None;
     float cutoff = 20000.f;
@@ -168,7 +171,9 @@ void master(Stereo& buffer, const MasterSettings& settings);
 // Chords are roman numerals over the key, one per bar: upper case is major,
 // lower case minor, a "7" suffix adds the seventh (minor seventh on minor
 // and plain major chords, "maj7" for a major seventh), "sus2"/"sus4" replace
-// the third, and a "b" or "#" prefix shifts the root off the scale.
+// the third, "5" keeps only root and fifth (a power chord), "o" makes it
+// diminished, "+" augmented, and a "b" or "#" prefix shifts the root off the
+// scale.
 //
 // Patterns are one bar or several; the arrangement picks one per bar with a
 // letter ('a' = first pattern, '.' = silent). A run of the same letter plays
@@ -240,5 +245,51 @@ std::size_t songFrames(const Song& song);
 // A looping song comes back exactly one pass long with the tails of its
 // last bars folded onto its start; a one-shot song keeps its tail.
 Stereo renderSong(const Song& song);
+
+// Renders several songs at once on every core; the result is the same as
+// calling renderSong on each in turn.
+std::vector<Stereo> renderSongs(const std::vector<Song>& songs);
+
+// ---------------------------------------------------------------------------
+// Voices for creatures and bosses: a glottal pulse train shaped by vowel
+// formants, each syllable opening with a breath of aspiration.
+
+struct Formant {
+    float hz = 700.f;
+    float bandwidth = 100.f;
+    float gain = 1.f;
+};
+
+// Typical adult formants, to scale with Voice::formantScale.
+std::vector<Formant> vowelA();  // "ah"
+std::vector<Formant> vowelO();  // "oh"
+std::vector<Formant> vowelU();  // "oo"
+std::vector<Formant> vowelE();  // "eh"
+std::vector<Formant> vowelI();  // "ee"
+
+struct Syllable {
+    double start = 0.0;   // seconds from the start of the voice
+    double length = 0.2;  // voiced part, after the breath
+    float pitchStart = 120.f, pitchEnd = 100.f;  // Hz, glides evenly in octaves
+    float breath = 0.f;   // seconds of unvoiced "h" before the voice
+    float breathLevel = 0.3f;
+    std::vector<Formant> vowel = vowelA();
+    std::vector<Formant> vowelEnd;  // glides into this one; empty keeps the vowel
+    float level = 1.f;
+    float attack = 0.015f, release = 0.05f;  // of the voiced part
+    float fall = 0.35f;   // how far the level sinks over the voiced part, 0..1
+};
+
+struct Voice {
+    std::vector<Syllable> syllables;
+    float formantScale = 1.f;  // below 1: a bigger throat
+    float breathiness = 0.08f; // noise riding on the voiced part
+    float jitter = 0.01f;      // random period-to-period pitch wander
+    float growl = 0.f;         // 0..1: every other pulse weakened, a rough subharmonic
+    float vibratoCents = 0.f, vibratoHz = 5.f;
+};
+
+// Mono in both channels; silent outside the syllables.
+Stereo renderVoice(const Voice& voice, std::uint64_t seed);
 
 }  // namespace synth

@@ -19,7 +19,17 @@ int main(int argc, char** argv) {
     generateTitleArt(root);
     generateMenuArt(root);
     generateDigitArt(root);
+    generateHeroArt(root);
+    generateShotArt(root);
+    generateExplosionArt(root);
+    generateEnemyArt(root);
+    generateBossArt(root);
+    generateHudArt(root);
+    generateStageArt(root);
     generateMenuMusic(root);
+    generateStageMusic(root);
+    generateJingleMusic(root);
+    generateSoundEffects(root);
     if (!writeManifest(root + "/assets.manifest")) {
         std::fprintf(stderr, "Cannot write %s/assets.manifest\n", root.c_str());
         return 1;

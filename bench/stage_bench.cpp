@@ -1,0 +1,105 @@
+// Stage 1 under the virtual clock with an autopilot: set-up time, and the
+// CPU cost of each frame split into game work (logic and drawing) and the
+// flip, over the whole stage and over its busiest part (the boss fight with
+// the second wave of birds).
+// Run from the folder that holds Images/, Sound/ and Save/:
+//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/stage_bench
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "enemies/Enemy.h"
+#include "engine/VirtualSeam.h"
+#include "hero/Hero.h"
+#include "stages/Stage1.h"
+
+namespace {
+
+double nowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+class TimedSeam : public VirtualSeam {
+public:
+    void flip(SDL_Surface* screen) override {
+        double start = nowMs();
+        SDL_Flip(screen);
+        flipMs += nowMs() - start;
+    }
+    double flipMs = 0;
+};
+
+struct Sample {
+    double workMs, flipMs;
+};
+
+void report(const char* label, std::vector<Sample> samples) {
+    if (samples.empty()) return;
+    auto field = [&](auto member) {
+        std::vector<double> values;
+        for (const Sample& s : samples) values.push_back(s.*member);
+        std::sort(values.begin(), values.end());
+        return std::make_pair(values[values.size() / 2], values.back());
+    };
+    auto work = field(&Sample::workMs);
+    auto flip = field(&Sample::flipMs);
+    std::vector<double> totals;
+    for (const Sample& s : samples) totals.push_back(s.workMs + s.flipMs);
+    std::sort(totals.begin(), totals.end());
+    std::printf("%-28s %6zu frames | work median %.3f worst %.3f | flip median %.3f worst %.3f | "
+                "total p99 %.3f ms\n",
+                label, samples.size(), work.first, work.second, flip.first, flip.second,
+                totals[totals.size() * 99 / 100]);
+}
+
+}  // namespace
+
+int main() {
+    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!screen || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    TimedSeam seam;
+    Stage1 stage(screen, 13);
+    stage.setLives(99999);
+
+    std::vector<Sample> all, fight;
+    double runStarted = nowMs(), last = 0, setupMs = 0;
+    long waits = 0;
+    seam.onDelay = [&](long) {
+        double now = nowMs();
+        if (++waits == 1) setupMs = now - runStarted;
+        if (waits > 3 && stage.getHero() && stage.getSlots()) {
+            Sample sample{now - last - seam.flipMs, seam.flipMs};
+            all.push_back(sample);
+            const Enemy* boss = stage.getSlots()[44];
+            if (boss && boss->isEngaged()) fight.push_back(sample);
+        }
+        seam.flipMs = 0;
+        // Autopilot: under the boss, weapon A held.
+        const Hero* hero = stage.getHero();
+        if (hero && stage.getSlots()) {
+            const Enemy* boss = stage.getSlots()[44];
+            int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
+            int centre = hero->getRect().x + 14;
+            seam.release(SDLK_LEFT);
+            seam.release(SDLK_RIGHT);
+            if (wanted < centre - 2) seam.press(SDLK_LEFT);
+            if (wanted > centre + 2) seam.press(SDLK_RIGHT);
+            seam.press(SDLK_g);
+        }
+        last = nowMs();
+    };
+    stage.run();
+    std::printf("stage 1 set-up (loading, without the 4 s of pauses): %.1f ms\n", setupMs);
+    report("whole stage", all);
+    report("boss fight", fight);
+    std::printf("result %d, score %d, kills %d\n", stage.getResult(), stage.getScore(), stage.getKills());
+    return 0;
+}

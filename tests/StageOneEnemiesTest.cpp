@@ -1,0 +1,234 @@
+// DarkBird and Boss1: movement, hits, scoring once, and their deaths.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bosses/Boss1.h"
+#include "enemies/Bullet.h"
+#include "enemies/DarkBird.h"
+#include "engine/Graphics.h"
+#include "engine/VirtualSeam.h"
+#include "TestSupport.h"
+
+namespace {
+
+class StageOneEnemies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = openTestScreen();
+        ASSERT_NE(screen, nullptr);
+        sprites = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkBird::files()});
+        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    }
+    void TearDown() override {
+        for (Bullet*& shot : shots) delete shot;
+        SDL_FreeSurface(dot);
+    }
+    // A still hero shot centred on `target`, in slot `slot`.
+    void shotAt(const SDL_Rect& target, int damage, int slot = 0, int colour = 0) {
+        delete shots[slot];
+        shots[slot] = new Bullet(screen, dot, dot, makeRect(target.x + target.w / 2 - 1, target.y + target.h / 2 - 8, 3, 17),
+                                 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+        shots[slot]->setDamage(damage);
+        shots[slot]->setColour(colour);
+    }
+    int frame(Enemy& enemy) {
+        bool stays = enemy.update();
+        seam.advance(13);
+        return stays;
+    }
+
+    ScratchDir dir;
+    VirtualSeam seam{1000};
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* dot = nullptr;
+    std::unique_ptr<SpriteSet> sprites;
+    Bullet* shots[4] = {};
+};
+
+TEST_F(StageOneEnemies, BirdHeadsForTheMiddleUnlessItDrewTheStraightDive) {
+    int straight = 0;
+    for (int i = 0; i < 40; ++i) {
+        for (int x : {138, 288, 289, 440}) {
+            DarkBird bird(screen, *sprites, makeRect(x, -44, 62, 45), 28, 20, 0);
+            if (bird.getHeading() == 2) {
+                ++straight;
+                continue;
+            }
+            EXPECT_EQ(bird.getHeading(), x >= 289 ? 1 : 0) << x;
+            EXPECT_GE(bird.getMoveFrames(), 120);
+            EXPECT_LE(bird.getMoveFrames(), 159);
+        }
+    }
+    EXPECT_GT(straight, 20);
+    EXPECT_LT(straight, 140);
+}
+
+TEST_F(StageOneEnemies, BirdDescendsHoversThenDivesAndLeavesWithoutPoints) {
+    DarkBird bird(screen, *sprites, makeRect(300, -44, 62, 45), 28, 20, 0);
+    const int frames = bird.getMoveFrames();
+    const int descent = frames / 4 + 1;
+    for (int f = 0; f < descent; ++f) frame(bird);
+    EXPECT_EQ(bird.getRect().y, -44 + 2 * descent);
+    for (int f = descent; f < frames; ++f) frame(bird);
+    EXPECT_EQ(bird.getRect().y, -44 + 2 * descent);
+    frame(bird);
+    EXPECT_EQ(bird.getRect().y, -44 + 2 * descent + 3);
+    int guard = 0;
+    while (frame(bird)) ASSERT_LT(++guard, 400);
+    EXPECT_TRUE(bird.isDying());
+    EXPECT_FALSE(inPlayfield(bird.getRect()));
+}
+
+TEST_F(StageOneEnemies, TwelveShotsDestroyABirdAndLaterShotsPassThrough) {
+    DarkBird bird(screen, *sprites, makeRect(300, 100, 62, 45), 28, 20, 0);
+    for (int i = 0; i < 11; ++i) {
+        shotAt(bird.getRect(), 1);
+        ASSERT_EQ(bird.hitTest(shots, 4), 0);
+        EXPECT_EQ(bird.getDisplayState(), RegularEnemy::Flash);
+        frame(bird);
+        EXPECT_EQ(bird.getDisplayState(), RegularEnemy::Normal);
+    }
+    shotAt(bird.getRect(), 1);
+    EXPECT_EQ(bird.hitTest(shots, 4), 0);
+    EXPECT_TRUE(bird.isDying());
+    EXPECT_EQ(bird.hitTest(shots, 4), -1);
+}
+
+TEST_F(StageOneEnemies, TheFirstShotInSlotOrderHits) {
+    DarkBird bird(screen, *sprites, makeRect(300, 100, 62, 45), 28, 20, 0);
+    shotAt(bird.getRect(), 1, 2);
+    shotAt(bird.getRect(), 1, 3);
+    EXPECT_EQ(bird.hitTest(shots, 4), 2);
+    EXPECT_EQ(bird.getHitPoints(), 11);
+}
+
+TEST_F(StageOneEnemies, DestroyedBirdIsRemoved36FramesAfterItsExplosion) {
+    DarkBird bird(screen, *sprites, makeRect(300, -30, 62, 45), 28, 20, 0);
+    shotAt(bird.getRect(), 12);
+    bird.hitTest(shots, 4);
+    // 16 steps of 20 ms at 13 ms a frame: a step every second frame, the first at once.
+    int frames = 0;
+    while (frame(bird)) ASSERT_LT(++frames, 500);
+    EXPECT_EQ(frames, 2 * 15 + 1 + 35);
+}
+
+class BossOneTest : public StageOneEnemies {
+protected:
+    void SetUp() override {
+        StageOneEnemies::SetUp();
+        boss = std::make_unique<Boss1>(screen, 299, -55, 42, 56, 15, 20, 0);
+    }
+    // Runs frames until the boss is at `phase`, frame 0.
+    void runTo(int phase) {
+        int guard = 0;
+        while (!(boss->getPhase() == phase && boss->getPhaseFrame() == 0)) {
+            frame(*boss);
+            ASSERT_LT(++guard, 5000);
+        }
+    }
+    int newBullets(const std::vector<bool>& before) {
+        int count = 0;
+        for (int i = 0; i < boss->getBulletCapacity(); ++i) count += !before[i] && boss->getBullets()[i];
+        return count;
+    }
+    std::vector<bool> occupied() {
+        std::vector<bool> slots(boss->getBulletCapacity());
+        for (int i = 0; i < boss->getBulletCapacity(); ++i) slots[i] = boss->getBullets()[i] != nullptr;
+        return slots;
+    }
+    std::unique_ptr<Boss1> boss;
+};
+
+TEST_F(BossOneTest, AbsorbsShotsUntilEngaged) {
+    for (int f = 0; f < 300; ++f) frame(*boss);
+    shotAt(boss->getRect(), 3);
+    EXPECT_EQ(boss->hitTest(shots, 4), 0);
+    EXPECT_EQ(boss->getHitPoints(), 500);
+    EXPECT_EQ(boss->getLifeLevel(), 6);
+    runTo(6);
+    EXPECT_TRUE(boss->isEngaged());
+    EXPECT_EQ(boss->getRect().x, 299);
+    EXPECT_EQ(boss->getRect().y, -55 + 120);
+}
+
+TEST_F(BossOneTest, PhaseSixFiresEveryTwentyFramesUpTo300) {
+    runTo(6);
+    std::vector<int> fired;
+    for (int f = 0; f < 350; ++f) {
+        auto before = occupied();
+        int phaseFrame = boss->getPhaseFrame();
+        frame(*boss);
+        int added = newBullets(before);
+        if (added) {
+            EXPECT_EQ(added, 7);
+            fired.push_back(phaseFrame);
+        }
+    }
+    std::vector<int> expected;
+    for (int f = 0; f <= 300; f += 20) expected.push_back(f);
+    EXPECT_EQ(fired, expected);
+}
+
+TEST_F(BossOneTest, TheFightLoopIsAClosedPath) {
+    runTo(6);
+    SDL_Rect start = boss->getRect();
+    frame(*boss);
+    runTo(6);
+    EXPECT_EQ(boss->getRect().x, start.x);
+    EXPECT_EQ(boss->getRect().y, start.y);
+}
+
+TEST_F(BossOneTest, SweepsThreeTimesBeforeMovingOn) {
+    runTo(6);
+    std::vector<int> phases;
+    int guard = 0;
+    while (boss->getPhase() != 13) {
+        int phase = boss->getPhase();
+        if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+        frame(*boss);
+        ASSERT_LT(++guard, 3000);
+    }
+    EXPECT_EQ(phases, (std::vector<int>{6, 10, 9, 12, 9, 12, 9, 12, 11}));
+}
+
+TEST(BossLifeLevel, CountsTheThresholdsStillExceeded) {
+    struct Case {
+        int hitPoints, max, level;
+    };
+    const Case cases[] = {{500, 500, 6}, {418, 500, 6}, {417, 500, 5}, {84, 500, 1}, {1, 500, 1},
+                          {0, 500, 0},   {-7, 500, 0},  {2001, 3000, 5}, {2000, 3000, 4}, {1001, 2000, 4}, {1000, 2000, 3}};
+    for (const Case& c : cases) EXPECT_EQ(Boss::lifeLevelFor(c.hitPoints, c.max), c.level) << c.hitPoints;
+}
+
+TEST_F(BossOneTest, DiesStillScoresOnceAndLeaves36FramesAfterItsExplosion) {
+    runTo(6);
+    shotAt(boss->getRect(), 499);
+    boss->hitTest(shots, 4);
+    EXPECT_EQ(boss->getDisplayState(), Boss::Flash);
+    EXPECT_EQ(boss->getLifeLevel(), 1);
+    frame(*boss);
+    shotAt(boss->getRect(), 1);
+    EXPECT_EQ(boss->hitTest(shots, 4), 0);
+    EXPECT_TRUE(boss->isDying());
+    EXPECT_EQ(boss->hitTest(shots, 4), -1);
+    SDL_Rect at = boss->getRect();
+    // 27 steps of 60 ms at 13 ms a frame: a step every fifth frame, the first at once.
+    int frames = 0;
+    while (frame(*boss)) ASSERT_LT(++frames, 1000);
+    EXPECT_TRUE(boss->isDefeated());
+    EXPECT_EQ(boss->getRect().x, at.x);
+    EXPECT_EQ(frames, 1 + 5 * 26 + 35);
+}
+
+TEST_F(BossOneTest, FullSlotsDropTheVolley) {
+    runTo(6);
+    for (int i = 0; i < boss->getBulletCapacity(); ++i)
+        boss->getBullets()[i] = new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+    auto before = occupied();
+    frame(*boss);
+    EXPECT_EQ(newBullets(before), 0);
+    EXPECT_EQ(boss->getPhaseFrame(), 1);
+}
+
+}  // namespace

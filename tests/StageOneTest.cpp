@@ -1,0 +1,126 @@
+// Stage 1 through the real loop under the virtual clock with scripted play.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "enemies/Enemy.h"
+#include "engine/QuitRequest.h"
+#include "engine/VirtualSeam.h"
+#include "hero/Hero.h"
+#include "stages/Stage1.h"
+#include "TestSupport.h"
+
+namespace {
+
+class StageOneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = openTestScreen();
+        ASSERT_NE(screen, nullptr);
+        stage = std::make_unique<Stage1>(screen, 13);
+        stage->setLives(24);
+        stage->setScore(1000);
+        clearProgramQuit();
+    }
+
+    // Keeps the ship under the boss (or the nearest bird) and fires weapon A.
+    void autopilot() {
+        const Hero* hero = stage->getHero();
+        if (!hero) return;
+        Enemy* const* slots = stage->getSlots();
+        if (!slots) return;
+        const Enemy* target = slots[44];
+        int heroCentre = hero->getRect().x + 14;
+        int wanted = target ? target->getRect().x + target->getRect().w / 2 : 320;
+        seam.release(SDLK_LEFT);
+        seam.release(SDLK_RIGHT);
+        if (wanted < heroCentre - 2) seam.press(SDLK_LEFT);
+        if (wanted > heroCentre + 2) seam.press(SDLK_RIGHT);
+        seam.press(SDLK_g);
+    }
+
+    ScratchDir dir;
+    VirtualSeam seam{1000};
+    InputScript script;
+    SDL_Surface* screen = nullptr;
+    std::unique_ptr<Stage1> stage;
+};
+
+TEST_F(StageOneTest, FirstFrameEscapeIsIgnoredALaterOneQuitsWithScoreZero) {
+    // Still queued from the menu when the stage starts.
+    script.at[0] = {keyDown(SDLK_ESCAPE)};
+    // The two set-up pauses are waits too, and frame 0 does not wait (its timer
+    // started before the pauses): frame 50 ends with wait 52 and frame 51 sees the key.
+    script.at[52] = {keyDown(SDLK_ESCAPE)};
+    script.install(seam);
+    stage->run();
+    EXPECT_EQ(stage->getResult(), Quit);
+    EXPECT_EQ(stage->getScore(), 0);
+    EXPECT_EQ(stage->getLivesLeft(), 24);
+    EXPECT_EQ(stage->getFrame(), 51);
+    EXPECT_FALSE(programQuitRequested());
+}
+
+TEST_F(StageOneTest, ClosingTheWindowQuitsTheStageAndAsksTheProgramToLeave) {
+    script.eachFrame = [&](long wait) {
+        if (wait == 20) pushEvents({quitEvent()});
+    };
+    script.install(seam);
+    stage->run();
+    EXPECT_EQ(stage->getResult(), Quit);
+    EXPECT_EQ(stage->getScore(), 0);
+    EXPECT_TRUE(programQuitRequested());
+}
+
+TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
+    long bossGoneFrame = -1;
+    long clearWaits = 0;
+    script.frameLimit = 40000;
+    script.eachFrame = [&](long) {
+        if (bossGoneFrame < 0 && stage->getSlots() && !stage->getSlots()[44]) bossGoneFrame = stage->getFrame();
+        if (bossGoneFrame >= 0) ++clearWaits;
+        autopilot();
+    };
+    script.install(seam);
+    stage->run();
+    ASSERT_EQ(stage->getResult(), Cleared);
+    EXPECT_GE(stage->getScore(), 1000 + 250);
+    EXPECT_EQ((stage->getScore() - 1000 - 250) % 15, 0);  // birds are worth 15 each
+    EXPECT_EQ(stage->getScore(), 1000 + 250 + 15 * (stage->getKills() - 1));
+    EXPECT_GE(stage->getLivesLeft(), 1);
+    EXPECT_LE(stage->getLivesLeft(), 24);
+    // The boss's last frame, then 751 frames of the stage-clear sequence and the closing pause.
+    EXPECT_EQ(clearWaits, 1 + 751 + 1);
+}
+
+TEST_F(StageOneTest, LosingEveryLifeEndsInGameOverThatWaitsForReturn) {
+    stage->setLives(1);
+    long gameOverWaits = 0;
+    bool lost = false;
+    script.frameLimit = 40000;
+    script.eachFrame = [&](long) {
+        // Fly into the first bird.
+        const Hero* hero = stage->getHero();
+        if (!hero) return;
+        if (hero->getLives() == 0) lost = true;
+        if (lost && ++gameOverWaits == 300) pushEvents({keyDown(SDLK_SPACE), keyDown(SDLK_RETURN)});
+        Enemy* const* slots = stage->getSlots();
+        seam.release(SDLK_LEFT);
+        seam.release(SDLK_RIGHT);
+        seam.release(SDLK_UP);
+        for (int i = 0; i < 44; ++i) {
+            if (!slots[i] || slots[i]->getRect().y < 0) continue;
+            int dx = slots[i]->getRect().x + 31 - (hero->getRect().x + 14);
+            seam.press(dx < 0 ? SDLK_LEFT : SDLK_RIGHT);
+            seam.press(SDLK_UP);
+            break;
+        }
+    };
+    script.install(seam);
+    stage->run();
+    EXPECT_EQ(stage->getResult(), GameOver);
+    EXPECT_EQ(stage->getLivesLeft(), 1);  // not written back on a loss
+    EXPECT_GE(gameOverWaits, 300);
+}
+
+}  // namespace
