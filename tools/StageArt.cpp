@@ -1,6 +1,7 @@
 // Stage scenery, the intro cards naming each stage, the game-over pictures
 // and the ending.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Canvas.h"
@@ -16,17 +17,91 @@ namespace {
 
 // ---- Intro cards -----------------------------------------------------
 
+enum class Backdrop { City, Sea, Cave, Space, Hive, Factory };
+
 struct CardLook {
     int stage;
     const char* name;
     Color accent;  // the stage's colour: name glow, rules
     uint32_t seed;
     int fires;  // burning spots on the skyline
+    Backdrop backdrop = Backdrop::City;
 };
 
 // Behind the lettering: the stage's sky over a skyline, as if seen from
 // the cockpit on the way in.
+void otherBackdrop(Canvas& c, const CardLook& look) {
+    cairo_t* cr = c.cr();
+    Rng rng(look.seed);
+    switch (look.backdrop) {
+        case Backdrop::Sea:
+            drawSky(c, 300);
+            drawStars(c, look.seed, 100, 0, 0, 640, 280, 0.2, 0.7);
+            c.verticalGradient(0, 300, 640, 180, {{0, hex(0x3a1a4a)}, {0.3, hex(0x140c30)}, {1, hex(0x05041a)}});
+            for (int i = 0; i < 70; ++i) {
+                const double y = 302 + std::pow(rng.uniform(), 1.6) * 176;
+                cairo_rectangle(cr, rng.range(0, 640), y, rng.range(6, 30) * (0.4 + (y - 300) / 180), 1);
+            }
+            setColor(cr, withAlpha(look.accent, 0.35));
+            cairo_fill(cr);
+            for (int i = 0; i < 4; ++i) {
+                const double x = rng.range(40, 600), w = rng.range(40, 90);
+                cairo_move_to(cr, x - w, 302);
+                cairo_line_to(cr, x - w * 0.3, 302 - rng.range(20, 50));
+                cairo_line_to(cr, x + w * 0.1, 302 - rng.range(10, 30));
+                cairo_line_to(cr, x + w, 302);
+                cairo_close_path(cr);
+                setColor(cr, hex(0x0c0618));
+                cairo_fill(cr);
+            }
+            break;
+        case Backdrop::Cave:
+            c.verticalGradient(0, 0, 640, 480, {{0, hex(0x06040c)}, {0.5, hex(0x1a1228)}, {1, hex(0x06040c)}});
+            c.radialGlow(320, 250, 300, withAlpha(look.accent, 0.25));
+            for (int i = 0; i < 26; ++i) {
+                const double x = rng.range(-20, 660), w = rng.range(14, 40);
+                const bool top = i % 2 == 0;
+                const double len = rng.range(40, 140);
+                cairo_move_to(cr, x - w / 2, top ? 0 : 480);
+                cairo_line_to(cr, x, top ? len : 480 - len);
+                cairo_line_to(cr, x + w / 2, top ? 0 : 480);
+                cairo_close_path(cr);
+                setColor(cr, hex(0x0a0612));
+                cairo_fill(cr);
+            }
+            for (int i = 0; i < 8; ++i)
+                c.radialGlow(rng.range(20, 620), rng.range(60, 420), 30, Color{0.3, 0.9, 1, 0.35});
+            break;
+        case Backdrop::Space:
+        case Backdrop::Hive:
+            c.verticalGradient(0, 0, 640, 480, {{0, hex(0x02020c)}, {1, hex(0x0c0622)}});
+            drawStars(c, look.seed, 220, 0, 0, 640, 480, 0.3, 0.9);
+            c.radialGlow(420, 200, 260, withAlpha(look.accent, 0.3));
+            if (look.backdrop == Backdrop::Space) {
+                cairo_arc(cr, 520, 380, 130, 0, 2 * pi);
+                setRadial(cr, 470, 330, 10, 150, {{0, hex(0x6a4a9a)}, {0.6, hex(0x24163e)}, {1, hex(0x0a0618)}});
+                cairo_fill(cr);
+            } else {
+                for (int i = 0; i < 40; ++i) {
+                    const double x = rng.range(0, 640), y = rng.range(0, 480), r = rng.range(10, 40);
+                    cairo_arc(cr, x, y, r, 0, 2 * pi);
+                    setColor(cr, Color{0.35, 0.1, 0.35, 0.18});
+                    cairo_fill(cr);
+                    c.radialGlow(x, y, r * 0.5, Color{0.6, 1, 0.4, 0.12});
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    c.vignette(0.6);
+}
+
 void cardBackdrop(Canvas& c, const CardLook& look) {
+    if (look.backdrop != Backdrop::City && look.backdrop != Backdrop::Factory) {
+        otherBackdrop(c, look);
+        return;
+    }
     drawSky(c, 330);
     drawStars(c, look.seed, 120, 0, 0, 640, 300, 0.3, 0.8);
     c.radialGlow(320, 330, 320, withAlpha(look.accent, 0.25));
@@ -37,6 +112,12 @@ void cardBackdrop(Canvas& c, const CardLook& look) {
     far.minHeight = 30;
     far.maxHeight = 90;
     far.beaconBlink = 0.4;
+    if (look.backdrop == Backdrop::Factory) {
+        far.minHeight = 60;
+        far.maxHeight = 120;
+        far.window = hex(palette::amber);
+        far.windowChance = 0.12;
+    }
     drawSkyline(c, look.seed + 1, 0, 640, 340, far);
     // Fires among the towers, their smoke leaning with the wind.
     Rng rng(look.seed + 5);
@@ -181,6 +262,216 @@ void stageOne(const std::string& root) {
     writePng(card, root, "Images/Fond/Fond1.png");
 }
 
+// ---- The other stages ------------------------------------------------
+
+void writeScroll(const std::string& root, const std::string& path,
+                 const std::function<void(Canvas&)>& draw, int w = 640) {
+    Canvas c(w, 480);
+    draw(c);
+    writePng(c, root, path);
+}
+
+void laterStages(const std::string& root) {
+    using namespace scenery;
+    const std::string s = "Images/Scroll/";
+    for (int v = 0; v < 2; ++v) {
+        const std::string a = v ? "a" : "";
+        writeScroll(root, s + "Scroll2/Scroll2" + a + ".png", [&](Canvas& c) { drawDevilSea(c, v); });
+        writeScroll(root, s + "Scroll3/Scroll3" + a + ".png", [&](Canvas& c) { drawCave(c, v); });
+        writeScroll(root, s + "Scroll4/Scroll4" + a + ".png", [&](Canvas& c) { drawNightCity(c, v); });
+        writeScroll(root, s + "Scroll5/Scroll5" + a + ".png", [&](Canvas& c) { drawDeepSpace(c, v); });
+        writeScroll(root, s + "Scroll6/Scroll6" + a + ".png", [&](Canvas& c) { drawHive(c, v); });
+    }
+    for (int v = 0; v < 3; ++v)
+        writeScroll(root, s + "Scroll7/Usine" + (v ? std::to_string(v) : "") + ".png",
+                    [&](Canvas& c) { drawFactory(c, v); });
+    writeScroll(root, s + "Scroll8/Etoile.png", [&](Canvas& c) { drawStarStream(c); });
+    writeScroll(root, s + "Scroll3/Blanc.png", [&](Canvas& c) { drawWhiteOut(c); }, 364);
+    for (int k = 0; k < 6; ++k)
+        writeScroll(root, s + "Scroll3/Etoile" + (k ? std::to_string(k) : "") + ".png",
+                    [&](Canvas& c) { drawPulsingStars(c, k); }, 364);
+    for (int k = 0; k < 7; ++k) {
+        const std::string n = k ? std::to_string(k) : "";
+        writeScroll(root, s + "Scroll8/Eternity" + n + ".png", [&](Canvas& c) { drawEternity(c, k); }, 364);
+        writeScroll(root, s + "Scroll9/Masque" + n + ".png", [&](Canvas& c) { scenery::drawMask(c, k); }, 364);
+    }
+
+    const CardLook cards[] = {
+        {2, "DEVIL'S SEA", hex(palette::red), 102, 0, Backdrop::Sea},
+        {3, "DEEP CAVERN", hex(palette::cyan), 103, 0, Backdrop::Cave},
+        {4, "NEON CITY", hex(palette::magenta), 104, 0, Backdrop::City},
+        {5, "DEEP SPACE", hex(0x8a5aff), 105, 0, Backdrop::Space},
+        {6, "THE HIVE", hex(0x9aff5a), 106, 0, Backdrop::Hive},
+        {7, "IRON WORKS", hex(palette::amber), 107, 3, Backdrop::Factory},
+        {8, "ETERNITY", hex(palette::gold), 108, 0, Backdrop::Space},
+        {9, "THE MASK", hex(palette::rose), 109, 0, Backdrop::Hive},
+    };
+    for (const CardLook& look : cards) {
+        Canvas card(640, 480);
+        drawCard(card, look);
+        writePng(card, root, "Images/Fond/Fond" + std::to_string(look.stage) + ".png");
+    }
+}
+
+// ---- Credits ---------------------------------------------------------
+
+// A tall strip that rises over the finale. Drawn at x 260, so only its
+// left 380 columns are seen, and its last 480 rows never reach the top:
+// everything is set inside rows 0..2999.
+void credits(const std::string& root) {
+    Canvas c(400, 3480);
+    c.verticalGradient(0, 0, 400, 3480, {{0, hex(0x070820)}, {0.5, hex(0x0c0a2a)}, {1, hex(0x070820)}});
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 0, 0, 2, 3480);
+    setLinear(cr, 0, 0, 0, 3480, {{0, hex(palette::cyan)}, {0.5, hex(palette::magenta)}, {1, hex(palette::cyan)}});
+    cairo_fill(cr);
+    const double mid = 190;
+    double y = 560;
+    auto heading = [&](const std::string& s) {
+        TextStyle t;
+        t.size = 15;
+        t.tracking = 4;
+        NeonStyle n;
+        n.fill = {{0, hex(palette::gold)}, {1, hex(palette::amber)}};
+        n.glow = hex(palette::amber, 0.6);
+        n.glowRadius = 4;
+        c.neonText(s, t, mid, y, Align::Center, n);
+        y += 34;
+    };
+    auto line = [&](const std::string& s) {
+        TextStyle t;
+        t.size = 18;
+        t.tracking = 1.5;
+        t = c.fitWidth(s, t, 340);
+        c.text(s, t, mid, y, Align::Center, hex(palette::ice));
+        y += 30;
+    };
+    drawEmblem(c, mid, 300, 60, 0.2, 0.8, hex(palette::cyan), hex(palette::magenta));
+    TextStyle logo;
+    logo.size = 46;
+    logo.italic = true;
+    logo.tracking = 1;
+    NeonStyle n;
+    n.fill = {{0, hex(palette::white)}, {0.48, hex(palette::ice)}, {0.52, hex(0x3a2a8a)}, {1, hex(palette::rose)}};
+    n.outline = hex(palette::ink);
+    n.outlineWidth = 1.6;
+    n.glow = hex(palette::magenta, 0.8);
+    n.glowRadius = 7;
+    c.neonText("NINEFOLD", logo, mid, 440, Align::Center, n);
+    const char* sections[][2] = {{"GAME DESIGN", "THE NINEFOLD TEAM"},   {"PROGRAMMING", "THE NINEFOLD TEAM"},
+                                 {"ART", "THE NINEFOLD TEAM"},           {"MUSIC", "THE NINEFOLD TEAM"},
+                                 {"SOUND", "THE NINEFOLD TEAM"},         {"STAGE DESIGN", "THE NINEFOLD TEAM"},
+                                 {"TESTING", "THE NINEFOLD TEAM"}};
+    for (const auto& sec : sections) {
+        heading(sec[0]);
+        line(sec[1]);
+        y += 150;
+    }
+    heading("BUILT WITH");
+    for (const char* lib : {"SDL", "SDL_image", "SDL_mixer", "Cairo", "libvorbis", "GoogleTest"}) line(lib);
+    y += 200;
+    heading("THANK YOU FOR PLAYING");
+    line("SEE YOU IN THE SKY");
+    writePng(c, root, "Images/End/Credit.png");
+}
+
+// ---- Ending ----------------------------------------------------------
+
+// The finale pictures keep their subject left of x 260: the credits roll
+// over the rest of the screen.
+void finaleSky(Canvas& c, double t, uint32_t seed) {
+    c.verticalGradient(0, 0, 640, 480,
+                       {{0, hex(0x0a1040)}, {0.45, hex(0x3a1a6a)}, {0.7, hex(0xb84a6a)},
+                        {0.82, hex(palette::amber)}, {1, hex(0x3a1a30)}});
+    drawStars(c, seed, 60, 0, 0, 640, 200, t, 0.6);
+    c.radialGlow(130, 400, 260, Color{1, 0.7, 0.3, 0.45});
+    drawClouds(c, seed + 1, -40, 680, 360 + 4 * std::sin(2 * pi * t), 50, hex(0x4a1a40), hex(0xff9a6a), 24);
+}
+
+void finale(const std::string& root) {
+    FighterLook hero;
+    for (int k = 0; k < 5; ++k) {
+        const double t = k / 4.0;
+        {
+            Canvas c(640, 480);
+            finaleSky(c, t, 700);
+            drawFighter(c.cr(), 130, 200 - 6 * std::sin(pi * t), 130, -0.15 + 0.1 * t, 0.7 + 0.3 * t, hero);
+            writePng(c, root, "Images/End/Finish" + std::to_string(k + 1) + ".png");
+        }
+        {
+            Canvas c(640, 480);
+            finaleSky(c, t, 710);
+            drawEmblem(c, 130, 210, 90, 0.3 * t, 0.5 + 0.5 * t, hex(palette::cyan), hex(palette::magenta));
+            writePng(c, root, "Images/End/FinishA" + std::to_string(k + 1) + ".png");
+        }
+        {
+            Canvas c(640, 480);
+            finaleSky(c, t, 720);
+            drawFighter(c.cr(), 130, 170 - 4 * t, 80, 0, 0.8 + 0.2 * t, hero);
+            drawFighter(c.cr(), 70, 250 - 2 * t, 60, 0.1, 0.7 + 0.3 * (1 - t), hero);
+            drawFighter(c.cr(), 190, 250 - 6 * t, 60, -0.1, 0.7 + 0.3 * t, hero);
+            writePng(c, root, "Images/End/FinishB" + std::to_string(k + 1) + ".png");
+        }
+    }
+    // The close: a quiet snowy night over the town, "THE END".
+    for (int k = 0; k < 5; ++k) {
+        const double t = k / 4.0;
+        Canvas c(640, 480);
+        c.verticalGradient(0, 0, 640, 480, {{0, hex(0x02041a)}, {0.6, hex(0x101a4a)}, {1, hex(0x1a2a5a)}});
+        drawStars(c, 730, 140, 0, 0, 640, 300, t, 0.8);
+        SkylineStyle town;
+        town.body = hex(0x0a0c24);
+        town.edge = hex(0x3a4a8a);
+        town.windowChance = 0.25;
+        town.beaconBlink = 0.4 + 0.6 * t;
+        drawSkyline(c, 731, 0, 640, 400, town);
+        cairo_t* cr = c.cr();
+        cairo_move_to(cr, 0, 480);
+        cairo_line_to(cr, 0, 410);
+        cairo_curve_to(cr, 160, 380, 300, 420, 420, 400);
+        cairo_curve_to(cr, 520, 386, 600, 396, 640, 404);
+        cairo_line_to(cr, 640, 480);
+        cairo_close_path(cr);
+        setLinear(cr, 0, 380, 0, 480, {{0, hex(0xc8d8f4)}, {1, hex(0x5a6a9a)}});
+        cairo_fill(cr);
+        TextStyle ts;
+        ts.size = 72;
+        ts.italic = true;
+        ts.tracking = 4;
+        NeonStyle n;
+        n.fill = {{0, hex(palette::white)}, {0.45, hex(palette::ice)}, {0.52, hex(0x3a2a8a)},
+                  {1, hex(palette::rose)}};
+        n.outline = hex(palette::ink);
+        n.outlineWidth = 2;
+        n.glow = hex(palette::magenta, 0.8);
+        n.glowRadius = 10;
+        n.glowStrength = 0.8 + 0.4 * t;
+        c.neonText("THE END", ts, 320, 220, Align::Center, n);
+        TextStyle small;
+        small.size = 14;
+        small.tracking = 6;
+        c.text("THANK YOU FOR PLAYING", small, 320, 262, Align::Center, hex(0x9fc8ff));
+        writePng(c, root, "Images/End/End" + std::to_string(k + 1) + ".png");
+    }
+    // Snow, keyed on black, wrapping as it falls.
+    {
+        Canvas c(640, 480);
+        cairo_t* cr = c.cr();
+        Rng rng(740);
+        for (int i = 0; i < 260; ++i) {
+            const double x = rng.range(0, 640), y = rng.range(0, 480), r = rng.range(0.6, 2.2);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, y + k * 480, r, 0, 2 * pi);
+            }
+            setColor(cr, mix(hex(0x9ab4e8), hex(0xffffff), rng.uniform()));
+            cairo_fill(cr);
+        }
+        writeKeyedPng(c, root, "Images/End/Neige.png", blackKey);
+    }
+    credits(root);
+}
+
 void gameOver(const std::string& root) {
     for (int k = 0; k < 6; ++k) {
         Canvas c(640, 480);
@@ -195,4 +486,6 @@ void gameOver(const std::string& root) {
 void generateStageArt(const std::string& root) {
     stageOne(root);
     gameOver(root);
+    laterStages(root);
+    finale(root);
 }
