@@ -85,8 +85,10 @@ void Boss::runScript() {
     if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0 &&
         (row.fireUntil < 0 || phaseFrame <= row.fireUntil))
         fire();  // from where the boss stood at the start of the frame
+    int dx = row.dx, dy = row.dy;
+    phaseExtras(row, dx, dy);
     ++phaseFrame;
-    moveBy(row.dx, row.dy);
+    moveBy(dx, dy);
 }
 
 void Boss::endPhase(const PhaseRow& row) {
@@ -107,6 +109,7 @@ void Boss::endPhase(const PhaseRow& row) {
     phaseFrame = 0;
     phaseLength = length;
     if (image >= 0) imageIndex = image;
+    endExtras(row);
 }
 
 void Boss::fireVolley(const Volley& volley) {

@@ -24,6 +24,9 @@ struct PhaseRow {
     // At the end.
     int next, nextLength, nextImage;  // image -1 keeps the current one
     int endFlags;
+    // A boss's own extra for this phase (its meaning is the boss's), handed
+    // to phaseExtras and endExtras; 0 for none.
+    int special = 0;
     // A pair of phases that repeats: while fewer than `repeatTimes` repeats
     // have run, go back to `repeatPhase` instead of `next`.
     int repeatTimes = 0;
@@ -83,6 +86,11 @@ public:
 protected:
     // One volley of the current `attackMode`.
     virtual void fire() = 0;
+    // What a phase does each frame beyond its row (aimed shots, colour
+    // changes...), before the move; may add to the move.
+    virtual void phaseExtras(const PhaseRow&, int& /*dx*/, int& /*dy*/) {}
+    // Runs on a phase's transition frame, after the row's own transition.
+    virtual void endExtras(const PhaseRow&) {}
     // Places the volley's bullets in free slots; the shot sound plays only when all fit.
     void fireVolley(const Volley& volley);
     // Loads an image pair for bullets; returns its index for Volley::imagePair.
