@@ -24,13 +24,13 @@ struct PhaseRow {
     // At the end.
     int next, nextLength, nextImage;  // image -1 keeps the current one
     int endFlags;
-    // A boss's own extra for this phase (its meaning is the boss's), handed
-    // to phaseExtras and endExtras; 0 for none.
-    int special = 0;
     // A pair of phases that repeats: while fewer than `repeatTimes` repeats
     // have run, go back to `repeatPhase` instead of `next`.
     int repeatTimes = 0;
     int repeatPhase = 0, repeatLength = 0, repeatImage = -1;
+    // A boss's own extra for this phase (its meaning is the boss's), handed
+    // to phaseExtras and endExtras; 0 for none.
+    int special = 0;
 };
 
 // A volley: where it leaves from relative to the boss, the bullet size, and
