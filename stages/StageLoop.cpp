@@ -22,6 +22,10 @@ const int clearSequenceFrames = 751;
 
 StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}
 
+void StageLoop::drawScenery(ScrollingBackground& scenery, int step, bool) { scenery.update(step); }
+
+void StageLoop::drawClearScenery(ScrollingBackground& scenery, int step) { scenery.update(step); }
+
 void StageLoop::run() {
     const StageSetup config = setup();
 
@@ -31,6 +35,7 @@ void StageLoop::run() {
                                   : "./Images/Fond/GameOver" + std::to_string(i) + ".png";
         gameOverImages[i] = loadImage(name.c_str());
     }
+    loadExtraImages();
     blitAt(introCard, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
 
@@ -82,6 +87,7 @@ void StageLoop::run() {
     slots = nullptr;
     freeImage(introCard);
     for (SDL_Surface*& image : gameOverImages) freeImage(image);
+    freeExtraImages();
     freeMusic(stageMusic);
     freeMusic(bossMusic);
     freeMusic(gameOverMusic);
@@ -95,6 +101,7 @@ void StageLoop::play(const StageSetup& config) {
     int bossLevel = 0;
     bool bossDefeated = false;
     bool firstFrameDone = false;
+    int heroX = 0, heroY = 0;  // where the hero stood at the end of the previous frame
     kills = 0;
     frame = 0;
 
@@ -124,7 +131,8 @@ void StageLoop::play(const StageSetup& config) {
 
         const Uint8* pad = gamePad->poll();
         const Uint8* keys = keyboardState();
-        background->update(config.sceneryStep);
+        const Enemy* boss = slots[bossSlot];
+        drawScenery(*background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
 
         // Pass 1: the enemies' bullets and bodies against the hero.
         for (int i = 0; i < slotCount; ++i) {
@@ -157,6 +165,8 @@ void StageLoop::play(const StageSetup& config) {
             if (i == bossSlot && enemy->isEngaged()) {
                 bossLevel = enemy->getLifeLevel();
                 bossPhase = true;
+                bossEngagedThisFrame();
+                if (config.bossAimsAtHero) enemy->setHeroPosition(heroX, heroY);
                 bossDefeated = enemy->isDefeated();
             }
             if (!enemy->update()) {
@@ -180,6 +190,8 @@ void StageLoop::play(const StageSetup& config) {
             return;
         }
         if (bossDefeated) hero->holdInvulnerable();
+        heroX = hero->getRect().x;
+        heroY = hero->getRect().y;
     }
 }
 
@@ -210,7 +222,7 @@ void StageLoop::playStageClear(const StageSetup& config) {
     lives = hero->getLives();
     for (int k = 0; k < clearSequenceFrames; ++k) {
         if (k == 100) playSound(victoryChannel, victorySound);
-        background->update(config.clearSceneryStep);
+        drawClearScenery(*background, config.clearSceneryStep);
         hero->update();
         hud->draw(hero->getLives(), 0, score, false);
         if (k >= 355) report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);

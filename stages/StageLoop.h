@@ -23,6 +23,8 @@ struct StageSetup {
     const char* stageMusic;
     const char* bossMusic;
     int slotCount;  // regular enemies, then the boss in the last slot
+    // The boss aims at where the hero stood at the end of the previous frame.
+    bool bossAimsAtHero = false;
 };
 
 // The frame loop every stage runs: intro card, play until the boss is gone
@@ -44,6 +46,18 @@ protected:
     virtual SpriteSet* createSpriteSet() const = 0;
     // Fills every slot; `origin` is the schedule's time zero.
     virtual void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const = 0;
+
+    // A stage's own steps; the defaults are what most stages do.
+    // Pictures of its own, loaded after the game-over images and freed with them.
+    virtual void loadExtraImages() {}
+    virtual void freeExtraImages() {}
+    // Draws the scenery of a frame in play. `bossEngaged`: the boss slot has
+    // started and its boss is engaged, as it stands before this frame's passes.
+    virtual void drawScenery(ScrollingBackground& background, int step, bool bossEngaged);
+    // Draws the scenery of a frame of the stage-clear sequence.
+    virtual void drawClearScenery(ScrollingBackground& background, int step);
+    // Pass 3 found the boss engaged in this frame.
+    virtual void bossEngagedThisFrame() {}
 
 private:
     void play(const StageSetup& setup);
