@@ -13,7 +13,7 @@ StageSetup Stage1::setup() const {
         2, makeRect(0, -2720, 640, 3200), false,
         1, 1,
         "Sound/DeadTown.ogg", "Sound/Boss.ogg",
-        45,
+        45, 8000,
     };
 }
 

@@ -56,8 +56,8 @@ void StageLoop::run() {
     hero = new Hero(screen, makeRect(306, 420, 28, 41), lives, 60, 20, 16, 64, 64);
     slotCount = config.slotCount;
     slots = new Enemy*[slotCount]();
-    // Taken before the pauses, so the schedule runs about 4 s ahead of the first frame.
-    const Uint32 origin = currentTicks() + 8000;
+    // Taken before the 4 s of pauses, so the schedule runs that much ahead of the first frame.
+    const Uint32 origin = currentTicks() + config.originOffsetMs;
     spawn(slots, *sprites, origin);
 
     sleepMs(3000);

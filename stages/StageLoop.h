@@ -23,6 +23,8 @@ struct StageSetup {
     const char* stageMusic;
     const char* bossMusic;
     int slotCount;  // regular enemies, then the boss in the last slot
+    // The schedule's time zero, counted from the end of the set-up's loading.
+    int originOffsetMs;
     // The boss aims at where the hero stood at the end of the previous frame.
     bool bossAimsAtHero = false;
 };
