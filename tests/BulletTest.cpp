@@ -162,4 +162,69 @@ TEST_F(BulletTest, WideFieldForPolarKindsNarrowForTheRest) {
     EXPECT_FALSE(falling->step());
 }
 
+// The first step of every kind from (300, 200), orbiting (320, 240) at radius 10
+// from 90 degrees where the kind is polar (angle step 10, radius step 2). The
+// rounded PI makes cos 90 a hair below zero, so x truncates to 319.
+TEST_F(BulletTest, FirstStepOfEveryKind) {
+    struct Case {
+        int kind;
+        int x, y;
+        int angle;
+    };
+    const Case cases[] = {
+        {0, 302, 201, 90},   // zigzag: 2 across, 1 down
+        {1, 300, 200, 90},   // drifting falls wait 40 frames
+        {2, 300, 200, 90},
+        {3, 300, 200, 90},   // delayed diagonal waits 180 frames
+        {4, 300, 200, 90},   // unaimed: waits with its 99s
+        {5, 319, 250, 100},  // spiral turns
+        {6, 319, 250, 90},   // rays keep their angle
+        {7, 319, 250, 90},
+        {8, 319, 250, 90},
+        {9, 319, 250, 100},
+        {10, 319, 250, 90},
+    };
+    for (const Case& c : cases) {
+        auto bullet = scripted(makeRect(300, 200, 8, 8), c.kind);
+        bullet->setTarget(400, 100);
+        bullet->setOrbit(320, 240, 10, 90, 10, 2);
+        EXPECT_TRUE(bullet->step()) << c.kind;
+        EXPECT_EQ(bullet->getRect().x, c.x) << "kind " << c.kind;
+        EXPECT_EQ(bullet->getRect().y, c.y) << "kind " << c.kind;
+        EXPECT_EQ(bullet->getAngle(), c.angle) << "kind " << c.kind;
+    }
+}
+
+TEST_F(BulletTest, WaitingKindsSetOffWhenTheirTimersRunOut) {
+    auto diagonal = scripted(makeRect(300, 200, 8, 8), 3);
+    diagonal->setTarget(400, 100);
+    for (int frame = 0; frame < 181; ++frame) diagonal->step();
+    diagonal->step();
+    EXPECT_EQ(diagonal->getRect().x, 303);
+    EXPECT_EQ(diagonal->getRect().y, 197);
+
+    auto drift = scripted(makeRect(300, 200, 8, 8), 1);
+    for (int frame = 0; frame < 40; ++frame) drift->step();
+    EXPECT_EQ(drift->getRect().y, 200);
+    drift->step();
+    EXPECT_EQ(drift->getRect().y, 202);
+
+    auto rayThenFall = scripted(makeRect(300, 200, 8, 8), 7);
+    rayThenFall->setOrbit(320, 240, 10, 90, 0, 2);
+    for (int frame = 0; frame < 91; ++frame) rayThenFall->step();
+    int y = rayThenFall->getRect().y;
+    rayThenFall->step();
+    EXPECT_EQ(rayThenFall->getRect().y, y + 2);
+
+    auto outAndBack = scripted(makeRect(300, 200, 8, 8), 10);
+    outAndBack->setOrbit(320, 240, 10, 90, 10, 2);
+    std::vector<int> ys;
+    for (int frame = 0; frame < 12; ++frame) {
+        outAndBack->step();
+        ys.push_back(outAndBack->getRect().y);
+    }
+    // Out for five frames (radius 10, 12, ... 18), then back in.
+    EXPECT_EQ(ys, (std::vector<int>{250, 252, 254, 256, 258, 260, 258, 256, 254, 252, 250, 248}));
+}
+
 }  // namespace

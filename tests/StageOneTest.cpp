@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "enemies/Enemy.h"
+#include "engine/Assets.h"
+#include "engine/DigitFont.h"
 #include "engine/QuitRequest.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
@@ -75,10 +78,19 @@ TEST_F(StageOneTest, ClosingTheWindowQuitsTheStageAndAsksTheProgramToLeave) {
 TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
     long bossGoneFrame = -1;
     long clearWaits = 0;
+    SDL_Surface* opening = loadImageKeyed("./Images/Fond/ImageBilan4.png", 255, 255, 0);
+    SDL_Surface* almostOpen = loadImageKeyed("./Images/Fond/ImageBilan1.png", 255, 255, 0);
+    DigitFont digits(screen, 0, 0, false);
+    std::map<long, bool> shown;  // clear-sequence frame -> what the check saw
     script.frameLimit = 40000;
     script.eachFrame = [&](long) {
         if (bossGoneFrame < 0 && stage->getSlots() && !stage->getSlots()[44]) bossGoneFrame = stage->getFrame();
         if (bossGoneFrame >= 0) ++clearWaits;
+        // The wait that ends frame k of the stage-clear sequence is the (k + 2)th since the boss left.
+        long k = clearWaits - 2;
+        if (k == 354 || k == 355) shown[k] = drawnAt(screen, opening, 138, 0);
+        if (k == 371) shown[k] = drawnAt(screen, almostOpen, 138, 0);
+        if (k == 371 || k == 372) shown[k + 1000] = drawnAt(screen, digits.digitImage(stage->getKills() % 10), 411, 60);
         autopilot();
     };
     script.install(seam);
@@ -91,6 +103,13 @@ TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
     EXPECT_LE(stage->getLivesLeft(), 24);
     // The boss's last frame, then 751 frames of the stage-clear sequence and the closing pause.
     EXPECT_EQ(clearWaits, 1 + 751 + 1);
+    EXPECT_FALSE(shown[354]) << "report before frame 355";
+    EXPECT_TRUE(shown[355]) << "report opening at frame 355";
+    EXPECT_TRUE(shown[371]);
+    EXPECT_FALSE(shown[1371]) << "tally before frame 372";
+    EXPECT_TRUE(shown[1372]) << "tally from frame 372";
+    SDL_FreeSurface(opening);
+    SDL_FreeSurface(almostOpen);
 }
 
 TEST_F(StageOneTest, LosingEveryLifeEndsInGameOverThatWaitsForReturn) {
