@@ -271,8 +271,8 @@ TEST(SongLoop, SameSongSameSamples) {
     EXPECT_NE(renderSong(song).l, a.l);
 }
 
-TEST(SongBatch, RendersEachSongAsRenderSongDoes) {
-    // Songs of different lengths, so the longest-first order differs from
+TEST(Parallel, RendersSongsOnAllCoresAsOneAtATime) {
+    // Songs of different lengths, so the heaviest-first order differs from
     // the list's and each result must still land in its own place.
     Song loop = ringingLoop();
     Song oneShot = ringingLoop();
@@ -280,13 +280,25 @@ TEST(SongBatch, RendersEachSongAsRenderSongDoes) {
     oneShot.seed = 9;
     oneShot.chords = "i VI i";
     oneShot.tracks[0].arrangement = "aaa";
-    const std::vector<Stereo> both = renderSongs({loop, oneShot});
-    ASSERT_EQ(both.size(), 2u);
-    const Stereo a = renderSong(loop), b = renderSong(oneShot);
-    EXPECT_EQ(both[0].l, a.l);
-    EXPECT_EQ(both[0].r, a.r);
-    EXPECT_EQ(both[1].l, b.l);
-    EXPECT_EQ(both[1].r, b.r);
+    const std::vector<Song> songs = {loop, oneShot};
+    std::vector<Stereo> together(songs.size());
+    parallelFor(songs.size(), [&](std::size_t i) { together[i] = renderSong(songs[i]); },
+                {songFrames(loop), songFrames(oneShot)});
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const Stereo alone = renderSong(songs[i]);
+        EXPECT_EQ(together[i].l, alone.l) << i;
+        EXPECT_EQ(together[i].r, alone.r) << i;
+    }
+}
+
+TEST(Parallel, RunsEveryJobExactlyOnce) {
+    for (std::size_t count : {0u, 1u, 9u}) {
+        std::vector<int> runs(count, 0);
+        std::vector<std::size_t> weights(count);
+        for (std::size_t i = 0; i < count; ++i) weights[i] = (i * 7) % 5;
+        parallelFor(count, [&](std::size_t i) { ++runs[i]; }, weights);
+        EXPECT_EQ(runs, std::vector<int>(count, 1)) << count << " jobs";
+    }
 }
 
 TEST(SongOneShot, KeepsItsTailAndEndsInSilence) {
@@ -621,7 +633,7 @@ INSTANTIATE_TEST_SUITE_P(
     All, GeneratedEffect,
     ::testing::Values(EffectFile{"Shot1.wav", 0.05, 0.15}, EffectFile{"Shot3.wav", 0.05, 0.15},
                       EffectFile{"Shot4.wav", 0.05, 0.15}, EffectFile{"Shot2.wav", 0.1, 0.3},
-                      EffectFile{"explosion1.wav", 0.3, 0.8},
+                      EffectFile{"explosion1.wav", 0.3, 0.8}, EffectFile{"explosion12.wav", 0.25, 0.8},
                       EffectFile{"Explosion1_UP.wav", 0.8, 1.6}, EffectFile{"Explosion_Boss.wav", 1.6, 3.0},
                       EffectFile{"Victory.wav", 2.0, 3.2}, EffectFile{"Rire1.wav", 1.0, 3.5},
                       EffectFile{"Boss2.wav", 0.8, 4.0}, EffectFile{"Boss3.wav", 0.8, 4.0},
@@ -714,5 +726,11 @@ INSTANTIATE_TEST_SUITE_P(
     All, GeneratedMusic,
     ::testing::Values(
         MusicFile{"Menu.ogg", 60.0, 10.0, true},
-        MusicFile{"DeadTown.ogg", 45.0, 2.0, false}, MusicFile{"Adios.ogg", 15.0, 2.0, false},
-        MusicFile{"Boss.ogg", 60.0, 10.0, true}));
+        MusicFile{"DeadTown.ogg", 45.0, 2.0, false}, MusicFile{"Happy.ogg", 113.0, 2.0, false},
+        MusicFile{"Grotte.ogg", 68.0, 2.0, false}, MusicFile{"City.ogg", 93.0, 2.0, false},
+        MusicFile{"Tranquilizer.ogg", 187.0, 2.0, false}, MusicFile{"Metroid.ogg", 64.0, 2.0, false},
+        MusicFile{"Usine.ogg", 73.0, 2.0, false}, MusicFile{"PreludeLast.ogg", 40.0, 2.0, false},
+        MusicFile{"Adios.ogg", 15.0, 2.0, false},
+        MusicFile{"Boss.ogg", 60.0, 10.0, true}, MusicFile{"Boss1.ogg", 60.0, 15.0, true},
+        MusicFile{"Boss3.ogg", 60.0, 15.0, true}, MusicFile{"BossLast.ogg", 70.0, 15.0, true},
+        MusicFile{"Final.ogg", 70.0, 15.0, true}, MusicFile{"Credit.ogg", 80.0, 20.0, true}));

@@ -1,10 +1,16 @@
 // The pieces around the fights: the game-over lament, the stage-clear
 // fanfare, the last boss's anthem and the credits.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "AudioFiles.h"
 #include "Generator.h"
+#include "Manifest.h"
 #include "Synth.h"
 
 using namespace synth;
@@ -213,6 +219,228 @@ Song victoryFanfare() {
     return s;
 }
 
+Patch leadPatch(float cutoff) {
+    Patch p;
+    p.wave = Wave::Saw;
+    p.unison = 3;
+    p.detuneCents = 14.f;
+    p.spread = 0.35f;
+    p.filter = FilterMode::Lowpass;
+    p.cutoff = cutoff;
+    p.resonance = 1.1f;
+    p.filterEnvOctaves = 1.5f;
+    p.filterEnv = {0.005f, 0.5f, 0.3f, 0.2f};
+    p.keyTrack = 0.5f;
+    p.amp = {0.006f, 0.8f, 0.75f, 0.18f};
+    p.vibratoCents = 14.f;
+    p.vibratoHz = 5.3f;
+    p.vibratoDelay = 0.25f;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// The last boss: E major at 148 BPM, heroic rather than grim, since this is
+// the fight that ends the game. The theme, a second theme over the relative
+// minor, a mixolydian climb on the flattened sixth and seventh, the theme
+// doubled, and the climb again into the loop.
+
+Song finalTheme() {
+    Song s;
+    s.bpm = 148.0;
+    s.tonic = 52;  // E3
+    s.scale = {0, 2, 4, 5, 7, 9, 11};
+    s.chords =
+        "I V vi IV I V IV V | vi IV I V vi IV ii V | bVI bVII I I bVI bVII V V |"
+        "I V vi IV I V IV V | bVI bVII I I bVI bVII V V";
+    s.seed = 0x46494E41;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.3f;
+    s.reverb.size = 0.82f;
+
+    // Degrees of E major: 0 E, 1 F#, 2 G#, 3 A, 4 B, 5 C#, 6 D#.
+    const std::string theme =
+        "4 - - - 7 - - - 9 - - - 8 - 7 - | 8 - - - - - 6 - 4 - - - - - - - |"
+        "5 - - - 7 - - - 9 - - - 11 - 9 - | 10 - - - - - 9 - 7 - - - 5 - - - |"
+        "4 - - - 7 - - - 9 - - - 11 - 12 - | 11 - - - - - 8 - 6 - - - 8 - 11 - |"
+        "12 - - - 10 - - - 9 - - - 7 - - - | 8 - - - - - - - 6 - - - 4 - - -";
+    Track lead = tone(Role::Melody, 1, brassPatch(2400.f), 0.45f,
+                      {theme,
+                       "9 - - - - - 7 - 5 - - - 7 - 9 - | 10 - - - - - - - 7 - - - 5 - - - |"
+                       "4 - - - 7 - - - 9 - - - 7 - - - | 8 - - - - - - - 11 - - - 10 - 8 - |"
+                       "9 - - - 11 - - - 12 - - - 11 - 9 - | 10 - - - 12 - - - 14 - - - 12 - 10 - |"
+                       "8 - - - - - 10 - 12 - - - 11 - 10 - | 11 - - - - - - - - - - - . . . ."},
+                      "aaaaaaaa bbbbbbbb ........ aaaaaaaa ........");
+    lead.delaySend = 0.18f;
+    lead.reverbSend = 0.22f;
+    s.tracks.push_back(lead);
+
+    Track upper = tone(Role::Melody, 2, leadPatch(3000.f), 0.15f, {theme}, "........ ........ ........ aaaaaaaa ........");
+    upper.pan = -0.3f;
+    upper.delaySend = 0.3f;
+    s.tracks.push_back(upper);
+
+    Track strings = tone(Role::ChordTones, 0, stringsPatch(2400.f, 0.01f), 0.16f,
+                         {"0 1 2 3 2 1 0 1 2 3 4 3 2 1 2 3"}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
+    strings.patch.amp = {0.01f, 0.3f, 0.6f, 0.12f};
+    strings.gate = 0.6f;
+    strings.pan = 0.25f;
+    strings.delaySend = 0.15f;
+    strings.duck = 0.3f;
+    s.tracks.push_back(strings);
+
+    Track horns = tone(Role::Chord, 0, brassPatch(1600.f), 0.15f,
+                       {"x-------x-------", "X.....X.....X.X.", "X-------X---X---"},
+                       "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa cccccccc");
+    horns.gate = 0.8f;
+    horns.reverbSend = 0.3f;
+    horns.duck = 0.3f;
+    s.tracks.push_back(horns);
+
+    Track bass = tone(Role::ChordTones, -1, bassPatch(380.f), 0.7f,
+                      {"0 . 0 . 0 . 0 . 0 . 0 . 3 . 2 .", "0 0 0 0 0 0 0 0 0 0 0 0 3 3 2 2"},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
+    bass.gate = 0.7f;
+    bass.duck = 0.25f;
+    s.tracks.push_back(bass);
+
+    Track bells = tone(Role::ChordTones, 2, bellPatch(3.5f, 1.5f, 0.9f), 0.12f, {"0 . 2 . 1 . 3 . 2 . 4 . 3 . 5 ."},
+                       "........ ........ aaaaaaaa ........ aaaaaaaa");
+    bells.delaySend = 0.35f;
+    bells.pan = -0.35f;
+    s.tracks.push_back(bells);
+
+    Track riser = tone(Role::Melody, 1, Patch{}, 0.12f, {"0 - - - - - - - - - - - - - - -"},
+                       "........ ........ ........ ........ .......a");
+    riser.patch.wave = Wave::Noise;
+    riser.patch.filter = FilterMode::Bandpass;
+    riser.patch.cutoff = 500.f;
+    riser.patch.resonance = 2.f;
+    riser.patch.filterEnvOctaves = 4.f;
+    riser.patch.filterEnv = {1.6f, 0.1f, 1.f, 0.1f};
+    riser.patch.amp = {1.6f, 0.1f, 1.f, 0.05f};
+    s.tracks.push_back(riser);
+
+    Track kick = drum(Drum::Kick, 1.f, {"X...X...X...X...", "X.X.X...X.X.X.X."},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track snare = drum(Drum::Snare, 1.2f, {"....X.......X...", "....X.......X.xx", "x.x.x.x.xxxxXXXX"},
+                       "aaaaaaab aaaaaaab aaaaaaab aaaaaaab aaaaaaac");
+    snare.reverbSend = 0.25f;
+    s.tracks.push_back(snare);
+
+    Track hats = drum(Drum::ClosedHat, 0.6f, {"x.X.x.X.x.X.x.X."}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
+    hats.pan = 0.2f;
+    s.tracks.push_back(hats);
+
+    Track open = drum(Drum::OpenHat, 0.4f, {"..x...x...x...x."}, "........ aaaaaaaa aaaaaaaa ........ aaaaaaaa");
+    open.pan = -0.2f;
+    s.tracks.push_back(open);
+
+    Track timpani = drum(Drum::Tom, 0.8f, {"X.......X.......", "X...X...X...XxXx"},
+                         "........ ........ aaaaaaab ........ aaaaaaab");
+    timpani.tune = 0.6f;
+    timpani.decay = 1.3f;
+    timpani.reverbSend = 0.3f;
+    s.tracks.push_back(timpani);
+
+    Track crash = drum(Drum::Crash, 0.5f, {"X..............."}, "a....... a....... a...a... a....... a...a...");
+    crash.reverbSend = 0.25f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The credits: warm and unhurried, B-flat major at 100 BPM. An electric
+// piano, strings, a singing lead; brushed drums that only join later.
+
+Song credits() {
+    Song s;
+    s.bpm = 100.0;
+    s.tonic = 46;  // Bb2
+    s.scale = {0, 2, 4, 5, 7, 9, 11};
+    s.chords =
+        "I vi IV V I vi ii V | IV V iii vi IV V I I | vi iii IV I vi iii IV V | I vi IV V I vi ii V";
+    s.seed = 0x43524544;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.35f;
+    s.reverb.size = 0.86f;
+    s.reverb.damping = 0.35f;
+
+    Track piano = tone(Role::ChordTones, 1, pianoPatch(1.8f), 0.26f,
+                       {"0 . 1 . 2 . 3 . 2 . 1 . 2 . 1 .", "0 . 2 . 1 . 3 . 0 . 2 . 1 . 3 ."},
+                       "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa");
+    piano.gate = 1.f;
+    piano.pan = 0.2f;
+    piano.reverbSend = 0.3f;
+    piano.delaySend = 0.1f;
+    s.tracks.push_back(piano);
+
+    Track strings = tone(Role::Chord, 1, stringsPatch(2000.f, 0.5f), 0.12f, {"x---------------"},
+                         "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
+    strings.gate = 1.f;
+    strings.reverbSend = 0.45f;
+    s.tracks.push_back(strings);
+
+    Track bass = tone(Role::ChordTones, 0, bassPatch(500.f), 0.55f,
+                      {"0 - - - - - - - 0 - - - 2 - - -", "0 - - - - - 0 - - - 2 - - - 1 -"},
+                      "aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
+    bass.gate = 0.9f;
+    s.tracks.push_back(bass);
+
+    // Degrees of B-flat major: 0 Bb, 1 C, 2 D, 3 Eb, 4 F, 5 G, 6 A.
+    Patch sing = leadPatch(2600.f);
+    sing.wave = Wave::Triangle;
+    sing.unison = 2;
+    sing.detuneCents = 8.f;
+    sing.filterEnvOctaves = 0.5f;
+    sing.amp = {0.03f, 1.f, 0.85f, 0.35f};
+    Track lead = tone(Role::Melody, 2, sing, 0.5f,
+                      {"2 - - - 4 - - - 7 - - - 6 - 4 - | 5 - - - - - 4 - 2 - - - 4 - - - |"
+                       "3 - - - 5 - - - 7 - - - 9 - 8 - | 8 - - - - - - - 6 - - - 4 - - - |"
+                       "2 - - - 4 - - - 7 - - - 9 - 11 - | 12 - - - - - 11 - 9 - - - 7 - - - |"
+                       "8 - - - 7 - 8 - 10 - - - 9 - 8 - | 8 - - - - - - - . . . . 4 - 6 -",
+                       "7 - - - 9 - - - 10 - - - 9 - 7 - | 8 - - - - - 6 - 4 - - - 6 - 8 - |"
+                       "9 - - - - - 8 - 6 - - - 4 - 2 - | 5 - - - - - - - - - - - 4 - 5 - |"
+                       "7 - - - 9 - - - 10 - - - 12 - 10 - | 11 - - - - - 10 - 8 - - - 6 - 8 - |"
+                       "9 - - - - - - - 7 - - - 4 - - - | 7 - - - - - - - - - - - . . . ."},
+                      "aaaaaaaa bbbbbbbb ........ aaaaaaaa");
+    lead.delaySend = 0.25f;
+    lead.reverbSend = 0.3f;
+    s.tracks.push_back(lead);
+
+    // While the lead rests, a bell sings the bridge.
+    Track bell = tone(Role::Melody, 2, bellPatch(3.5f, 1.4f, 1.6f), 0.22f,
+                      {"5 - - - 4 - 2 - 4 - - - - - - - | 2 - - - 1 - 2 - 4 - - - - - - - |"
+                       "3 - - - 5 - 7 - 9 - - - 7 - 5 - | 4 - - - - - - - - - - - . . . . |"
+                       "5 - - - 4 - 2 - 4 - - - - - - - | 2 - - - 1 - 2 - 4 - - - - - - - |"
+                       "3 - - - 5 - 7 - 10 - - - 9 - 7 - | 8 - - - - - - - 6 - - - 4 - - -"},
+                      "........ ........ aaaaaaaa ........");
+    bell.delaySend = 0.35f;
+    bell.reverbSend = 0.35f;
+    bell.pan = -0.2f;
+    s.tracks.push_back(bell);
+
+    Track kick = drum(Drum::Kick, 0.7f, {"X.......X.x.....", "X..............."}, "........ aaaaaaaa aaaaaaab aaaaaaaa");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track snare = drum(Drum::Snare, 0.6f, {"....x.......x...", "....x.......x.oo"}, "........ aaaaaaab aaaaaaab aaaaaaab");
+    snare.decay = 0.7f;
+    snare.reverbSend = 0.35f;
+    s.tracks.push_back(snare);
+
+    Track hats = drum(Drum::ClosedHat, 0.4f, {"x.o.x.o.x.o.x.o."}, "....aaaa aaaaaaaa aaaaaaaa aaaaaaaa");
+    hats.pan = 0.3f;
+    s.tracks.push_back(hats);
+
+    Track crash = drum(Drum::Crash, 0.35f, {"X..............."}, "........ a....... a....... a.......");
+    crash.reverbSend = 0.3f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
 // The fanfare ends by fading its ring rather than stopping dead.
 Stereo withFadedTail(Stereo s, double seconds) {
     const std::size_t n = s.frames();
@@ -225,10 +453,40 @@ Stereo withFadedTail(Stereo s, double seconds) {
     return s;
 }
 
+// Renders and encodes every track on all cores (the encoder is as slow as
+// the synthesiser), then records them in the manifest as saveOgg does.
+void saveSongs(const std::string& root, const std::vector<std::pair<std::string, Song>>& tracks) {
+    std::vector<std::size_t> weights;
+    for (const auto& track : tracks) {
+        // A malformed song stops the generator here, before any thread starts.
+        sequence(track.second);
+        weights.push_back(songFrames(track.second));
+    }
+    std::vector<char> written(tracks.size(), 0);
+    parallelFor(
+        tracks.size(),
+        [&](std::size_t i) {
+            const std::filesystem::path path = std::filesystem::path(root) / tracks[i].first;
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+            written[i] = writeOgg(path.string(), renderSong(tracks[i].second));
+        },
+        weights);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!written[i]) {
+            std::fprintf(stderr, "Cannot write %s/%s\n", root.c_str(), tracks[i].first.c_str());
+            std::exit(1);
+        }
+        AssetRecord record;
+        record.path = tracks[i].first;
+        record.format = "ogg";
+        recordAsset(record);
+    }
+}
+
 }  // namespace
 
 void generateJingleMusic(const std::string& root) {
-    const std::vector<Stereo> rendered = renderSongs({adios(), victoryFanfare()});
-    saveOgg(root, "Sound/Adios.ogg", rendered[0]);
-    saveWav(root, "Sound/Victory.wav", withFadedTail(rendered[1], 0.6));
+    saveSongs(root, {{"Sound/Adios.ogg", adios()}, {"Sound/Final.ogg", finalTheme()}, {"Sound/Credit.ogg", credits()}});
+    saveWav(root, "Sound/Victory.wav", withFadedTail(renderSong(victoryFanfare()), 0.6));
 }

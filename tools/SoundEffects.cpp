@@ -251,13 +251,13 @@ ReverbSettings room(float size, float damping) {
 // A drone or gunship popping: short, bright at first, quickly dull.
 Stereo smallExplosion() {
     Blast b;
-    b.length = 0.42f;
+    b.length = 0.6f;
     b.cutoffStart = 8000.f;
-    b.cutoffEnd = 350.f;
-    b.sweep = 0.25f;
+    b.cutoffEnd = 300.f;
+    b.sweep = 0.3f;
     b.thumpStart = 170.f;
     b.thumpEnd = 55.f;
-    b.thumpLength = 0.22f;
+    b.thumpLength = 0.28f;
     b.thump = 0.7f;
     b.crackle = 60.f;
     Stereo s = blast(b, 0x4558504C);
@@ -269,17 +269,17 @@ Stereo smallExplosion() {
 // a falling whine as the engine dies.
 Stereo heroExplosion() {
     Blast b;
-    b.length = 0.9f;
+    b.length = 1.2f;
     b.cutoffStart = 9000.f;
     b.cutoffEnd = 180.f;
-    b.sweep = 0.6f;
+    b.sweep = 0.7f;
     b.thumpStart = 120.f;
     b.thumpEnd = 34.f;
-    b.thumpLength = 0.55f;
+    b.thumpLength = 0.7f;
     b.thump = 1.f;
     b.crackle = 70.f;
-    b.rumble = 0.45f;
-    b.rumbleLength = 0.9f;
+    b.rumble = 0.5f;
+    b.rumbleLength = 1.2f;
     b.width = 0.8f;
     Stereo s = blast(b, 0x4845524F);
     double phase = 0.0;

@@ -2,11 +2,17 @@
 // starts only when it has ended, so each stage track's length sets when
 // its boss music comes in: they end on a final hit and a short tail rather
 // than fading out a loop. Boss tracks loop without a seam.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "AudioFiles.h"
 #include "Generator.h"
+#include "Manifest.h"
 #include "Synth.h"
 
 using namespace synth;
@@ -106,6 +112,37 @@ Patch crunchPatch(float cutoff) {
     return p;
 }
 
+Patch brassPatch(float cutoff) {
+    Patch p;
+    p.wave = Wave::Saw;
+    p.unison = 3;
+    p.detuneCents = 12.f;
+    p.spread = 0.6f;
+    p.filter = FilterMode::Lowpass;
+    p.cutoff = cutoff;
+    p.resonance = 1.f;
+    p.filterEnvOctaves = 1.8f;
+    p.filterEnv = {0.06f, 0.6f, 0.45f, 0.3f};
+    p.keyTrack = 0.6f;
+    p.amp = {0.03f, 1.f, 0.8f, 0.25f};
+    p.vibratoCents = 10.f;
+    p.vibratoDelay = 0.35f;
+    return p;
+}
+
+// Pipe organ: fundamental, octave, twelfth and fifteenth, a little of the
+// higher ranks.
+Patch organPatch() {
+    Patch p;
+    p.wave = Wave::Additive;
+    p.harmonics = {1.f, 0.8f, 0.5f, 0.55f, 0.f, 0.3f, 0.f, 0.25f};
+    p.unison = 2;
+    p.detuneCents = 4.f;
+    p.spread = 0.7f;
+    p.amp = {0.04f, 1.f, 1.f, 0.35f};
+    return p;
+}
+
 // A rising wash of noise that leads into the next section.
 Patch riserPatch(float seconds) {
     Patch p;
@@ -116,6 +153,114 @@ Patch riserPatch(float seconds) {
     p.filterEnvOctaves = 5.f;
     p.filterEnv = {seconds, 0.1f, 1.f, 0.1f};
     p.amp = {seconds, 0.1f, 1.f, 0.05f};
+    return p;
+}
+
+// A breathy flute for the cave: mostly fundamental, a trace of breath.
+Patch flutePatch() {
+    Patch p;
+    p.wave = Wave::Additive;
+    p.harmonics = {1.f, 0.3f, 0.12f, 0.05f};
+    p.noiseLevel = 0.05f;
+    p.amp = {0.08f, 1.5f, 0.8f, 0.4f};
+    p.vibratoCents = 18.f;
+    p.vibratoHz = 4.8f;
+    p.vibratoDelay = 0.3f;
+    return p;
+}
+
+// A wordless "ah": the partials a sung vowel leans on, slow to speak.
+Patch choirPatch(float cutoff) {
+    Patch p;
+    p.wave = Wave::Additive;
+    p.harmonics = {0.6f, 1.f, 0.8f, 0.45f, 0.3f, 0.2f, 0.12f, 0.08f};
+    p.unison = 4;
+    p.detuneCents = 18.f;
+    p.spread = 0.9f;
+    p.filter = FilterMode::Lowpass;
+    p.cutoff = cutoff;
+    p.amp = {0.25f, 2.f, 0.9f, 0.7f};
+    p.vibratoCents = 12.f;
+    p.vibratoHz = 5.f;
+    p.vibratoDelay = 0.2f;
+    return p;
+}
+
+Patch stringsPatch(float cutoff) {
+    Patch p = padPatch(cutoff);
+    p.unison = 3;
+    p.detuneCents = 14.f;
+    p.amp = {0.01f, 0.3f, 0.6f, 0.12f};
+    return p;
+}
+
+// Struck metal: inharmonic FM that rings like a girder.
+Patch metalPatch(float decay) {
+    Patch p;
+    p.wave = Wave::Fm;
+    p.fmRatio = 1.41f;
+    p.fmIndex = 5.f;
+    p.fmDecay = decay * 0.5f;
+    p.noiseLevel = 0.08f;
+    p.amp = {0.001f, decay, 0.f, decay * 0.5f};
+    return p;
+}
+
+// A burst of steam.
+Patch hissPatch() {
+    Patch p;
+    p.wave = Wave::Noise;
+    p.filter = FilterMode::Highpass;
+    p.cutoff = 4000.f;
+    p.resonance = 0.8f;
+    p.amp = {0.005f, 0.18f, 0.f, 0.05f};
+    return p;
+}
+
+// Detuned saws growling under a low cutoff: the rolling bass of fast
+// breakbeat tracks.
+Patch reesePatch(float cutoff) {
+    Patch p;
+    p.wave = Wave::Saw;
+    p.unison = 3;
+    p.detuneCents = 25.f;
+    p.spread = 0.3f;
+    p.subLevel = 0.5f;
+    p.filter = FilterMode::Lowpass;
+    p.cutoff = cutoff;
+    p.resonance = 1.4f;
+    p.amp = {0.005f, 1.f, 0.9f, 0.08f};
+    p.drive = 0.5f;
+    return p;
+}
+
+// A slapped bass: a bright snap that closes fast.
+Patch slapPatch() {
+    Patch p;
+    p.wave = Wave::Pulse;
+    p.pulseWidth = 0.4f;
+    p.subLevel = 0.5f;
+    p.filter = FilterMode::Lowpass;
+    p.cutoff = 260.f;
+    p.resonance = 1.8f;
+    p.filterEnvOctaves = 3.f;
+    p.filterEnv = {0.001f, 0.12f, 0.f, 0.05f};
+    p.amp = {0.001f, 0.5f, 0.5f, 0.04f};
+    p.drive = 0.3f;
+    return p;
+}
+
+// A sine that swims in pitch: the eerie voice of an empty station.
+Patch thereminPatch() {
+    Patch p;
+    p.wave = Wave::Sine;
+    p.subLevel = 0.f;
+    p.amp = {0.15f, 1.f, 0.9f, 0.5f};
+    p.vibratoCents = 35.f;
+    p.vibratoHz = 5.8f;
+    p.vibratoDelay = 0.1f;
+    p.pitchSemis = -1.f;
+    p.pitchTime = 0.08f;
     return p;
 }
 
@@ -158,7 +303,7 @@ Song deadTown() {
     s.bpm = 140.0;
     s.tonic = 52;  // E3
     s.chords =
-        "i i | i i bII i i iv bII V | VI VII i i VI VII V V | iv iv bII V | i bVI V | i";
+        "i i | i i bII i i iv bII V | VI VII i i VI VII V V | iv iv bII V | i VI V | i";
     s.seed = 0x44454144;
     s.delaySteps = 3.0;
     s.delay.feedback = 0.35f;
@@ -261,8 +406,8 @@ Song bossTheme() {
     s.bpm = 165.0;
     s.tonic = 48;  // C3
     s.chords =
-        "i i bVI bVII i i bVI V | i bVI bIII bVII i bVI iv V | iv iv i i bVI bVI V V |"
-        "i bVI bIII bVII iv bVI V V | i i bII bII i i V V";
+        "i i VI VII i i VI V | i VI III VII i VI iv V | iv iv i i VI VI V V |"
+        "i VI III VII iv VI V V | i i bII bII i i V V";
     s.seed = 0x424F5353;
     s.delaySteps = 3.0;
     s.delay.feedback = 0.3f;
@@ -359,10 +504,1015 @@ Song bossTheme() {
     return s;
 }
 
+// ---------------------------------------------------------------------------
+// Stage 2: bright and bouncing, G major at 137 BPM. Intro, the theme twice,
+// the second theme twice, a bridge in the relative minor, the theme once
+// more with everything in, and an outro that lands on the tonic.
+
+Song happy() {
+    Song s;
+    s.bpm = 137.0;
+    s.tonic = 55;  // G3
+    s.scale = {0, 2, 4, 5, 7, 9, 11};
+    s.chords =
+        "I V vi IV |"
+        "I V vi IV I V IV V  I V vi IV I V IV V |"
+        "IV V iii vi IV V I I  IV V iii vi IV V I I |"
+        "vi IV I V vi IV ii V |"
+        "I V vi IV I V IV V  I V vi IV IV V I I |"
+        "IV V I I";
+    s.seed = 0x48415050;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.3f;
+    s.reverb.size = 0.78f;
+    s.master.loop = false;
+    s.tailSeconds = 2.5f;
+
+    // Degrees of G major: 0 G, 1 A, 2 B, 3 C, 4 D, 5 E, 6 F#.
+    Track lead = tone(Role::Melody, 1, leadPatch(2400.f), 0.45f,
+                      {"4 - 4 - 5 - 4 - 7 - - - 6 - 4 - | 4 - - - 1 - 2 - 3 - 4 - 6 - 4 - |"
+                       "5 - 5 - 6 - 5 - 9 - - - 7 - 5 - | 3 - - - 2 - 3 - 5 - - - - - . . |"
+                       "4 - 4 - 5 - 4 - 7 - - - 9 - 7 - | 8 - - - 6 - 4 - 8 - - - 9 - 8 - |"
+                       "7 - - - 5 - 3 - 5 - 7 - 9 - 10 - | 8 - - - - - - - 6 - - - 4 - - -",
+                       "3 - 5 - 7 - 5 - 3 - 5 - 7 - 10 - | 8 - - - 6 - - - 4 - - - 6 - - - |"
+                       "6 - 4 - 2 - 4 - 6 - - - 8 - 9 - | 9 - - - 7 - - - 5 - - - - - - - |"
+                       "10 - - - 9 - 7 - 9 - - - 7 - 5 - | 8 - - - 6 - 8 - 11 - - - 10 - 8 - |"
+                       "7 - - - - - - - 4 - 5 - 6 - 7 - | 9 - - - - - - - . . . . . . . .",
+                       "10 - - - 9 - 7 - 5 - 7 - 10 - 12 - | 11 - - - 10 - 8 - 6 - 8 - 11 - 13 - |"
+                       "14 - - - 11 - - - 9 - - - 7 - - - | 14 - - - - - - - . . . . . . . ."},
+                      ".... aaaaaaaa aaaaaaaa bbbbbbbb bbbbbbbb ........ aaaaaaaa aaaaaaaa cccc");
+    lead.gate = 0.85f;
+    lead.delaySend = 0.2f;
+    lead.reverbSend = 0.15f;
+    s.tracks.push_back(lead);
+
+    // The theme an octave up on a bell for the last statement.
+    Track bell = tone(Role::Melody, 2, bellPatch(3.5f, 1.8f, 1.2f), 0.16f,
+                      {s.tracks[0].patterns[0],
+                       "5 . 7 . 9 . 7 . 5 . 4 . 2 . 4 . | 3 . 5 . 7 . 5 . 3 . 2 . 0 . 2 . |"
+                       "2 . 4 . 7 . 4 . 2 . 4 . 7 . 9 . | 8 . 6 . 4 . 1 . 4 . 6 . 8 . 11 . |"
+                       "5 . 7 . 9 . 7 . 5 . 4 . 2 . 4 . | 3 . 5 . 7 . 5 . 3 . 2 . 0 . 2 . |"
+                       "1 . 3 . 5 . 3 . 1 . 3 . 5 . 8 . | 8 - - - 6 - - - 4 - - - 1 - - -"},
+                      ".... ........ ........ ........ ........ bbbbbbbb aaaaaaaa aaaaaaaa ....");
+    bell.pan = -0.3f;
+    bell.delaySend = 0.3f;
+    bell.reverbSend = 0.25f;
+    s.tracks.push_back(bell);
+
+    Track keys = tone(Role::Chord, 0, pluckPatch(1800.f), 0.16f,
+                      {"..x...x...x...x.", "x.x..x.x..x.x...", "X---------------", "X-------........"},
+                      "aaaa aaaaaaaa aaaaaaaa bbbbbbbb bbbbbbbb cccccccc aaaaaaaa aaaaaaaa aaad");
+    keys.gate = 0.5f;
+    keys.pan = 0.25f;
+    keys.delaySend = 0.15f;
+    keys.duck = 0.3f;
+    s.tracks.push_back(keys);
+
+    Track pad = tone(Role::Chord, 1, padPatch(2000.f), 0.08f, {"x---------------"},
+                     ".... ........ ........ aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaa.");
+    pad.gate = 1.f;
+    pad.reverbSend = 0.35f;
+    pad.duck = 0.5f;
+    s.tracks.push_back(pad);
+
+    Track arp = tone(Role::ChordTones, 2, pluckPatch(1500.f), 0.14f, {"0 1 2 3 0 1 2 3 0 1 2 3 4 3 2 1"},
+                     ".... ........ aaaaaaaa aaaaaaaa aaaaaaaa ........ ........ aaaaaaaa ....");
+    arp.gate = 0.4f;
+    arp.pan = 0.35f;
+    arp.delaySend = 0.3f;
+    arp.duck = 0.3f;
+    s.tracks.push_back(arp);
+
+    Track bass = tone(Role::ChordTones, -1, bassPatch(420.f, 0.2f), 0.7f,
+                      {"0 . 3 . 0 . 3 . 0 . 3 . 2 . 1 .", "0 - - - - - - - 0 - - - 2 - 1 -",
+                       "0 - - - - - - - . . . . . . . ."},
+                      "bbbb aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa aaaaaaaa aaac");
+    bass.gate = 0.6f;
+    bass.duck = 0.3f;
+    s.tracks.push_back(bass);
+
+    Track kick = drum(Drum::Kick, 0.9f, {"X...X...X...X...", "X.......X.......", "X..............."},
+                      "bbbb aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa aaaaaaaa aaac");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track clap = drum(Drum::Clap, 0.9f, {"....X.......X...", "....X.......X.X."},
+                      ".... aaaaaaab aaaaaaab aaaaaaab aaaaaaab ....aaab aaaaaaab aaaaaaab aaa.");
+    clap.reverbSend = 0.2f;
+    s.tracks.push_back(clap);
+
+    Track snare = drum(Drum::Snare, 0.9f, {"....x.......x...", "x.x.x.x.xxxxXXXX"},
+                       ".... aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa .......b aaaaaaaa aaaaaaaa aaa.");
+    s.tracks.push_back(snare);
+
+    Track hats = drum(Drum::ClosedHat, 0.6f, {"x.x.x.x.x.x.x.x.", "xoxoxoxoxoxoxoxo"},
+                      "aaaa aaaaaaaa aaaaaaaa bbbbbbbb bbbbbbbb aaaaaaaa bbbbbbbb bbbbbbbb aaa.");
+    hats.pan = 0.2f;
+    s.tracks.push_back(hats);
+
+    Track open = drum(Drum::OpenHat, 0.4f, {"..x...x...x...x."},
+                      ".... aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa ........ aaaaaaaa aaaaaaaa aaa.");
+    open.pan = -0.2f;
+    s.tracks.push_back(open);
+
+    Track crash = drum(Drum::Crash, 0.45f, {"X..............."},
+                       ".... a....... a....... a....... a....... a....... a....... a....... a..a");
+    crash.reverbSend = 0.2f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 3: a cave. B minor at 86 BPM, almost nothing but echoes: drips on
+// a glassy bell, a low drone, a breathy flute, distant drums, and a gong to
+// close.
+
+Song grotte() {
+    Song s;
+    s.bpm = 86.0;
+    s.tonic = 47;  // B2
+    s.chords = "i i iv i | i VI iv i i VI VII i | iv i VI III iv i VII V | iv V i";
+    s.seed = 0x47524F54;
+    s.delaySteps = 6.0;  // a dotted quarter: the cave answers slowly
+    s.delay.feedback = 0.5f;
+    s.delay.lowpass = 2500.f;
+    s.reverb.size = 0.9f;
+    s.reverb.damping = 0.25f;
+    s.reverb.predelay = 0.04f;
+    s.master.loop = false;
+    s.tailSeconds = 4.5f;  // the echoes take their time to die
+
+    Track drips = tone(Role::Melody, 2, bellPatch(3.5f, 1.5f, 0.8f), 0.2f,
+                       {"7 . . . . . . . . . 11 . . . . . | . . . . 9 . . . . . . . . . 4 . ",
+                        "7 . . . . . . . . . . . . . . . "},
+                       "aaaa aaaaaaaa aaaaaaaa ..b");
+    drips.gate = 0.3f;
+    drips.delaySend = 0.6f;
+    drips.reverbSend = 0.5f;
+    drips.pan = 0.3f;
+    s.tracks.push_back(drips);
+
+    Track drone = tone(Role::Chord, 0, padPatch(650.f), 0.16f, {"x---------------", "x-------........"},
+                       "aaaa aaaaaaaa aaaaaaaa aab");
+    drone.gate = 1.f;
+    drone.patch.amp = {1.2f, 2.f, 0.9f, 1.5f};
+    drone.reverbSend = 0.5f;
+    s.tracks.push_back(drone);
+
+    Track sub = tone(Role::ChordTones, -1, bassPatch(180.f, 0.f), 0.6f, {"0 - - - - - - - - - - - - - - -",
+                                                                     "0 - - - - - - - . . . . . . . ."},
+                     "aaaa aaaaaaaa aaaaaaaa aab");
+    sub.patch.amp = {0.2f, 2.f, 0.8f, 0.6f};
+    sub.gate = 1.f;
+    s.tracks.push_back(sub);
+
+    // Degrees of B minor: 0 B, 1 C#, 2 D, 3 E, 4 F#, 5 G, 6 A, 6# A#.
+    Track flute = tone(Role::Melody, 1, flutePatch(), 0.42f,
+                       {"4 - - - - - 3 - 2 - - - 0 - - - | 2 - - - - - 4 - 5 - - - 4 - - - |"
+                        "3 - - - - - 2 - 0 - - - -1 - - - | 0 - - - - - - - - - - - . . . . |"
+                        "7 - - - - - 6 - 4 - - - 2 - - - | 5 - - - 4 - 5 - 7 - - - 9 - - - |"
+                        "8 - - - 7 - 6 - 4 - - - 6 - - - | 7 - - - - - - - - - - - . . . .",
+                        "3 - - - 5 - - - 7 - - - 8 - 7 - | 7 - - - - - 4 - - - 2 - 4 - - - |"
+                        "5 - - - 7 - - - 9 - - - 8 - 7 - | 9 - - - - - - - 8 - 6 - 4 - - - |"
+                        "3 - - - 5 - - - 7 - - - 10 - - - | 9 - - - 7 - - - 4 - - - 7 - - - |"
+                        "8 - - - 6 - - - 4 - - - 1 - - - | 4 - - - - - - - 6# - - - 8 - - -",
+                        "3 - - - - - - - 2 - - - 0 - - - | 1 - - - - - - - 6# - - - - - - - |"
+                        "7 - - - - - - - - - - - . . . ."},
+                       ".... aaaaaaaa bbbbbbbb ccc");
+    flute.delaySend = 0.35f;
+    flute.reverbSend = 0.4f;
+    flute.pan = -0.15f;
+    s.tracks.push_back(flute);
+
+    Track drums = drum(Drum::Tom, 0.7f, {"X.....x.....x...", "X.....x...x.x.x."}, ".... ........ aaabaaab ...");
+    drums.tune = 0.75f;
+    drums.decay = 1.3f;
+    drums.reverbSend = 0.5f;
+    drums.delaySend = 0.2f;
+    s.tracks.push_back(drums);
+
+    Track shaker = drum(Drum::ClosedHat, 0.35f, {"o.x.o.x.o.x.o.x."}, ".... ....aaaa aaaaaaaa ...");
+    shaker.tune = 0.8f;
+    shaker.reverbSend = 0.4f;
+    shaker.pan = 0.4f;
+    s.tracks.push_back(shaker);
+
+    Track heart = drum(Drum::Kick, 0.6f, {"X..x............"}, ".... ........ aaaaaaaa aa.");
+    heart.decay = 1.3f;
+    heart.reverbSend = 0.2f;
+    s.tracks.push_back(heart);
+
+    // The gong that closes the stage.
+    Track gong = drum(Drum::Crash, 0.7f, {"X..............."}, ".... ........ ........ ..a");
+    gong.tune = 0.45f;
+    gong.decay = 1.4f;
+    gong.reverbSend = 0.5f;
+    s.tracks.push_back(gong);
+    Track boom = drum(Drum::Tom, 1.f, {"X..............."}, ".... ........ ........ ..a");
+    boom.tune = 0.4f;
+    boom.decay = 2.5f;
+    boom.reverbSend = 0.4f;
+    s.tracks.push_back(boom);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 4: a city at night. F Dorian synth-funk at 112 BPM: slapped bass,
+// clipped clav chords, a syncopated lead; a breakdown in the middle.
+
+Song city() {
+    Song s;
+    s.bpm = 112.0;
+    s.tonic = 53;  // F3
+    s.scale = {0, 2, 3, 5, 7, 9, 10};
+    s.chords =
+        "i7 IV7 |"
+        "i7 IV7 i7 IV7 i7 IV7 bVImaj7 VII7 |"
+        "bVImaj7 VII7 i7 i7 bVImaj7 VII7 v7 IV7 |"
+        "i7 IV7 i7 IV7 i7 IV7 bVImaj7 VII7 |"
+        "iv7 iv7 i7 i7 iv7 iv7 VII7 VII7 |"
+        "bVImaj7 VII7 i7 i7 bVImaj7 VII7 v7 IV7 |"
+        "i7";
+    s.seed = 0x43495459;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.3f;
+    s.reverb.size = 0.75f;
+    s.master.loop = false;
+    s.tailSeconds = 2.5f;
+
+    Track bass = tone(Role::ChordTones, -1, slapPatch(), 0.8f,
+                      {"0 . 0 4 . 0 . 4 0 . 2 . 3 . 4 .", "0 - - - . . 0 . 0 - - - . . 4 .",
+                       "0 - - - - - - - . . . . . . . ."},
+                      "aa aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa c");
+    bass.gate = 0.7f;
+    bass.duck = 0.25f;
+    s.tracks.push_back(bass);
+
+    Track clav = tone(Role::Chord, 0, pluckPatch(2500.f), 0.14f, {"..x..x.x..x..x.x", "X-------........"},
+                      "aa aaaaaaaa aaaaaaaa aaaaaaaa ........ aaaaaaaa b");
+    clav.gate = 0.25f;
+    clav.patch.pulseWidth = 0.2f;
+    clav.pan = 0.3f;
+    clav.duck = 0.3f;
+    s.tracks.push_back(clav);
+
+    Track pad = tone(Role::Chord, 1, padPatch(1600.f), 0.1f, {"x---------------"},
+                     ".. ........ aaaaaaaa ........ aaaaaaaa aaaaaaaa .");
+    pad.gate = 1.f;
+    pad.reverbSend = 0.4f;
+    pad.duck = 0.4f;
+    s.tracks.push_back(pad);
+
+    // Degrees of F Dorian: 0 F, 1 G, 2 Ab, 3 Bb, 4 C, 5 D, 6 Eb.
+    Patch leadTone = leadPatch(2200.f);
+    leadTone.wave = Wave::Pulse;
+    leadTone.pulseWidth = 0.35f;
+    Track lead = tone(Role::Melody, 1, leadTone, 0.4f,
+                      {". . 7 . 6 . 4 . . 3 4 . 2 . 0 . | . . 5 . 4 . 3 . 5 - - - . . . . |"
+                       ". . 7 . 6 . 4 . . 3 4 . 6 . 7 . | 9 - - - 8 . 7 . 5 - - - . . . . |"
+                       ". . 7 . 6 . 4 . . 3 4 . 2 . 0 . | . . 5 . 4 . 3 . 5 - - - . . . . |"
+                       "4 - - - 2 . 0 . 2 - - - 4 . 7 . | 6 - - - 8 . 6 . 3 - - - 1 . . .",
+                       "7 - - - - - 9 - 11 - - - 9 - 7 - | 8 - - - - - 6 - 10 - - - 8 - 6 - |"
+                       "7 - - - - - - - 4 - 6 - 7 - 9 - | 11 - - - 9 - 7 - 6 - - - - - - - |"
+                       "9 - - - - - 11 - 14 - - - 11 - 9 - | 10 - - - 8 - 6 - 8 - - - 10 - 12 - |"
+                       "11 - - - 10 - 8 - 6 - - - 4 - 6 - | 5 - - - - - - - 3 - 4 - 5 - 7 -",
+                       "7 - - - - - - - . . . . . . . ."},
+                      ".. aaaaaaaa bbbbbbbb aaaaaaaa ........ bbbbbbbb c");
+    lead.delaySend = 0.25f;
+    lead.reverbSend = 0.15f;
+    s.tracks.push_back(lead);
+
+    // The breakdown: electric-piano chords answered by a bell.
+    Track keys = tone(Role::ChordTones, 1, bellPatch(1.f, 1.8f, 1.5f), 0.24f,
+                      {"0 . 2 . 1 . 3 . . . 2 . 1 . 0 ."}, ".. ........ ........ ........ aaaaaaaa ........ .");
+    keys.delaySend = 0.35f;
+    keys.reverbSend = 0.3f;
+    keys.pan = -0.25f;
+    s.tracks.push_back(keys);
+
+    Track brass = tone(Role::Chord, 1, brassPatch(2000.f), 0.12f, {"......X.X.......", "X---------------"},
+                       ".. ........ aaaaaaaa ........ ........ aaaaaaaa b");
+    brass.gate = 0.6f;
+    brass.pan = -0.2f;
+    brass.reverbSend = 0.2f;
+    s.tracks.push_back(brass);
+
+    Track kick = drum(Drum::Kick, 0.9f, {"X..X..X...X..X..", "X.........X.....", "X..............."},
+                      "aa aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa c");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track clap = drum(Drum::Clap, 0.9f, {"....X..o....X.o.", "....X.......X..."},
+                      ".a aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa .");
+    clap.reverbSend = 0.25f;
+    s.tracks.push_back(clap);
+
+    Track hats = drum(Drum::ClosedHat, 0.55f, {"xoxoxoxoxoxoxoxo", "x.o.x.o.x.o.x.o."},
+                      "aa aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa .");
+    hats.pan = 0.25f;
+    s.tracks.push_back(hats);
+
+    Track open = drum(Drum::OpenHat, 0.4f, {"......x.......x."}, ".. aaaaaaaa aaaaaaaa aaaaaaaa ........ aaaaaaaa .");
+    open.pan = -0.25f;
+    s.tracks.push_back(open);
+
+    Track crash = drum(Drum::Crash, 0.45f, {"X..............."},
+                       "a. a....... a....... a....... a....... a....... a");
+    crash.reverbSend = 0.2f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 5: drifting through space. F Lydian at 77 BPM, the raised fourth
+// giving the weightless lift; pads, slow echoing arpeggios and a soft
+// beat, long notes on a pure lead.
+
+Song tranquilizer() {
+    Song s;
+    s.bpm = 77.0;
+    s.tonic = 53;  // F3
+    s.scale = {0, 2, 4, 6, 7, 9, 11};
+    s.chords =
+        "Imaj7 II Imaj7 II Imaj7 II Imaj7 II |"
+        "Imaj7 II Imaj7 II Imaj7 II Imaj7 II |"
+        "Imaj7 II iii vi Imaj7 II V V vi V iii II Imaj7 II V V |"
+        "vi iii II Imaj7 vi iii II II |"
+        "Imaj7 Imaj7 II II Imaj7 Imaj7 II II |"
+        "Imaj7 II iii vi Imaj7 II V V |"
+        "II II Imaj7";
+    s.seed = 0x5452414E;
+    s.delaySteps = 6.0;
+    s.delay.feedback = 0.5f;
+    s.delay.lowpass = 3000.f;
+    s.reverb.size = 0.9f;
+    s.reverb.damping = 0.2f;
+    s.master.loop = false;
+    s.tailSeconds = 3.f;
+
+    Track pad = tone(Role::Chord, 0, padPatch(1100.f), 0.14f, {"x---------------", "X---------------"},
+                     "aaaaaaaa aaaaaaaa aaaaaaaaaaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aab");
+    pad.patch.amp = {1.5f, 3.f, 0.85f, 2.f};
+    pad.gate = 1.f;
+    pad.reverbSend = 0.5f;
+    pad.duck = 0.3f;
+    s.tracks.push_back(pad);
+
+    Track choir = tone(Role::Chord, 1, choirPatch(1800.f), 0.08f, {"x---------------"},
+                       "........ ........ ................ aaaaaaaa ........ aaaaaaaa aaa");
+    choir.gate = 1.f;
+    choir.reverbSend = 0.5f;
+    s.tracks.push_back(choir);
+
+    Track arp = tone(Role::ChordTones, 1, bellPatch(2.f, 1.4f, 1.2f), 0.2f,
+                     {"0 . 1 . 2 . 3 . 4 . 3 . 2 . 1 .", "0 . . . 2 . . . 4 . . . 2 . . ."},
+                     "........ aaaaaaaa aaaaaaaaaaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bb.");
+    arp.delaySend = 0.45f;
+    arp.reverbSend = 0.35f;
+    arp.pan = 0.3f;
+    s.tracks.push_back(arp);
+
+    Track sub = tone(Role::ChordTones, -1, bassPatch(220.f, 0.f), 0.55f,
+                     {"0 - - - - - - - 0 - - - 2 - - -", "0 - - - - - - - - - - - - - - -"},
+                     "bbbbbbbb bbbbbbbb aaaaaaaaaaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbb");
+    sub.patch.amp = {0.05f, 2.f, 0.8f, 0.8f};
+    sub.gate = 0.95f;
+    sub.duck = 0.3f;
+    s.tracks.push_back(sub);
+
+    // Degrees of F Lydian: 0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E.
+    Patch leadTone = flutePatch();
+    leadTone.wave = Wave::Additive;
+    leadTone.harmonics = {1.f, 0.15f, 0.2f, 0.05f, 0.05f};
+    leadTone.noiseLevel = 0.f;
+    leadTone.amp = {0.12f, 2.f, 0.8f, 0.8f};
+    Track lead = tone(Role::Melody, 1, leadTone, 0.42f,
+                      {"4 - - - - - - - 6 - - - 7 - - - | 8 - - - - - - - 5 - - - - - - - |"
+                       "6 - - - 4 - - - 2 - - - 4 - - - | 5 - - - - - - - - - - - . . . . |"
+                       "4 - - - 6 - - - 9 - - - 11 - - - | 10 - - - - - - - 8 - - - 5 - - - |"
+                       "7 - - - 6 - - - 4 - - - 6 - - - | 4 - - - - - - - - - - - . . . . |"
+                       "5 - - - 7 - - - 9 - - - 12 - - - | 11 - - - - - - - 9 - - - 8 - - - |"
+                       "9 - - - 6 - - - 4 - - - 6 - - - | 8 - - - - - - - 10 - - - - - - - |"
+                       "11 - - - - - - - 9 - - - 7 - - - | 8 - - - - - 10 - 12 - - - - - - - |"
+                       "11 - - - 9 - - - 8 - - - 6 - - - | 7 - - - - - - - - - - - . . . .",
+                       "7 - - - - - - - - - - - - - - - | - - - - - - - - . . . . . . . ."},
+                      "........ ........ aaaaaaaaaaaaaaaa ........ ........ aaaaaaaa .bb");
+    lead.delaySend = 0.4f;
+    lead.reverbSend = 0.4f;
+    lead.pan = -0.1f;
+    s.tracks.push_back(lead);
+
+    Track kick = drum(Drum::Kick, 0.6f, {"X.........x.....", "X..............."},
+                      "........ ........ aaaaaaaaaaaaaaaa aaaaaaaa ........ aaaaaaaa ..b");
+    kick.decay = 1.4f;
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track snap = drum(Drum::Clap, 0.5f, {"........X......."}, "........ ........ aaaaaaaaaaaaaaaa aaaaaaaa ........ aaaaaaaa ...");
+    snap.reverbSend = 0.5f;
+    snap.delaySend = 0.2f;
+    s.tracks.push_back(snap);
+
+    Track shaker = drum(Drum::ClosedHat, 0.35f, {"o.x.o.x.o.x.o.x."},
+                        "........ ....aaaa aaaaaaaaaaaaaaaa aaaaaaaa ........ aaaaaaaa ...");
+    shaker.pan = 0.35f;
+    shaker.reverbSend = 0.3f;
+    s.tracks.push_back(shaker);
+
+    Track swell = drum(Drum::Crash, 0.35f, {"X..............."},
+                       "a....... a....... a.......a....... a....... a....... a....... ..a");
+    swell.tune = 0.7f;
+    swell.decay = 1.5f;
+    swell.reverbSend = 0.5f;
+    s.tracks.push_back(swell);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 6: eerie. C# on the half-whole octatonic scale at 96 BPM: every
+// step could lead anywhere. A heartbeat, glass bells, a swimming sine
+// voice and a pad that never quite resolves.
+
+Song metroid() {
+    Song s;
+    s.bpm = 96.0;
+    s.tonic = 49;  // C#3
+    s.scale = {0, 1, 3, 4, 6, 7, 9, 10};
+    s.chords = "i i v i | i III i v i III VI v | iv iv i i VI VI v v | i III i v | i";
+    s.seed = 0x4D455452;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.5f;
+    s.delay.lowpass = 3500.f;
+    s.reverb.size = 0.88f;
+    s.master.loop = false;
+    s.tailSeconds = 3.f;
+
+    Track heart = tone(Role::ChordTones, -1, bassPatch(160.f, 0.2f), 0.75f,
+                       {"0 . . 0 . . . . . . . . . . . .", "0 - - - - - - - . . . . . . . ."},
+                       "aaaa aaaaaaaa aaaaaaaa aaaa b");
+    heart.gate = 0.5f;
+    s.tracks.push_back(heart);
+
+    Track pad = tone(Role::Chord, 0, padPatch(800.f), 0.13f, {"x---------------", "X-------........"},
+                     "aaaa aaaaaaaa aaaaaaaa aaaa b");
+    pad.patch.amp = {1.f, 2.f, 0.85f, 1.2f};
+    pad.patch.detuneCents = 35.f;
+    pad.gate = 1.f;
+    pad.reverbSend = 0.5f;
+    s.tracks.push_back(pad);
+
+    // Degrees: 0 C#, 1 D, 2 E, 3 F, 4 G, 5 G#, 6 A#, 7 B.
+    Track bells = tone(Role::Melody, 2, bellPatch(3.7f, 2.f, 1.4f), 0.17f,
+                       {"8 . . 12 . . 15 . . . 11 . . . . . | 13 . . 9 . . 12 . . . 8 . . . . .",
+                        "8 . . . . . . . . . . . . . . ."},
+                       "..aa aaaaaaaa aaaaaaaa aaaa b");
+    bells.delaySend = 0.5f;
+    bells.reverbSend = 0.4f;
+    bells.pan = 0.3f;
+    s.tracks.push_back(bells);
+
+    Track voice = tone(Role::Melody, 1, thereminPatch(), 0.4f,
+                       {"8 - - - - - - - 7 - - - 4 - - - | 5 - - - - - - - 3 - - - 2 - - - |"
+                        "4 - - - 3 - - - 1 - - - 0 - - - | 4 - - - - - - - - - - - . . . . |"
+                        "8 - - - 10 - - - 11 - - - 12 - - - | 13 - - - - - - - 11 - - - 10 - - - |"
+                        "13 - - - 12 - - - 9 - - - 7 - - - | 4 - - - - - - - - - - - . . . ."},
+                       ".... aaaaaaaa ........ aaaa .");
+    voice.delaySend = 0.35f;
+    voice.reverbSend = 0.4f;
+    voice.pan = -0.2f;
+    s.tracks.push_back(voice);
+
+    Track pulse = tone(Role::ChordTones, 0, pluckPatch(600.f), 0.16f, {"0 . 2 . 1 . 2 . 0 . 2 . 1 . 3 ."},
+                       ".... ........ aaaaaaaa aaaa .");
+    pulse.gate = 0.4f;
+    pulse.delaySend = 0.4f;
+    pulse.pan = 0.2f;
+    s.tracks.push_back(pulse);
+
+    Track ticks = drum(Drum::ClosedHat, 0.45f, {"o...o.o...o...o.", "x.o.x.o.xoo.x.o."}, "aaaa aaaaaaaa bbbbbbbb aaaa .");
+    ticks.tune = 1.5f;
+    ticks.delaySend = 0.3f;
+    ticks.pan = 0.35f;
+    s.tracks.push_back(ticks);
+
+    Track kick = drum(Drum::Kick, 0.75f, {"X..x............", "X..x....X..x....", "X..............."},
+                      "aaaa aaaaaaaa bbbbbbbb aaaa c");
+    kick.decay = 1.2f;
+    s.tracks.push_back(kick);
+
+    Track snare = drum(Drum::Snare, 0.6f, {"........X......."}, ".... ........ aaaaaaaa .... .");
+    snare.reverbSend = 0.5f;
+    snare.tune = 0.8f;
+    s.tracks.push_back(snare);
+
+    Track toms = drum(Drum::Tom, 0.7f, {"........x.x.XxXx"}, ".... .......a .......a ...a .");
+    toms.tune = 0.8f;
+    toms.reverbSend = 0.3f;
+    s.tracks.push_back(toms);
+
+    Track crash = drum(Drum::Crash, 0.4f, {"X..............."}, ".... a....... a....... a... a");
+    crash.tune = 0.8f;
+    crash.reverbSend = 0.4f;
+    s.tracks.push_back(crash);
+    Track boom = drum(Drum::Tom, 1.f, {"X..............."}, ".... ........ ........ .... a");
+    boom.tune = 0.4f;
+    boom.decay = 2.5f;
+    boom.reverbSend = 0.4f;
+    s.tracks.push_back(boom);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 7: a factory. G Phrygian at 123 BPM, built from machines: hammer
+// kicks, struck girders, steam, a ratcheting line, a distorted bass.
+
+Song usine() {
+    Song s;
+    s.bpm = 123.0;
+    s.tonic = 55;  // G3
+    s.scale = {0, 1, 3, 5, 7, 8, 10};
+    s.chords = "i i i i | i i II i i iv VII II | iv iv i i VI VII i i | i i i i II II II II | i i II i i iv VII II | i";
+    s.seed = 0x5553494E;
+    s.delaySteps = 2.0;
+    s.delay.feedback = 0.3f;
+    s.reverb.size = 0.72f;
+    s.reverb.damping = 0.5f;
+    s.master.loop = false;
+    s.tailSeconds = 2.5f;
+
+    Track kick = drum(Drum::Kick, 1.f, {"X...X...X...X...", "X...X...X...X.X.", "X..............."},
+                      "..aa aaaaaaab aaaaaaab aaaa aaab aaaaaaab c");
+    kick.decay = 0.8f;
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    // The hammer: a low tom on the off-beats.
+    Track hammer = drum(Drum::Tom, 0.8f, {"..X...X...X...X."}, ".... aaaaaaaa aaaaaaaa .... aaaa aaaaaaaa .");
+    hammer.tune = 0.7f;
+    hammer.decay = 0.5f;
+    s.tracks.push_back(hammer);
+
+    Track clang = tone(Role::Melody, 1, metalPatch(0.7f), 0.22f,
+                       {"0 . . . . . 7 . . . 0 . . . . . ", "0 . . 7 . . 0 . 3 . . 7 . . 1 ."},
+                       "aaaa aaaaaaaa bbbbbbbb aaaa aaaa bbbbbbbb .");
+    clang.reverbSend = 0.3f;
+    clang.delaySend = 0.2f;
+    clang.pan = -0.35f;
+    s.tracks.push_back(clang);
+
+    Track steam = tone(Role::Melody, 0, hissPatch(), 0.18f, {". . . . 0 . . . . . . . 0 . 0 .", "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0"},
+                       "aaaa aaaaaaaa aaaaaaaa aaab aaaa aaaaaaaa .");
+    steam.pan = 0.4f;
+    steam.reverbSend = 0.2f;
+    s.tracks.push_back(steam);
+
+    Track ratchet = drum(Drum::ClosedHat, 0.5f, {"xoxoxoxoxoxoxoxo", "xxoxxoxxoxxoxxox"},
+                         "..aa aaaaaaaa bbbbbbbb aaaa aaaa bbbbbbbb .");
+    ratchet.tune = 0.7f;
+    ratchet.pan = 0.25f;
+    s.tracks.push_back(ratchet);
+
+    Track clap = drum(Drum::Clap, 0.9f, {"....X.......X...", "....X.......X.XX"},
+                      ".... aaaaaaab aaaaaaab .... aaab aaaaaaab .");
+    clap.reverbSend = 0.3f;
+    clap.tune = 0.85f;
+    s.tracks.push_back(clap);
+
+    Track bass = tone(Role::ChordTones, -1, bassPatch(350.f, 0.8f), 0.65f,
+                      {"0 0 0 0 3 0 0 0 0 0 0 0 3 0 1 0", "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0",
+                       "0 - - - - - - - . . . . . . . ."},
+                      ".... aaaaaaaa aaaaaaaa bbbb aaaa aaaaaaaa c");
+    bass.gate = 0.6f;
+    bass.duck = 0.35f;
+    s.tracks.push_back(bass);
+
+    // Degrees of G Phrygian: 0 G, 1 Ab, 2 Bb, 3 C, 4 D, 5 Eb, 6 F.
+    Track stab = tone(Role::Chord, 0, crunchPatch(2200.f), 0.16f, {"X..X..X.........", "X..X..X...X.X...",
+                                                                  "X-------........"},
+                      ".... ........ aaaaaaab .... .... aaaaaaab c");
+    stab.gate = 0.7f;
+    stab.pan = 0.15f;
+    s.tracks.push_back(stab);
+
+    Track siren = tone(Role::Melody, 1, leadPatch(1800.f), 0.32f,
+                       {"7 - - - - - - - 8 - - - 7 - 5 - | 4 - - - - - - - 5 - 4 - 2 - 1 - |"
+                        "0 - - - 1 - - - 3 - - - 5 - - - | 4 - - - - - - - - - - - . . . . |"
+                        "7 - - - - - - - 8 - - - 10 - 8 - | 7 - - - - - 5 - 4 - - - 5 - 7 - |"
+                        "8 - - - 7 - 5 - 4 - - - 2 - 1 - | 0 - - - - - - - - - - - . . . ."},
+                       ".... ........ aaaaaaaa .... .... aaaaaaaa .");
+    siren.delaySend = 0.25f;
+    siren.reverbSend = 0.2f;
+    s.tracks.push_back(siren);
+
+    Track riser = tone(Role::Melody, 1, riserPatch(7.f), 0.12f, {held(4, 16)}, ".... ........ ........ .... aaaa ........ .");
+    s.tracks.push_back(riser);
+
+    Track toms = drum(Drum::Tom, 0.9f, {"X.x.X.x.XxXxXXXX"}, ".... .......a .......a ...a ...a ........ .");
+    toms.tune = 0.9f;
+    s.tracks.push_back(toms);
+
+    Track crash = drum(Drum::Crash, 0.45f, {"X..............."}, ".... a....... a....... a... .... a....... a");
+    crash.reverbSend = 0.2f;
+    s.tracks.push_back(crash);
+    Track boom = drum(Drum::Tom, 1.f, {"X..............."}, ".... ........ ........ .... .... ........ a");
+    boom.tune = 0.45f;
+    boom.decay = 2.2f;
+    boom.reverbSend = 0.3f;
+    s.tracks.push_back(boom);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 8's approach: an organ prelude in D minor at 64 BPM, slow chords
+// over a pedal, a line above them, timpani gathering at the end.
+
+Song preludeLast() {
+    Song s;
+    s.bpm = 64.0;
+    s.stepsPerBeat = 2;
+    s.tonic = 50;  // D3
+    s.chords = "i iv V i VI iv iio V V i";
+    s.seed = 0x5052454C;
+    s.delaySteps = 2.0;
+    s.delay.feedback = 0.2f;
+    s.reverb.size = 0.9f;
+    s.reverb.damping = 0.35f;
+    s.reverb.predelay = 0.035f;
+    s.master.loop = false;
+    s.tailSeconds = 3.5f;
+
+    Track chords = tone(Role::Chord, 0, organPatch(), 0.2f, {"x-------", "x---x---", "X-------"}, "aaaaaaabac");
+    chords.gate = 0.97f;
+    chords.reverbSend = 0.45f;
+    s.tracks.push_back(chords);
+
+    Track pedal = tone(Role::ChordTones, -2, organPatch(), 0.45f, {"0 - - - - - - -", "0 - - - 3 - - -"},
+                       "aaaaaaabaa");
+    pedal.patch.harmonics = {1.f, 0.6f, 0.2f, 0.3f};
+    pedal.gate = 0.97f;
+    pedal.reverbSend = 0.3f;
+    s.tracks.push_back(pedal);
+
+    // Degrees of D minor: 0 D, 1 E, 2 F, 3 G, 4 A, 5 Bb, 6 C, 6# C#.
+    Patch bright = organPatch();
+    bright.harmonics = {1.f, 0.5f, 0.6f, 0.4f, 0.3f, 0.3f, 0.f, 0.3f, 0.f, 0.2f};
+    Track line = tone(Role::Melody, 1, bright, 0.28f,
+                      {"7 - - - 6 - 5 - | 4 - - - 3 - 2 - | 1 - - - 6# - - - | 2 - - - 0 - - - |"
+                       "5 - - - 4 - 2 - | 3 - - - 5 - 7 - | 8 - - - 7 - 5 - | 6# - - - 4 - 1 - |"
+                       "4 - - - - - - - | 7 - - - - - - -"},
+                      "aaaaaaaaaa");
+    line.gate = 0.95f;
+    line.reverbSend = 0.45f;
+    line.pan = 0.15f;
+    s.tracks.push_back(line);
+
+    Track run = tone(Role::ChordTones, 1, bright, 0.14f, {"0 1 2 3 2 1 0 1", "3 2 1 0 -1 0 1 2"}, "....ab.ab.");
+    run.gate = 0.8f;
+    run.reverbSend = 0.4f;
+    run.pan = -0.25f;
+    s.tracks.push_back(run);
+
+    Track toll = tone(Role::Melody, -1, bellPatch(1.4f, 2.5f, 3.f), 0.22f, {"0 . . . . . . ."}, "a...a...aa");
+    toll.reverbSend = 0.5f;
+    toll.pan = -0.15f;
+    s.tracks.push_back(toll);
+
+    Track timpani = drum(Drum::Tom, 0.8f, {"x.x.x.x.", "xxxxXXXX", "X......."}, ".......abc");
+    timpani.tune = 0.55f;
+    timpani.decay = 1.4f;
+    timpani.reverbSend = 0.4f;
+    s.tracks.push_back(timpani);
+
+    Track crash = drum(Drum::Crash, 0.5f, {"X......."}, "a........a");
+    crash.tune = 0.7f;
+    crash.decay = 1.5f;
+    crash.reverbSend = 0.4f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The boss theme of stages 5 and 6: F# minor at 150 BPM, space-age and
+// restless: a sixteenth arpeggio that never stops, syncopated drums, a
+// brassy theme, a half-time section, and a build back into the loop.
+
+Song bossOne() {
+    Song s;
+    s.bpm = 150.0;
+    s.tonic = 54;  // F#3
+    s.chords =
+        "i i VI VII i i VI v | iv VI i VII iv VI V V | VI VI VII VII i i V V |"
+        "iv VI i VII iv VI V V | i i V V";
+    s.seed = 0x424F5331;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.35f;
+    s.reverb.size = 0.8f;
+
+    Track arp = tone(Role::ChordTones, 1, pluckPatch(1200.f), 0.2f,
+                     {"0 1 2 3 4 3 2 1 0 1 2 3 5 4 3 2"}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaa");
+    arp.patch.wave = Wave::Saw;
+    arp.gate = 0.45f;
+    arp.pan = 0.25f;
+    arp.delaySend = 0.3f;
+    arp.duck = 0.35f;
+    s.tracks.push_back(arp);
+
+    Track bass = tone(Role::ChordTones, -1, bassPatch(320.f, 0.5f), 0.72f,
+                      {"0 . 0 3 . 0 3 . 0 . 0 3 . 0 2 .", "0 - - - - - - - 0 - - - 3 - 2 -",
+                       "0 0 0 0 0 0 0 0 0 0 0 0 3 3 2 2"},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa cccc");
+    bass.gate = 0.7f;
+    bass.duck = 0.3f;
+    s.tracks.push_back(bass);
+
+    Track pad = tone(Role::Chord, 0, padPatch(1400.f), 0.1f, {"x---------------"},
+                     "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa ....");
+    pad.gate = 1.f;
+    pad.reverbSend = 0.4f;
+    pad.duck = 0.5f;
+    s.tracks.push_back(pad);
+
+    // Degrees of F# minor: 0 F#, 1 G#, 2 A, 3 B, 4 C#, 5 D, 6 E, 6# E#.
+    const std::string theme =
+        "3 - - - 5 - - - 7 - - - 10 - 9 - | 9 - - - 7 - - - 5 - - - 4 - 5 - |"
+        "4 - - - 2 - 4 - 7 - - - 6 - 4 - | 6 - - - - - 5 - 4 - - - 1 - - - |"
+        "3 - - - 5 - - - 7 - - - 10 - 12 - | 12 - - - 11 - 9 - 7 - - - 9 - 11 - |"
+        "11 - - - - - 10 - 8 - - - 6# - - - | 8 - - - - - - - 6# - - - 4 - - -";
+    Track lead = tone(Role::Melody, 1, brassPatch(2200.f), 0.42f, {theme},
+                      "........ aaaaaaaa ........ aaaaaaaa ....");
+    lead.delaySend = 0.2f;
+    lead.reverbSend = 0.2f;
+    s.tracks.push_back(lead);
+
+    Track upper = tone(Role::Melody, 2, leadPatch(2600.f), 0.16f, {theme}, "........ ........ ........ aaaaaaaa ....");
+    upper.pan = -0.3f;
+    upper.delaySend = 0.3f;
+    s.tracks.push_back(upper);
+
+    Track stabs = tone(Role::Chord, 1, brassPatch(1800.f), 0.14f, {"X.....X.....X...", "X-------X-------"},
+                       "aaaaaaaa ........ bbbbbbbb ........ aaaa");
+    stabs.gate = 0.5f;
+    stabs.pan = 0.2f;
+    stabs.reverbSend = 0.25f;
+    s.tracks.push_back(stabs);
+
+    Track riser = tone(Role::Melody, 1, riserPatch(6.f), 0.12f, {held(4, 16)}, "........ ........ ........ ........ aaaa");
+    s.tracks.push_back(riser);
+
+    Track kick = drum(Drum::Kick, 1.f,
+                      {"X..X..X...X..X..", "X.......X.......", "X...X...X...X.X."},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa cccc");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track snare = drum(Drum::Snare, 1.2f, {"....X.......X...", "........X.......", "x.x.x.x.xxxxXXXX"},
+                       "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa aaac");
+    snare.reverbSend = 0.2f;
+    s.tracks.push_back(snare);
+
+    Track hats = drum(Drum::ClosedHat, 0.65f, {"xoxoXoxoxoxoXoxo", "x.x.x.x.x.x.x.x."},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa aaaa");
+    hats.pan = 0.2f;
+    s.tracks.push_back(hats);
+
+    Track crash = drum(Drum::Crash, 0.5f, {"X..............."}, "a....... a....... a....... a....... ....");
+    crash.reverbSend = 0.2f;
+    s.tracks.push_back(crash);
+
+    Track toms = drum(Drum::Tom, 0.9f, {"X.x.X.x.XxXxXXXX"}, "........ .......a .......a ........ ....");
+    s.tracks.push_back(toms);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The boss theme of stage 7: A minor at 172 BPM, breakbeat and metal. A
+// rolling detuned bass, girders struck in the groove, two statements of
+// the theme and a climax above them.
+
+Song bossThree() {
+    Song s;
+    s.bpm = 172.0;
+    s.tonic = 45;  // A2
+    s.chords =
+        "i i i i VI VI VII VII | i VI III VII i VI iv V | iv iv i i iv iv V V |"
+        "i VI III VII i VI iv V | VI VII i i VI VII V V | i i V V";
+    s.seed = 0x424F5333;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.3f;
+    s.reverb.size = 0.75f;
+    s.reverb.damping = 0.45f;
+
+    Track kick = drum(Drum::Kick, 1.f, {"X.........X.....", "X.....X...X.....", "X...X...X...X..."},
+                      "aaaaaaab aaaaaaab bbbbbbbb aaaaaaab aaaaaaab cccc");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track snare = drum(Drum::Snare, 1.2f, {"....X..o.o..X...", "....X..o.o..X.xx", "xxxxXXXXxxxxXXXX"},
+                       "aaaaaaab aaaaaaab aaaaaaab aaaaaaab aaaaaaab aaac");
+    snare.reverbSend = 0.15f;
+    s.tracks.push_back(snare);
+
+    Track hats = drum(Drum::ClosedHat, 0.6f, {"x.xox.xox.xox.xo"}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaa");
+    hats.pan = 0.25f;
+    s.tracks.push_back(hats);
+
+    Track ride = drum(Drum::OpenHat, 0.35f, {"x...x...x...x..."}, "........ aaaaaaaa ........ aaaaaaaa aaaaaaaa ....");
+    ride.tune = 1.2f;
+    ride.pan = -0.25f;
+    s.tracks.push_back(ride);
+
+    Track reese = tone(Role::ChordTones, -1, reesePatch(420.f), 0.6f,
+                       {"0 - - - - - - - - - 0 - - - - -", "0 - - - - - 0 - - - 0 - 3 - 2 -"},
+                       "aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb bbbbbbbb aaaa");
+    reese.gate = 0.95f;
+    reese.duck = 0.35f;
+    s.tracks.push_back(reese);
+
+    Track clang = tone(Role::Melody, 1, metalPatch(0.5f), 0.18f, {". . . . . . 7 . . . . . . . 0 ."},
+                       "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa ....");
+    clang.pan = 0.35f;
+    clang.reverbSend = 0.25f;
+    s.tracks.push_back(clang);
+
+    Track pad = tone(Role::Chord, 1, padPatch(1500.f), 0.1f, {"x---------------"},
+                     "........ aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaa");
+    pad.gate = 1.f;
+    pad.reverbSend = 0.4f;
+    pad.duck = 0.5f;
+    s.tracks.push_back(pad);
+
+    Track stab = tone(Role::Chord, 0, crunchPatch(2000.f), 0.17f, {"X..X..X...X..X..", "X-------........"},
+                      "aaaaaaaa ........ bbbbbbbb ........ aaaaaaaa ....");
+    stab.gate = 0.6f;
+    stab.pan = -0.15f;
+    s.tracks.push_back(stab);
+
+    // Degrees of A minor: 0 A, 1 B, 2 C, 3 D, 4 E, 5 F, 6 G, 6# G#.
+    const std::string theme =
+        "7 - - - 4 - - - 7 - 9 - 10 - 9 - | 7 - - - 5 - - - 2 - - - 5 - 7 - |"
+        "9 - - - - - 7 - 6 - - - 4 - - - | 6 - - - 8 - - - 10 - - - 8 - 6 - |"
+        "7 - - - 4 - 7 - 11 - - - 10 - 9 - | 9 - - - 7 - - - 5 - - - 7 - 9 - |"
+        "10 - - - 8 - 7 - 5 - - - 3 - - - | 6# - - - - - - - 4 - - - 1 - - -";
+    Track lead = tone(Role::Melody, 1, leadPatch(2400.f), 0.42f,
+                      {theme,
+                       "12 - - - 11 - 9 - 12 - - - 14 - 12 - | 13 - - - 11 - 10 - 8 - - - 10 - 11 - |"
+                       "14 - - - - - - - 11 - - - 9 - - - | 7 - - - 9 - 11 - 14 - - - - - - - |"
+                       "12 - - - 14 - 15 - 16 - - - 15 - 14 - | 13 - - - 11 - 10 - 13 - - - 15 - 13 - |"
+                       "13# - - - - - - - 11 - - - 8 - - - | 11 - - - - - - - - - - - . . . ."},
+                      "........ aaaaaaaa ........ aaaaaaaa bbbbbbbb ....");
+    lead.delaySend = 0.22f;
+    lead.reverbSend = 0.15f;
+    s.tracks.push_back(lead);
+
+    Track riser = tone(Role::Melody, 1, riserPatch(5.f), 0.12f, {held(4, 16)},
+                       "........ ........ ........ ........ ........ aaaa");
+    s.tracks.push_back(riser);
+
+    Track crash = drum(Drum::Crash, 0.5f, {"X..............."}, "a....... a....... a....... a....... a....... ....");
+    crash.reverbSend = 0.2f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 8's boss, after the prelude: the same D minor, now epic at 140
+// BPM. Strings driving sixteenths, a choir, brass with the theme, the
+// organ back for the Neapolitan section, timpani and the full kit.
+
+Song bossLast() {
+    Song s;
+    s.bpm = 140.0;
+    s.tonic = 50;  // D3
+    s.chords =
+        "i i VI VI iv iv V V | i VI III VII i VI iv V | VI VII i i VI VII V V |"
+        "iv v i i iv VI V V | i i bII bII i i V V";
+    s.seed = 0x4C415354;
+    s.delaySteps = 3.0;
+    s.delay.feedback = 0.3f;
+    s.reverb.size = 0.86f;
+
+    Track strings = tone(Role::ChordTones, 0, stringsPatch(2200.f), 0.18f,
+                         {"0 1 2 1 0 1 2 1 0 1 2 1 3 2 1 2"}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
+    strings.gate = 0.7f;
+    strings.pan = -0.2f;
+    strings.duck = 0.3f;
+    s.tracks.push_back(strings);
+
+    Track choir = tone(Role::Chord, 1, choirPatch(2200.f), 0.12f, {"x---------------"},
+                       "aaaaaaaa ........ aaaaaaaa ........ aaaaaaaa");
+    choir.gate = 1.f;
+    choir.reverbSend = 0.5f;
+    s.tracks.push_back(choir);
+
+    Track organ = tone(Role::Chord, 0, organPatch(), 0.14f, {"X-------X-------"},
+                       "........ ........ ........ ........ aaaaaaaa");
+    organ.gate = 0.9f;
+    organ.reverbSend = 0.4f;
+    organ.pan = 0.2f;
+    s.tracks.push_back(organ);
+
+    Track bass = tone(Role::ChordTones, -1, bassPatch(300.f, 0.5f), 0.7f,
+                      {"0 . 0 . 0 . 0 . 0 . 0 . 3 . 2 .", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 3 3"},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
+    bass.gate = 0.7f;
+    bass.duck = 0.25f;
+    s.tracks.push_back(bass);
+
+    // Degrees of D minor: 0 D, 1 E, 2 F, 3 G, 4 A, 5 Bb, 6 C, 6# C#.
+    Track brass = tone(Role::Melody, 1, brassPatch(2000.f), 0.45f,
+                       {"4 - - - - - 5 - 4 - - - 2 - 0 - | 3 - - - - - 2 - 3 - - - 5 - - - |"
+                        "6 - - - - - 5 - 4 - - - 2 - - - | 3 - - - 4 - 6 - 8 - - - - - - - |"
+                        "7 - - - - - 8 - 9 - - - 7 - 4 - | 10 - - - 9 - 7 - 5 - - - 7 - 9 - |"
+                        "10 - - - - - 9 - 8 - - - 7 - 5 - | 8 - - - 6# - 4 - 6# - - - - - - -",
+                        "10 - - - 12 - - - 14 - - - 12 - 10 - | 11 - - - - - 9 - 8 - - - 6 - 4 - |"
+                        "7 - - - - - - - 4 - 5 - 7 - 9 - | 11 - - - - - - - - - - - 9 - 8 - |"
+                        "10 - - - 12 - - - 14 - - - 15 - 14 - | 12 - - - 14 - - - 12 - - - 10 - 9 - |"
+                        "8 - - - 11 - - - 13# - - - 11 - - - | 11 - - - - - - - 8 - - - 6# - - -"},
+                       "........ aaaaaaaa ........ bbbbbbbb ........");
+    brass.reverbSend = 0.25f;
+    brass.delaySend = 0.15f;
+    s.tracks.push_back(brass);
+
+    Track horns = tone(Role::Chord, 0, brassPatch(1400.f), 0.15f, {"X.....X.....X...", "X-------X---X---"},
+                       "aaaaaaaa ........ bbbbbbbb ........ aaaaaaaa");
+    horns.gate = 0.7f;
+    horns.pan = 0.25f;
+    horns.reverbSend = 0.3f;
+    s.tracks.push_back(horns);
+
+    Track timpani = drum(Drum::Tom, 0.9f, {"X.......X.......", "X...X...X...X.X.", "XxxxXxxxXXXXXXXX"},
+                         "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbc");
+    timpani.tune = 0.55f;
+    timpani.decay = 1.3f;
+    timpani.reverbSend = 0.35f;
+    s.tracks.push_back(timpani);
+
+    Track kick = drum(Drum::Kick, 0.95f, {"X...X...X...X...", "X.X.X...X.X.X..."},
+                      "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
+    kick.sidechain = true;
+    s.tracks.push_back(kick);
+
+    Track snare = drum(Drum::Snare, 1.2f, {"....X.......X...", "....X.......X.xx"},
+                       "aaaaaaab aaaaaaab aaaaaaab aaaaaaab aaaaaaab");
+    snare.reverbSend = 0.3f;
+    s.tracks.push_back(snare);
+
+    Track hats = drum(Drum::ClosedHat, 0.55f, {"x.x.x.x.x.x.x.x."}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
+    hats.pan = 0.2f;
+    s.tracks.push_back(hats);
+
+    Track crash = drum(Drum::Crash, 0.5f, {"X..............."}, "a....... a....... a...a... a....... a...a...");
+    crash.reverbSend = 0.3f;
+    s.tracks.push_back(crash);
+    return s;
+}
+
+// Renders and encodes every track on all cores (the encoder is as slow as
+// the synthesiser), then records them in the manifest as saveOgg does.
+void saveSongs(const std::string& root, const std::vector<std::pair<std::string, Song>>& tracks) {
+    std::vector<std::size_t> weights;
+    for (const auto& track : tracks) {
+        // A malformed song stops the generator here, before any thread starts.
+        sequence(track.second);
+        weights.push_back(songFrames(track.second));
+    }
+    std::vector<char> written(tracks.size(), 0);
+    parallelFor(
+        tracks.size(),
+        [&](std::size_t i) {
+            const std::filesystem::path path = std::filesystem::path(root) / tracks[i].first;
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+            written[i] = writeOgg(path.string(), renderSong(tracks[i].second));
+        },
+        weights);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!written[i]) {
+            std::fprintf(stderr, "Cannot write %s/%s\n", root.c_str(), tracks[i].first.c_str());
+            std::exit(1);
+        }
+        AssetRecord record;
+        record.path = tracks[i].first;
+        record.format = "ogg";
+        recordAsset(record);
+    }
+}
+
 }  // namespace
 
 void generateStageMusic(const std::string& root) {
-    const std::vector<std::string> names = {"Sound/DeadTown.ogg", "Sound/Boss.ogg"};
-    const std::vector<Stereo> rendered = renderSongs({deadTown(), bossTheme()});
-    for (std::size_t i = 0; i < names.size(); ++i) saveOgg(root, names[i], rendered[i]);
+    saveSongs(root, {
+                        {"Sound/DeadTown.ogg", deadTown()},
+                        {"Sound/Happy.ogg", happy()},
+                        {"Sound/Grotte.ogg", grotte()},
+                        {"Sound/City.ogg", city()},
+                        {"Sound/Tranquilizer.ogg", tranquilizer()},
+                        {"Sound/Metroid.ogg", metroid()},
+                        {"Sound/Usine.ogg", usine()},
+                        {"Sound/PreludeLast.ogg", preludeLast()},
+                        {"Sound/Boss.ogg", bossTheme()},
+                        {"Sound/Boss1.ogg", bossOne()},
+                        {"Sound/Boss3.ogg", bossThree()},
+                        {"Sound/BossLast.ogg", bossLast()},
+                    });
 }

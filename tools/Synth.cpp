@@ -1112,27 +1112,23 @@ Stereo renderSong(const Song& song) {
     return out;
 }
 
-std::vector<Stereo> renderSongs(const std::vector<Song>& songs) {
-    // Longest first, so no core is left with one long song at the end.
-    std::vector<std::size_t> order(songs.size());
-    std::vector<std::size_t> length(songs.size());
-    for (std::size_t i = 0; i < songs.size(); ++i) {
-        order[i] = i;
-        length[i] = songFrames(songs[i]);  // also rejects a malformed song here, on this thread
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return length[a] > length[b]; });
-    std::vector<Stereo> out(songs.size());
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
+                 const std::vector<std::size_t>& weights) {
+    // Heaviest first, so no core is left with one long job at the end.
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    if (weights.size() == count)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
     std::atomic<std::size_t> next{0};
     auto work = [&]() {
-        for (std::size_t k = next++; k < order.size(); k = next++) out[order[k]] = renderSong(songs[order[k]]);
+        for (std::size_t k = next++; k < count; k = next++) job(order[k]);
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < std::min(cores, songs.size()); ++t) helpers.emplace_back(work);
+    for (std::size_t t = 1; t < std::min(cores, count); ++t) helpers.emplace_back(work);
     work();
     for (std::thread& t : helpers) t.join();
-    return out;
 }
 
 // ---------------------------------------------------------------------------

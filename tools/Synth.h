@@ -4,6 +4,7 @@
 // the same seed always gives the same samples.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,9 +247,10 @@ std::size_t songFrames(const Song& song);
 // last bars folded onto its start; a one-shot song keeps its tail.
 Stereo renderSong(const Song& song);
 
-// Renders several songs at once on every core; the result is the same as
-// calling renderSong on each in turn.
-std::vector<Stereo> renderSongs(const std::vector<Song>& songs);
+// Runs job(0) .. job(count - 1) on every core, the heaviest first when
+// `weights` gives each job's cost. Jobs must not share what they write.
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
+                 const std::vector<std::size_t>& weights = {});
 
 // ---------------------------------------------------------------------------
 // Voices for creatures and bosses: a glottal pulse train shaped by vowel
