@@ -122,4 +122,19 @@ TEST(Manifest, EveryGeneratedFileMatchesItsEntry) {
     }
 }
 
+// The committed list of what the game's art and sound must be: a change of
+// path, size or key in the generator shows up here and must be meant.
+TEST(Manifest, MatchesTheCommittedList) {
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string committed = read(NINEFOLD_SOURCE_DIR "/tools/assets.manifest");
+    std::string generated = read(runDirectory() + "/assets.manifest");
+    ASSERT_FALSE(committed.empty());
+    EXPECT_EQ(generated, committed) << "if the change is meant: cp build/run/assets.manifest tools/assets.manifest";
+}
+
 }  // namespace
