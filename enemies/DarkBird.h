@@ -10,9 +10,6 @@ public:
 
     static SpriteSectionFiles files();
 
-    int getHeading() const { return heading; }
-    int getMoveFrames() const { return moveFrames; }
-
 protected:
     void moveAndFire() override;
 };

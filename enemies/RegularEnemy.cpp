@@ -9,7 +9,9 @@
 namespace {
 // Frames an enemy lingers after its explosion before it may be removed.
 const int lingerFrames = 35;
+const int volleyChannel = 3;
 const int explosionChannel = 4;
+const int volleyBulletSize = 8;
 }  // namespace
 
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SDL_Rect rect,
@@ -22,7 +24,17 @@ RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SD
       explosionSteps(constants.explosionSteps), explosionSound(sprites.explosionSound),
       shotSound(sprites.shotSound), explosionFrameW(constants.explosionFrameW),
       explosionFrameH(constants.explosionFrameH), shotImageA(sprites.shotImageA),
-      shotImageB(sprites.shotImageB), order(constants.order) {}
+      shotImageB(sprites.shotImageB), order(constants.order), damage(constants.damage) {}
+
+RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSectionFiles& ownFiles, SDL_Rect rect,
+                           int marginX, int marginY, Uint32 startTicks, const Constants& constants)
+    : RegularEnemy(screen, new SpriteSet({ownFiles}), rect, marginX, marginY, startTicks, constants) {}
+
+RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteSet* own, SDL_Rect rect, int marginX, int marginY,
+                           Uint32 startTicks, const Constants& constants)
+    : RegularEnemy(screen, own->section(0), rect, marginX, marginY, startTicks, constants) {
+    ownSprites.reset(own);
+}
 
 RegularEnemy::~RegularEnemy() {
     for (int i = 0; i < bulletCapacity; ++i) delete bullets[i];
@@ -44,6 +56,21 @@ bool RegularEnemy::addBullet(Bullet* bullet) {
     }
     delete bullet;
     return false;
+}
+
+void RegularEnemy::fireVolley(const VolleyBullet* volley, int count) {
+    int slot = 0;
+    for (int i = 0; i < count; ++i) {
+        while (slot < bulletCapacity && bullets[slot]) ++slot;
+        if (slot == bulletCapacity) return;  // out of slots: the rest is dropped, silently
+        const VolleyBullet& bullet = volley[i];
+        const Bullet::Leg* legs = bullet.legs;
+        SDL_Rect from = makeRect(rect.x + bullet.offsetX, rect.y + bullet.offsetY, volleyBulletSize, volleyBulletSize);
+        bullets[slot] = new Bullet(screen, shotImageA, shotImageB, from, legs[0].dx, legs[0].dy, legs[0].frames,
+                                   legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames,
+                                   legs[3].dx, legs[3].dy, legs[3].frames);
+    }
+    playSound(volleyChannel, shotSound);
 }
 
 void RegularEnemy::stepBullets() {
@@ -76,6 +103,8 @@ bool RegularEnemy::update() {
     }
 
     if (displayState == Dying && explosionStep >= explosionSteps) {
+        // Only on exactly the 36th frame: bullets still in flight then keep the
+        // enemy, inert and unseen, until its movement takes it off the field.
         if (!bulletsInFlight && afterExplosionFrames == lingerFrames) stays = false;
         ++afterExplosionFrames;
     } else {
@@ -109,7 +138,20 @@ void RegularEnemy::draw() {
     if (imageIndex >= static_cast<int>(images.size())) imageIndex = 0;
 }
 
-int RegularEnemy::damageFrom(const Bullet& shot, bool) const { return shot.getDamage(); }
+int RegularEnemy::damageFrom(const Bullet& shot, bool colourMatched) const {
+    switch (damage.kind) {
+    case DamageRule::Plain:
+        return shot.getDamage();
+    case DamageRule::ColouredOnly:
+        return colourMatched ? shot.getDamage() : 0;
+    case DamageRule::OnePerMatchingHit:
+        return colourMatched ? 1 : 0;
+    case DamageRule::MatchingBonus:
+        if (colourMatched) return shot.getDamage() + damage.bonus;
+        return damage.otherDamage == ShotDamage ? shot.getDamage() : damage.otherDamage;
+    }
+    return shot.getDamage();
+}
 
 int RegularEnemy::hitTest(Bullet** shots, int capacity) {
     if (displayState == Dying) return -1;

@@ -1,11 +1,12 @@
 #pragma once
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <vector>
 
+#include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
-
-struct SpriteSection;
+#include "enemies/SpriteSet.h"
 
 // What every regular enemy type shares: the update with its flash, explosion
 // and removal rules, and the hit test. A type adds its constants, its
@@ -16,6 +17,22 @@ public:
     // Where the bullets are stepped relative to the movement step and the drawing.
     enum StepOrder { MoveFirst, BulletsFirst, BulletsLast };
 
+    // What a shot that touches the enemy takes off. Every rule but `Plain`
+    // compares the shot's colour with `colour` first (3 lets every colour match).
+    struct DamageRule {
+        enum Kind {
+            Plain,              // the shot's damage, whatever its colour
+            ColouredOnly,       // a matching shot's damage; any other shot nothing
+            OnePerMatchingHit,  // 1 for a matching shot, whatever its damage; any other shot nothing
+            MatchingBonus,      // a matching shot's damage + `bonus`; any other shot `otherDamage`
+        };
+        Kind kind;
+        int bonus;
+        int otherDamage;
+    };
+    // `otherDamage` for a type where a mismatched shot still does its own damage.
+    static constexpr int ShotDamage = -1;
+
     struct Constants {
         int points;
         int hitPoints;
@@ -25,9 +42,21 @@ public:
         int explosionSteps;
         int explosionFrameW, explosionFrameH;
         StepOrder order;
+        DamageRule damage = {DamageRule::Plain, 0, 0};
     };
 
+    // One bullet of a volley: where it leaves from relative to the enemy's
+    // top-left corner, and its four legs (dx, dy, frames).
+    struct VolleyBullet {
+        int offsetX, offsetY;
+        Bullet::Leg legs[4];
+    };
+
+    // Borrows its art and sounds from a section of the stage's sprite set.
     RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SDL_Rect rect, int marginX,
+                 int marginY, Uint32 startTicks, const Constants& constants);
+    // Loads its own art and sounds from `ownFiles` and frees them with itself.
+    RegularEnemy(SDL_Surface* screen, const SpriteSectionFiles& ownFiles, SDL_Rect rect, int marginX,
                  int marginY, Uint32 startTicks, const Constants& constants);
     ~RegularEnemy() override;
 
@@ -40,14 +69,18 @@ public:
     int getHitPoints() const { return hitPoints; }
     int getDisplayState() const { return displayState; }
     int getImageIndex() const { return imageIndex; }
+    int getHeading() const { return heading; }
+    int getMoveFrame() const { return moveFrame; }
+    int getMoveFrames() const { return moveFrames; }
 
 protected:
     // The type's own movement and volleys, run once per update.
     virtual void moveAndFire() = 0;
-    // Hit points a shot takes off; 0 leaves the enemy untouched.
+    // Hit points a shot takes off; 0 leaves the enemy untouched. By default
+    // the type's `DamageRule`.
     virtual int damageFrom(const Bullet& shot, bool colourMatched) const;
     // Whether hitTest looks at colours at all.
-    virtual bool usesColour() const { return false; }
+    virtual bool usesColour() const { return damage.kind != DamageRule::Plain; }
     // Types that pick `imageIndex` themselves skip the shared animation.
     virtual bool animates() const { return true; }
     virtual void onDeath() {}
@@ -56,6 +89,14 @@ protected:
     void leaveField();
     // Puts a bullet into the first free slot; false when every slot is taken.
     bool addBullet(Bullet* bullet);
+    // Puts the volley's 8 x 8 bullets into free slots from index 0; the shot
+    // sound plays only once the last one is placed, so a volley cut short by
+    // full slots is silent.
+    void fireVolley(const VolleyBullet* volley, int count);
+    template <int N>
+    void fireVolley(const VolleyBullet (&volley)[N]) {
+        fireVolley(volley, N);
+    }
 
     SDL_Surface* screen;
     int hitPoints;
@@ -84,9 +125,13 @@ protected:
     int moveFrames = 0;
 
 private:
+    RegularEnemy(SDL_Surface* screen, SpriteSet* own, SDL_Rect rect, int marginX, int marginY,
+                 Uint32 startTicks, const Constants& constants);
     void stepBullets();
     void draw();
 
     StepOrder order;
+    DamageRule damage;
     bool bulletsInFlight = false;
+    std::unique_ptr<SpriteSet> ownSprites;  // only for a type that loads its own
 };
