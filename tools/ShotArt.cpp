@@ -76,8 +76,9 @@ void heroShots(const std::string& root) {
     // shorter, hotter trail.
     const BoltLook aNormal{hex(0xc8f6ff), hex(palette::cyan), hex(0x0a6a98), 0.18, 0.45};
     const BoltLook aPowered{hex(0xffffff), hex(0xe8ffff), hex(0x00c8ff), 0.12, 0.18};
-    // Weapon B: lime lances.
-    const BoltLook bNormal{hex(0xe0ffb8), hex(0x7ae83a), hex(0x267a18), 0.16, 0.45};
+    // Weapon B: lime lances, bright enough to read over the darkest
+    // scenery; the powered ones run whiter along the axis and at the edges.
+    const BoltLook bNormal{hex(0xeeffcc), hex(0x9cf848), hex(0x4cc426), 0.16, 0.45};
     const BoltLook bPowered{hex(0xffffff), hex(0xf4ffb0), hex(0x9cff2a), 0.12, 0.18};
     struct Bolt {
         const char* name;
@@ -105,18 +106,52 @@ void heroShots(const std::string& root) {
     }
 }
 
+// The small bullets are too small for the orb's soft shading: drawn pixel
+// by pixel, a white-hot centre warms into a saturated body that fills most
+// of the 8 x 8, inside a one-pixel darker rim of the same hue. The bright
+// body reads over dark scenery, the rim over white.
+struct SparkLook {
+    Color hot, body, rim;
+};
+
+// `pulse` 1 is the second image of the two-image flicker: the same disc
+// with a wider hot centre and a livelier rim.
+void drawSpark(Canvas& c, const SparkLook& look, int pulse) {
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0;
+    const double radius = c.width() / 2.0 - 0.1;
+    const double hotRadius = pulse ? 1.7 : 1.0;
+    const Color rim = pulse ? mix(look.rim, look.body, 0.2) : look.rim;
+    auto distance = [&](int x, int y) { return std::hypot(x + 0.5 - cx, y + 0.5 - cy); };
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < c.width() && y < c.height() && distance(x, y) < radius;
+    };
+    c.mapPixels([&](int x, int y, const Color&) -> Color {
+        if (!inside(x, y)) return transparent;
+        if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)) return rim;
+        // 0 at the hot centre, 1 at the outermost body pixels.
+        const double t = std::clamp((distance(x, y) - hotRadius) / (radius - 1.2 - hotRadius), 0.0, 1.0);
+        return mix(look.hot, look.body, t);
+    });
+}
+
 struct BulletColour {
     const char* name;
-    OrbLook look;
+    OrbLook orb;      // the 16 x 16 bullets
+    SparkLook spark;  // the 8 x 8 ones
+    bool fired8;      // whether enemies fire an 8 x 8 bullet of this colour
 };
 
 // Bright cores with a dark (never black) rim: the bullets must read over
 // every scenery, and each colour must be told apart at a glance.
 const BulletColour bulletColours[] = {
-    {"Rouge", {hex(0xfff0ec), hex(0xff3040), hex(0x7a0a1c)}},
-    {"Bleu", {hex(0xeefaff), hex(0x3a8cff), hex(0x142a80)}},
-    {"Vert", {hex(0xf4ffe6), hex(0x4cf04a), hex(0x0e5a1e)}},
-    {"Violet", {hex(0xfff0ff), hex(0xc04cff), hex(0x4a1478)}},
+    {"Rouge", {hex(0xfff0ec), hex(0xff3040), hex(0x7a0a1c)},
+     {hex(0xfff6ee), hex(0xff3a2e), hex(0xb01226)}, true},
+    {"Bleu", {hex(0xeefaff), hex(0x3a8cff), hex(0x142a80)},
+     {hex(0xf0faff), hex(0x3c96ff), hex(0x1e40c8)}, true},
+    {"Vert", {hex(0xf4ffe6), hex(0x4cf04a), hex(0x0e5a1e)},
+     {hex(0xf6ffe8), hex(0x4cf444), hex(0x128c2c)}, true},
+    {"Violet", {hex(0xfff0ff), hex(0xc04cff), hex(0x4a1478)},
+     {hex(0xfff0ff), hex(0xcc58ff), hex(0x7020b4)}, false},
 };
 
 void enemyBullets(const std::string& root) {
@@ -124,11 +159,11 @@ void enemyBullets(const std::string& root) {
         for (int pulse = 0; pulse < 2; ++pulse) {
             const std::string suffix = std::string(pulse ? "a_" : "_") + colour.name + "_Ennemi.bmp";
             Canvas big(16, 16);
-            drawOrb(big, colour.look, 6.2, pulse);
+            drawOrb(big, colour.orb, 6.2, pulse);
             writeKeyedBmp(big, root, "Images/Tirs/Tir1" + suffix);
-            if (std::string(colour.name) == "Violet") continue;  // only large violet ones are fired
+            if (!colour.fired8) continue;
             Canvas small(8, 8);
-            drawOrb(small, colour.look, 3.3, pulse);
+            drawSpark(small, colour.spark, pulse);
             writeKeyedBmp(small, root, "Images/Tirs/Tir0" + suffix);
         }
     }
