@@ -31,11 +31,24 @@ Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int mar
     shotSound = loadSound("Sound/Shot2.wav");
 }
 
+Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+           const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
+           const FourStates& four)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, script, firstPhaseLength, 0, 0) {
+    fourStates = true;
+    buildUpEvery = four.buildUpEvery;
+    bodyEvery = four.bodyEvery;
+    flashState = FourStates::Flash;
+    restState = FourStates::Transformed;
+    dyingState = FourStates::Dying;
+}
+
 Boss::~Boss() {
     for (int i = 0; i < bulletCapacity; ++i) delete bullets[i];
     delete[] bullets;
     for (SDL_Surface*& image : images) freeImage(image);
     for (SDL_Surface*& image : flashImages) freeImage(image);
+    for (SDL_Surface*& image : flashSet) freeImage(image);
     for (SDL_Surface*& image : bulletImages) freeImage(image);
     freeImage(explosionStrip);
     freeSound(explosionSound);
@@ -49,6 +62,14 @@ void Boss::loadImages(const std::vector<std::string>& normal, const Uint8 normal
         images.push_back(loadImageKeyed(path.c_str(), normalKey[0], normalKey[1], normalKey[2]));
     for (const std::string& path : flash)
         flashImages.push_back(loadImageKeyed(path.c_str(), flashKey[0], flashKey[1], flashKey[2]));
+}
+
+void Boss::loadImages(const std::vector<std::string>& buildUp, const Uint8 buildUpKey[3],
+                      const std::vector<std::string>& body, const Uint8 bodyKey[3],
+                      const std::vector<std::string>& flash, const Uint8 flashKey[3]) {
+    loadImages(buildUp, buildUpKey, body, bodyKey);
+    for (const std::string& path : flash)
+        flashSet.push_back(loadImageKeyed(path.c_str(), flashKey[0], flashKey[1], flashKey[2]));
 }
 
 int Boss::addBulletImages(const char* pathA, const char* pathB) {
@@ -68,7 +89,7 @@ int Boss::lifeLevelFor(int hp, int max) {
 
 const PhaseRow& Boss::rowFor(int wanted) const {
     for (const PhaseRow& row : script)
-        if (row.phase == wanted) return row;
+        if (row.phase == wanted && rowApplies(row)) return row;
     std::fprintf(stderr, "Boss script has no phase %d\n", wanted);
     std::abort();
 }
@@ -80,8 +101,12 @@ void Boss::runScript() {
         endPhase(row);  // a transition frame does not move
         return;
     }
+    if (fourStates && displayState == FourStates::Normal) {
+        buildUp();  // all a boss does while it builds itself up
+        return;
+    }
     if (row.attackMode >= 0) attackMode = row.attackMode;
-    if (row.idle && phaseFrame % 8 == 0) imageIndex = imageIndex == idleImageB ? idleImageA : idleImageB;
+    if (row.idle) animate();
     if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0 &&
         (row.fireUntil < 0 || phaseFrame <= row.fireUntil))
         fire();  // from where the boss stood at the start of the frame
@@ -89,6 +114,24 @@ void Boss::runScript() {
     phaseExtras(row, dx, dy);
     ++phaseFrame;
     moveBy(dx, dy);
+}
+
+void Boss::buildUp() {
+    if (phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (phaseFrame % buildUpEvery == 0 && ++imageIndex == static_cast<int>(images.size())) {
+        imageIndex = static_cast<int>(images.size()) - 1;
+        phaseFrame = phaseLength;  // the transition runs on the next frame
+        return;
+    }
+    ++phaseFrame;
+}
+
+void Boss::animate() {
+    if (fourStates) {
+        if (phaseFrame % bodyEvery == 0) imageIndex = (imageIndex + 1) % static_cast<int>(flashImages.size());
+    } else if (phaseFrame % 8 == 0) {
+        imageIndex = imageIndex == idleImageB ? idleImageA : idleImageB;
+    }
 }
 
 void Boss::endPhase(const PhaseRow& row) {
@@ -105,6 +148,7 @@ void Boss::endPhase(const PhaseRow& row) {
     }
     if (row.endFlags & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
     if (row.endFlags & PhaseRow::Engage) setEngaged();
+    if (fourStates && (row.endFlags & PhaseRow::Transform)) displayState = FourStates::Transformed;
     phase = next;
     phaseFrame = 0;
     phaseLength = length;
@@ -113,38 +157,50 @@ void Boss::endPhase(const PhaseRow& row) {
 }
 
 void Boss::fireVolley(const Volley& volley) {
+    fireVolley(&volley, 1);
+}
+
+void Boss::fireVolley(const Volley* parts, int count) {
     int slot = 0;
-    for (const auto& legs : volley.bullets) {
-        while (slot < bulletCapacity && bullets[slot]) ++slot;
-        if (slot == bulletCapacity) return;  // out of slots: the rest is dropped, silently
-        SDL_Rect from = makeRect(rect.x + volley.offsetX, rect.y + volley.offsetY, volley.w, volley.h);
-        bullets[slot] = new Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1],
-                                   from, legs[0].dx, legs[0].dy, legs[0].frames, legs[1].dx, legs[1].dy,
-                                   legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames, legs[3].dx,
-                                   legs[3].dy, legs[3].frames);
+    for (int part = 0; part < count; ++part) {
+        const Volley& volley = parts[part];
+        for (const auto& legs : volley.bullets) {
+            slot = freeSlot(slot);
+            if (slot < 0) return;  // out of slots: the rest is dropped, silently
+            SDL_Rect from = makeRect(rect.x + volley.offsetX, rect.y + volley.offsetY, volley.w, volley.h);
+            bullets[slot] = new Bullet(screen, bulletImages[2 * volley.imagePair],
+                                       bulletImages[2 * volley.imagePair + 1], from, legs[0].dx, legs[0].dy,
+                                       legs[0].frames, legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx,
+                                       legs[2].dy, legs[2].frames, legs[3].dx, legs[3].dy, legs[3].frames);
+        }
     }
+    playShotSound();
+}
+
+int Boss::freeSlot(int slot) const {
+    while (slot < bulletCapacity && bullets[slot]) ++slot;
+    return slot < bulletCapacity ? slot : -1;
+}
+
+void Boss::playShotSound() {
     playSound(volleyChannel, shotSound);
 }
 
 bool Boss::update() {
     bool stays = true;
     runScript();
-    switch (displayState) {
-    case Normal:
-        blitAt(images[imageIndex], screen, rect);
-        break;
-    case Flash:
-        blitAt(flashImages[imageIndex], screen, rect);
-        displayState = Normal;
-        break;
-    case Dying:
+    if (displayState == dyingState) {
         if (explosionStep < explosionSteps) {
             drawExplosion();
         } else {
             if (afterExplosionFrames == lingerFrames) stays = false;
             ++afterExplosionFrames;
         }
-        break;
+    } else {
+        // Each living state draws its own array, in declared order.
+        const std::vector<SDL_Surface*>* sets[3] = {&images, &flashImages, &flashSet};
+        blitAt((*sets[displayState])[imageIndex], screen, rect);
+        if (displayState == flashState) displayState = restState;  // a flash lasts one frame
     }
     for (int i = 0; i < bulletCapacity; ++i) {
         if (bullets[i] && !bullets[i]->step()) {
@@ -166,7 +222,8 @@ void Boss::drawExplosion() {
 }
 
 int Boss::hitTest(Bullet** shots, int capacity) {
-    if (displayState == Dying) return -1;
+    if (displayState == dyingState) return -1;
+    if (fourStates && !engaged) return -1;  // still building up: the shot flies on
     bool matched = true;
     int index = colourAware ? findColouredBulletHit(shots, capacity, matched) : findBulletHit(shots, capacity);
     if (index == -1) return -1;
@@ -174,10 +231,10 @@ int Boss::hitTest(Bullet** shots, int capacity) {
     hitPoints -= shots[index]->getDamage();
     lifeLevel = lifeLevelFor(hitPoints, maxHitPoints);
     if (hitPoints < 1) {
-        displayState = Dying;
+        displayState = dyingState;
         justDied = true;
     } else {
-        displayState = Flash;
+        displayState = flashState;
     }
     return index;
 }

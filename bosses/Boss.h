@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL_mixer.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,13 @@
 // what happens on the frame after its last one. "Every n frames" counts the
 // phase's own frames from 0, so it includes the first.
 struct PhaseRow {
-    enum EndFlag { None = 0, Voice = 1, Engage = 2 };
+    // Transform: a four-state boss leaves its build-up and shows its body.
+    enum EndFlag { None = 0, Voice = 1, Engage = 2, Transform = 4 };
 
     int phase;
     int length;
     // Per frame.
-    bool idle;        // the two idle images swap every 8 frames
+    bool idle;        // the two idle images swap every 8 frames; a four-state boss cycles its body set instead
     int dx, dy;
     int attackMode;   // -1 leaves it as it is
     int fireEvery;    // 0: no volley
@@ -39,6 +41,23 @@ struct Volley {
     int offsetX, offsetY, w, h;
     int imagePair;  // index into the boss's bullet image pairs
     std::vector<std::vector<Bullet::Leg>> bullets;
+};
+
+// The variant with four display states. Before the fight the boss builds
+// itself up through its first image set (Normal), untouchable: hero shots fly
+// on through it. From the `Transform` flag on it shows its body set
+// (Transformed), hits flash it for one frame with the flash set and it goes
+// back to its body. The state numbers also pick the image array drawn:
+// `images`, `flashImages` (the body set), `flashSet`.
+struct FourStates {
+    enum State { Normal = 0, Transformed = 1, Flash = 2, Dying = 3 };
+
+    // The build-up shows its next image every `buildUpEvery` frames, opening
+    // with the voice; past its last image the phase ends, so the row's
+    // transition runs on the next frame.
+    int buildUpEvery;
+    // An `idle` row advances the body set every `bodyEvery` frames, wrapping to 0.
+    int bodyEvery;
 };
 
 // What differs between bosses in the shared mechanics.
@@ -65,11 +84,15 @@ public:
     Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
          const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
          int idleImageA, int idleImageB);
+    // A boss with four display states.
+    Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+         const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
+         const FourStates& four);
     ~Boss() override;
 
     bool update() override;
     int hitTest(Bullet** shots, int capacity) override;
-    bool isDying() const override { return displayState == Dying; }
+    bool isDying() const override { return displayState == dyingState; }
     Bullet** getBullets() override { return bullets; }
     int getBulletCapacity() const override { return bulletCapacity; }
 
@@ -91,11 +114,31 @@ protected:
     virtual void phaseExtras(const PhaseRow&, int& /*dx*/, int& /*dy*/) {}
     // Runs on a phase's transition frame, after the row's own transition.
     virtual void endExtras(const PhaseRow&) {}
+    // For a boss whose pattern changes with its hit points: where several rows
+    // share a phase, each frame runs the first one this accepts.
+    virtual bool rowApplies(const PhaseRow&) const { return true; }
     // Places the volley's bullets in free slots; the shot sound plays only when all fit.
     void fireVolley(const Volley& volley);
+    // One volley from several guns: the parts are placed in order, and the
+    // shot sound plays once, only when every bullet of every part found a slot.
+    template <std::size_t N>
+    void fireVolley(const Volley (&parts)[N]) {
+        fireVolley(parts, static_cast<int>(N));
+    }
+    void fireVolley(const Volley* parts, int count);
+    // For volleys built bullet by bullet (drawn or scripted paths): the first
+    // free slot at or after `slot`, or -1 when none is left and the rest of
+    // the volley is to be dropped, silently.
+    int freeSlot(int slot) const;
+    // The shot sound of a volley that was placed in full.
+    void playShotSound();
     // Loads an image pair for bullets; returns its index for Volley::imagePair.
     int addBulletImages(const char* pathA, const char* pathB);
     void loadImages(const std::vector<std::string>& normal, const Uint8 normalKey[3],
+                    const std::vector<std::string>& flash, const Uint8 flashKey[3]);
+    // The three sets of a four-state boss.
+    void loadImages(const std::vector<std::string>& buildUp, const Uint8 buildUpKey[3],
+                    const std::vector<std::string>& body, const Uint8 bodyKey[3],
                     const std::vector<std::string>& flash, const Uint8 flashKey[3]);
 
     SDL_Surface* screen;
@@ -104,7 +147,8 @@ protected:
     int bulletCapacity;
     Bullet** bullets;
     std::vector<SDL_Surface*> images;
-    std::vector<SDL_Surface*> flashImages;
+    std::vector<SDL_Surface*> flashImages;  // a four-state boss keeps its body set here
+    std::vector<SDL_Surface*> flashSet;     // the flash images of a four-state boss
     SDL_Surface* explosionStrip;
     int imageIndex = 0;
     int displayState = Normal;
@@ -127,6 +171,8 @@ protected:
 
 private:
     void runScript();
+    void buildUp();
+    void animate();
     void endPhase(const PhaseRow& row);
     const PhaseRow& rowFor(int phase) const;
     void drawExplosion();
@@ -134,4 +180,8 @@ private:
     std::vector<PhaseRow> script;
     int idleImageA, idleImageB;
     bool colourAware;
+    bool fourStates = false;
+    int buildUpEvery = 0, bodyEvery = 0;
+    // The states a hit and the end of a flash lead to, by variant.
+    int flashState = Flash, restState = Normal, dyingState = Dying;
 };

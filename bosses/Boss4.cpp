@@ -1,0 +1,147 @@
+#include "bosses/Boss4.h"
+
+#include <initializer_list>
+
+namespace {
+
+const BossConstants constants = {
+    1000,  // points
+    2000,  // hit points
+    200,   // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    60,        // ms per explosion step
+    "Sound/Boss4.wav",
+    true,  // colour-aware, but its colour stays 3: every shot hurts it
+};
+
+// The boss's own row codes, combined as bits.
+enum Special {
+    Low = 1,       // the row holds while `hitPoints` <= 1000; the next row of its phase otherwise
+    Sway = 2,      // sways left and right over 300 frames
+    LongSway = 4,  // the same over 420 frames
+};
+
+using P = PhaseRow;
+// phase, length | body animation, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+const std::vector<PhaseRow> phaseTable = {
+    // Entry, in place: the fade-in, then a wait, already engaged.
+    {0, 1000, false, 0, 0, -1, 0, -1, 3, 250, 0, P::Engage | P::Transform},
+    {3, 250, false, 0, 0, -1, 0, -1, 4, 200, -1, P::None},
+    // Fight: 4, 5, 6, 7, back to 4; once low, 7 goes on to 8 and 9.
+    {4, 200, true, 0, 0, 2, 20, -1, 5, 300, -1, P::None, 0, 0, 0, -1, Low},
+    {4, 200, true, 0, 0, 0, 20, -1, 5, 300, -1, P::None},
+    {5, 300, true, 0, 0, 2, 20, -1, 6, 200, 0, P::None, 0, 0, 0, -1, Low | Sway},
+    {5, 300, true, 0, 0, 0, 20, -1, 6, 200, 0, P::None, 0, 0, 0, -1, Sway},
+    {6, 200, true, 0, 0, 3, 20, -1, 7, 300, -1, P::None, 0, 0, 0, -1, Low},
+    {6, 200, true, 0, 0, 1, 20, -1, 7, 300, -1, P::None},
+    {7, 300, true, 0, 0, 3, 10, -1, 8, 200, 0, P::None, 0, 0, 0, -1, Low | Sway},
+    {7, 300, true, 0, 0, 1, 20, -1, 4, 200, 0, P::None, 0, 0, 0, -1, Sway},
+    {8, 200, true, 0, 0, 4, 5, -1, 9, 420, -1, P::None},
+    {9, 420, true, 0, 0, 4, 5, -1, 4, 200, 0, P::None, 0, 0, 0, -1, LongSway},
+};
+
+// A stretch of a sway: dx for the phase frames `from` to `to`. Each sway ends where it began.
+struct SwayStretch {
+    int from, to, dx;
+};
+const SwayStretch sway[] = {{0, 49, -2}, {50, 149, 2}, {150, 249, -2}, {250, 299, 2}};
+const SwayStretch longSway[] = {{0, 69, -2}, {70, 209, 2}, {210, 349, -2}, {350, 419, 2}};
+
+template <std::size_t N>
+int swayAt(const SwayStretch (&stretches)[N], int phaseFrame) {
+    for (const SwayStretch& s : stretches)
+        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
+    return 0;
+}
+
+enum Pair { Red = 0, Blue = 1 };
+using Legs = std::vector<std::vector<Bullet::Leg>>;
+
+// Guns, from the boss position: left gun (99, 146), right gun (133, 146),
+// side pods (50, 100) and (180, 100), centre (116, 78).
+
+// Mode 0: each gun drops a bullet, holds it, then sends it down lane s = 0, 2, -2.
+const Legs mode0Legs = {
+    {{0, 4, 30}, {0, 0, 30}, {0, 2, 50}, {0, 2, 50}},
+    {{0, 4, 30}, {0, 0, 30}, {2, 2, 50}, {2, 2, 50}},
+    {{0, 4, 30}, {0, 0, 30}, {-2, 2, 50}, {-2, 2, 50}},
+};
+const Volley mode0[] = {{99, 146, 16, 16, Red, mode0Legs}, {133, 146, 16, 16, Red, mode0Legs}};
+
+// Mode 2: as mode 0, faster and wider after the hold: s = 0, 4, -4.
+const Legs mode2Legs = {
+    {{0, 4, 30}, {0, 0, 30}, {0, 4, 50}, {0, 4, 50}},
+    {{0, 4, 30}, {0, 0, 30}, {4, 4, 50}, {4, 4, 50}},
+    {{0, 4, 30}, {0, 0, 30}, {-4, 4, 50}, {-4, 4, 50}},
+};
+const Volley mode2[] = {{99, 146, 16, 16, Red, mode2Legs}, {133, 146, 16, 16, Red, mode2Legs}};
+
+// Mode 1: each side pod drops a short burst that pauses a frame, then fans out with s = 0, 1, -1.
+const Legs mode1Legs = {
+    {{0, 6, 10}, {0, 0, 1}, {0, 2, 50}, {0, 2, 50}},
+    {{0, 6, 10}, {0, 0, 1}, {1, 2, 50}, {1, 2, 50}},
+    {{0, 6, 10}, {0, 0, 1}, {-1, 2, 50}, {-1, 2, 50}},
+};
+const Volley mode1[] = {{50, 100, 16, 16, Blue, mode1Legs}, {180, 100, 16, 16, Blue, mode1Legs}};
+
+// Mode 3: a seven-lane fan from the centre, s = 0, 1, -1, 2, -2, 3, -3.
+const Volley mode3 = {116, 78, 16, 16, Blue, {
+    {{0, 4, 40}, {0, 4, 30}, {0, 4, 30}, {0, 4, 300}},
+    {{1, 4, 40}, {1, 4, 30}, {1, 4, 30}, {1, 4, 300}},
+    {{-1, 4, 40}, {-1, 4, 30}, {-1, 4, 30}, {-1, 4, 300}},
+    {{2, 4, 40}, {2, 4, 30}, {2, 4, 30}, {2, 4, 300}},
+    {{-2, 4, 40}, {-2, 4, 30}, {-2, 4, 30}, {-2, 4, 300}},
+    {{3, 4, 40}, {3, 4, 30}, {3, 4, 30}, {3, 4, 300}},
+    {{-3, 4, 40}, {-3, 4, 30}, {-3, 4, 30}, {-3, 4, 300}},
+}};
+
+// Mode 4: a fast pair from each gun, s = 1, -1.
+const Legs mode4Legs = {
+    {{1, 6, 30}, {1, 6, 30}, {1, 6, 50}, {1, 6, 50}},
+    {{-1, 6, 30}, {-1, 6, 30}, {-1, 6, 50}, {-1, 6, 50}},
+};
+const Volley mode4[] = {{99, 146, 16, 16, Red, mode4Legs}, {133, 146, 16, 16, Red, mode4Legs}};
+
+const Uint8 key[3] = {0, 255, 0};
+
+std::vector<std::string> inBoss4(std::initializer_list<const char*> names) {
+    std::vector<std::string> paths;
+    for (const char* name : names) paths.push_back(std::string("./Images/Boss4/") + name + ".png");
+    return paths;
+}
+
+}  // namespace
+
+Boss4::Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 1000, FourStates{10, 4}) {
+    loadImages(inBoss4({"Boss4_20", "Boss4_30", "Boss4_40", "Boss4_50", "Boss4_60", "Boss4_70", "Boss4_80",
+                        "Boss4_90", "Boss4"}), key,
+               inBoss4({"Boss4", "Boss4a", "Boss4b", "Boss4c", "Boss4d", "Boss4c", "Boss4b", "Boss4a"}), key,
+               inBoss4({"Boss4_Flash", "Boss4a_Flash", "Boss4b_Flash", "Boss4c_Flash", "Boss4d_Flash",
+                        "Boss4c_Flash", "Boss4b_Flash", "Boss4a_Flash"}), key);
+    // In the order of the Pair names above.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+}
+
+bool Boss4::rowApplies(const PhaseRow& row) const {
+    return !(row.special & Low) || hitPoints <= 1000;
+}
+
+void Boss4::phaseExtras(const PhaseRow& row, int& dx, int&) {
+    if (row.special & Sway) dx += swayAt(sway, phaseFrame);
+    if (row.special & LongSway) dx += swayAt(longSway, phaseFrame);
+}
+
+void Boss4::fire() {
+    switch (attackMode) {
+    case 0: fireVolley(mode0); break;
+    case 2: fireVolley(mode2); break;
+    case 1: fireVolley(mode1); break;
+    case 3: fireVolley(mode3); break;
+    case 4: fireVolley(mode4); break;
+    }
+}
