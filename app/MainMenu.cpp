@@ -13,6 +13,9 @@
 #include "stages/GamePad.h"
 #include "engine/QuitRequest.h"
 #include "stages/Stage1.h"
+#include "stages/Stage2.h"
+#include "stages/Stage3.h"
+#include "stages/Stage4.h"
 
 namespace {
 
@@ -69,6 +72,9 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
     menuMusic = loadMusic("Sound/Menu.ogg");
     // The other stages join as they are built.
     stages[0] = new Stage1(screen, framePeriodMs);
+    stages[1] = new Stage2(screen, framePeriodMs);
+    stages[2] = new Stage3(screen, framePeriodMs);
+    stages[3] = new Stage4(screen, framePeriodMs);
 }
 
 MainMenu::~MainMenu() {

@@ -1,0 +1,188 @@
+#include "bosses/Boss2.h"
+
+#include "engine/Graphics.h"
+#include "engine/Random.h"
+
+namespace {
+
+// Closed is also the first frame of the body cycle (0..5); opening runs 0, 1, 2, 3, 6, 7, 8, 9.
+enum Image { Closed = 0, BodyCycleLast = 5, Open = 9 };
+
+// `colour` 3 lets every hero shot hurt it; no hero shot has colour 4.
+const int openColour = 3;
+const int shutColour = 4;
+const int halfHitPoints = 500;
+
+const BossConstants constants = {
+    250 * 2,  // points
+    1000,     // hit points
+    400,      // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    60,        // ms per explosion step
+    "Sound/Boss2.wav",
+    true,  // only hurt while its colour is 3, that is while open
+};
+
+// The boss's own row codes, as flags.
+enum Special {
+    AboveHalf = 1,    // the row holds while `hitPoints` > 500; the next row of its phase otherwise
+    BodyCycle = 2,    // every 6 frames the next body image, 5 wrapping to 0
+    Opening = 4,      // every 10 frames one image further open; vulnerable once fully open
+    Shuts = 8,        // at the end: invulnerable again
+    Closing = 16,     // every 10 frames one image further closed
+};
+
+using P = PhaseRow;
+// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+const std::vector<PhaseRow> phaseTable = {
+    // Entry: descends 220 pixels, closed, and waits.
+    {0, 110, false, 0, 2, -1, 0, -1, 3, 250, -1, P::Voice},
+    {3, 250, false, 0, 0, -1, 0, -1, 6, 300, -1, P::Engage},
+    // Fight, looping back to 6.
+    {6, 300, false, 0, 0, 0, 25, -1, 7, 450, -1, P::None, 0, 0, 0, -1, AboveHalf | BodyCycle},
+    {6, 300, false, 0, 0, 3, 25, -1, 7, 450, -1, P::None, 0, 0, 0, -1, BodyCycle},
+    {7, 450, false, 0, 0, 1, 8, -1, 8, 130, Closed, P::None, 0, 0, 0, -1, BodyCycle},
+    {8, 130, false, 0, 0, -1, 0, -1, 9, 300, -1, P::None, 0, 0, 0, -1, Opening},
+    {9, 300, false, 0, 0, 2, 10, -1, 10, 130, -1, P::None, 0, 0, 0, -1, AboveHalf | Shuts},
+    {9, 300, false, 0, 0, 4, 20, -1, 10, 130, -1, P::None, 0, 0, 0, -1, Shuts},
+    {10, 130, false, 0, 0, 3, 0, -1, 6, 300, -1, P::Voice, 0, 0, 0, -1, Closing},
+};
+
+enum Pair { Red = 0, Blue = 1 };
+
+// Every volley leaves from (x + 190, y + 75).
+const int spawnX = 190, spawnY = 75;
+
+// Modes 0 and 4: eight bullets; the first leg is drawn per volley, then a pause.
+// The two groups drift out diagonally, stop, turn inward and drop as a curtain.
+const Bullet::Leg drawn = {0, 0, 0};
+const Volley curtainRows = {spawnX, spawnY, 16, 16, Blue, {
+    {drawn, {0, 0, 30}, {-3, 0, 30}, {-3, 0, 300}},
+    {drawn, {0, 0, 30}, {-3, 0, 20}, {0, 3, 300}},
+    {drawn, {0, 0, 30}, {-3, 0, 35}, {0, 3, 300}},
+    {drawn, {0, 0, 30}, {-3, 0, 50}, {0, 3, 300}},
+    {drawn, {0, 0, 30}, {3, 0, 30}, {3, 0, 300}},
+    {drawn, {0, 0, 30}, {3, 0, 20}, {0, 3, 300}},
+    {drawn, {0, 0, 30}, {3, 0, 35}, {0, 3, 300}},
+    {drawn, {0, 0, 30}, {3, 0, 50}, {0, 3, 300}},
+}};
+
+// Mode 1: eight spiral bullets from these start angles.
+const int spiralAngles[] = {0, 45, 90, 135, 180, 225, 270, 315};
+
+// Mode 2: each group spreads sideways for n = 30, 25, 20, 15 frames and waits
+// out the rest of 60, so all restart together and cross.
+const Volley crossing = {spawnX, spawnY, 16, 16, Red, {
+    {{5, 2, 30}, {0, 0, 60 - 30}, {-3, 5, 30}, {-3, 5, 300}},
+    {{5, 2, 25}, {0, 0, 60 - 25}, {-3, 5, 30}, {-3, 5, 300}},
+    {{5, 2, 20}, {0, 0, 60 - 20}, {-3, 5, 30}, {-3, 5, 300}},
+    {{5, 2, 15}, {0, 0, 60 - 15}, {-3, 5, 30}, {-3, 5, 300}},
+    {{-5, 2, 30}, {0, 0, 60 - 30}, {3, 5, 30}, {3, 5, 300}},
+    {{-5, 2, 25}, {0, 0, 60 - 25}, {3, 5, 30}, {3, 5, 300}},
+    {{-5, 2, 20}, {0, 0, 60 - 20}, {3, 5, 30}, {3, 5, 300}},
+    {{-5, 2, 15}, {0, 0, 60 - 15}, {3, 5, 30}, {3, 5, 300}},
+}};
+
+// Mode 3: a fast straight fan in lanes s = 0, 1, -1, 2, -2, 3, -3.
+const Volley fan = {spawnX, spawnY, 16, 16, Blue, {
+    {{0, 5, 40}, {0, 5, 30}, {0, 5, 30}, {0, 5, 300}},
+    {{1, 5, 40}, {1, 5, 30}, {1, 5, 30}, {1, 5, 300}},
+    {{-1, 5, 40}, {-1, 5, 30}, {-1, 5, 30}, {-1, 5, 300}},
+    {{2, 5, 40}, {2, 5, 30}, {2, 5, 30}, {2, 5, 300}},
+    {{-2, 5, 40}, {-2, 5, 30}, {-2, 5, 30}, {-2, 5, 300}},
+    {{3, 5, 40}, {3, 5, 30}, {3, 5, 30}, {3, 5, 300}},
+    {{-3, 5, 40}, {-3, 5, 30}, {-3, 5, 30}, {-3, 5, 300}},
+}};
+
+const Uint8 normalKey[3] = {0, 0, 0};
+const Uint8 flashKey[3] = {99, 99, 99};
+
+}  // namespace
+
+Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 110, Closed, Closed),
+      curtain(curtainRows) {
+    // Closed from the start; stage 2 sets the same colour after building it.
+    colour = shutColour;
+    const std::string dir = "./Images/Boss2/";
+    const char* normal[10] = {"Boss2", "Boss2a", "Boss2b", "Boss2c", "Boss2b",
+                              "Boss2a", "Boss2d", "Boss2e", "Boss2f", "Boss2g"};
+    const char* flash[10] = {"Boss2", "Boss2a", "Boss2b", "Boss2c", "Boss2b",
+                             "Boss2a", "Boss2c", "Boss2c", "Boss2c", "Boss2c"};
+    std::vector<std::string> normalPaths, flashPaths;
+    for (int i = 0; i < 10; ++i) {
+        normalPaths.push_back(dir + normal[i] + ".png");
+        flashPaths.push_back(dir + flash[i] + "_Flash.png");
+    }
+    loadImages(normalPaths, normalKey, flashPaths, flashKey);
+    // In the order of the Pair names above.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+}
+
+bool Boss2::rowApplies(const PhaseRow& row) const {
+    return !(row.special & AboveHalf) || hitPoints > halfHitPoints;
+}
+
+void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
+    if ((row.special & BodyCycle) && phaseFrame % 6 == 0) {
+        ++imageIndex;
+        if (imageIndex == BodyCycleLast + 1) imageIndex = Closed;
+    }
+    if ((row.special & Opening) && phaseFrame % 10 == 0 && imageIndex != Open) {
+        ++imageIndex;
+        if (imageIndex == 4) imageIndex = 6;  // 4 and 5 belong to the body cycle only
+        if (imageIndex == Open) colour = openColour;
+    }
+    if ((row.special & Closing) && phaseFrame % 10 == 0 && imageIndex != Closed) {
+        --imageIndex;
+        if (imageIndex == 5) imageIndex = 3;
+    }
+}
+
+void Boss2::endExtras(const PhaseRow& row) {
+    if (row.special & Shuts) colour = shutColour;
+}
+
+void Boss2::fire() {
+    switch (attackMode) {
+    case 0: fireCurtain(Blue); break;
+    case 1: fireSpiral(); break;
+    case 2: fireVolley(crossing); break;
+    case 3: fireVolley(fan); break;
+    case 4: fireCurtain(Red); break;
+    }
+}
+
+void Boss2::fireCurtain(int imagePair) {
+    // Drawn in this order for every volley, even one that will not fit.
+    int a = randomBelow(30);
+    int b = randomBelow(30);
+    int c = randomBelow(3);
+    int d = randomBelow(3);
+    curtain.imagePair = imagePair;
+    for (int i = 0; i < 4; ++i) curtain.bullets[i][0] = {c + 2, 3, a + 40};
+    for (int i = 4; i < 8; ++i) curtain.bullets[i][0] = {-d - 2, 3, b + 40};
+    fireVolley(curtain);
+}
+
+void Boss2::fireSpiral() {
+    // Below half its hit points the spiral turns and widens faster.
+    bool steady = hitPoints >= halfHitPoints;
+    int angleStep = steady ? 1 : 2;
+    int radiusStep = steady ? 2 : 3;
+    int centreX = rect.x + spawnX, centreY = rect.y + spawnY;
+    int slot = 0;
+    for (int angle : spiralAngles) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
+        Bullet* bullet = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
+                                    makeRect(centreX, centreY, 16, 16), 5);
+        bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
+        bullets[slot] = bullet;
+    }
+    playShotSound();
+}

@@ -1,0 +1,168 @@
+#include "bosses/Boss3.h"
+
+#include "engine/Graphics.h"
+
+namespace {
+
+const int halfHitPoints = 1500;
+
+const BossConstants constants = {
+    750,   // points
+    3000,  // hit points
+    300,   // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    60,        // ms per explosion step
+    "Sound/Boss3.wav",
+    false,  // every colour hurts it
+};
+
+// The boss's own row code.
+enum Special {
+    Fight = 1,  // the fight step below fires the phase's volleys
+};
+
+using P = PhaseRow;
+// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+// It animates in every phase and never moves.
+const std::vector<PhaseRow> phaseTable = {
+    // Entry.
+    {0, 50, false, 0, 0, -1, 0, -1, 3, 350, -1, P::Engage | P::Voice},
+    {3, 350, false, 0, 0, -1, 0, -1, 6, 300, -1, P::None},
+    // Fight, looping back to 6; its volleys come from the fight step.
+    {6, 300, false, 0, 0, -1, 0, -1, 7, 300, -1, P::None, 0, 0, 0, -1, Fight},
+    {7, 300, false, 0, 0, -1, 0, -1, 8, 900, -1, P::None, 0, 0, 0, -1, Fight},
+    {8, 900, false, 0, 0, -1, 0, -1, 6, 300, -1, P::None, 0, 0, 0, -1, Fight},
+};
+
+// The fight step: at half its hit points or below, a cross burst (mode B)
+// every 10 frames; then a ring (mode R) every 20 frames, in phase 8 only
+// while the phase frame is below 800.
+struct FightModes {
+    int phase;
+    int ring, burst;
+    int ringsBefore;  // -1: the whole phase
+};
+const FightModes fightModes[] = {
+    {6, 0, 3, -1},
+    {7, 1, 4, -1},
+    {8, 2, 3, 800},
+};
+const int burstEvery = 10;
+const int ringEvery = 20;
+const int animateEvery = 6;
+const int lastImage = 3;
+
+enum Pair { Red = 0, Blue = 1, Green = 2 };
+
+// Ring modes 0, 1, 2: the bullet kind and colour, and whether it is aimed at the hero.
+struct Ring {
+    int kind, imagePair;
+    bool aimed;
+};
+const Ring rings[] = {
+    {1, Red, false},    // hovers, then falls drifting ever faster left
+    {2, Blue, false},   // the same to the right
+    {3, Green, true},   // waits, then flies diagonally toward the hero's side
+};
+
+// Ring points in firing order, each a 16 x 16 bullet.
+struct Point {
+    int x, y;
+};
+const Point ringPoints[12] = {
+    {286, 357}, {228, 330}, {191, 276}, {186, 213}, {215, 156}, {269, 120},
+    {333, 114}, {391, 142}, {428, 195}, {432, 260}, {405, 318}, {351, 354},
+};
+
+// Mode 3: four red bullets burst out diagonally, straighten, then curl back.
+const Volley burst3 = {26, 17, 16, 16, Red, {
+    {{2, 2, 20}, {0, 2, 15}, {-2, 2, 30}, {-2, 2, 300}},
+    {{-2, 2, 20}, {0, 2, 15}, {2, 2, 30}, {2, 2, 300}},
+    {{2, -2, 20}, {0, -2, 15}, {-2, -2, 30}, {-2, -2, 300}},
+    {{-2, -2, 20}, {0, -2, 15}, {2, -2, 30}, {2, -2, 300}},
+}};
+
+// Mode 4: the same paths with 30 frames in the first leg, in blue.
+const Volley burst4 = {26, 17, 16, 16, Blue, {
+    {{2, 2, 30}, {0, 2, 15}, {-2, 2, 30}, {-2, 2, 300}},
+    {{-2, 2, 30}, {0, 2, 15}, {2, 2, 30}, {2, 2, 300}},
+    {{2, -2, 30}, {0, -2, 15}, {-2, -2, 30}, {-2, -2, 300}},
+    {{-2, -2, 30}, {0, -2, 15}, {2, -2, 30}, {2, -2, 300}},
+}};
+
+const Uint8 normalKey[3] = {255, 0, 255};
+const Uint8 flashKey[3] = {255, 49, 255};
+
+const FightModes& fightModesFor(int phase) {
+    for (const FightModes& modes : fightModes)
+        if (modes.phase == phase) return modes;
+    return fightModes[0];  // only the fight phases carry Fight
+}
+
+}  // namespace
+
+Boss3::Boss3(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 50, 0, 0) {
+    const char* names[4] = {"Boss3", "Boss31", "Boss32", "Boss33"};
+    std::vector<std::string> normal, flash;
+    for (const char* name : names) {
+        normal.push_back(std::string("./Images/Boss3/") + name + ".png");
+        flash.push_back(std::string("./Images/Boss3/") + name + "_Touche.png");
+    }
+    loadImages(normal, normalKey, flash, flashKey);
+    // In the order of the Pair names above.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
+}
+
+void Boss3::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
+    const FightModes* modes = row.special == Fight ? &fightModesFor(phase) : nullptr;
+    if (modes) {
+        if (hitPoints > halfHitPoints) {
+            attackMode = modes->ring;
+        } else if (phaseFrame % burstEvery == 0) {
+            attackMode = modes->burst;
+            fire();
+            attackMode = modes->ring;
+        }
+    }
+    if (phaseFrame % animateEvery == 0) imageIndex = imageIndex == lastImage ? 0 : imageIndex + 1;
+    if (modes && phaseFrame % ringEvery == 0 && (modes->ringsBefore < 0 || phaseFrame < modes->ringsBefore))
+        fire();
+}
+
+void Boss3::fire() {
+    switch (attackMode) {
+    case 0:
+    case 1:
+    case 2: fireRing(rings[attackMode].kind, rings[attackMode].imagePair, rings[attackMode].aimed); break;
+    case 3: fireBurst(burst3); break;
+    case 4: fireBurst(burst4); break;
+    }
+}
+
+void Boss3::fireRing(int kind, int imagePair, bool aimed) {
+    int slot = 0;
+    for (const Point& point : ringPoints) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
+        Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
+                                    makeRect(point.x, point.y, 16, 16), kind);
+        // `heroX`, `heroY`: where the stage last saw the hero, a frame ago.
+        if (aimed) bullet->setTarget(heroX, heroY);
+        bullets[slot] = bullet;
+    }
+    playShotSound();
+}
+
+void Boss3::fireBurst(const Volley& burst) {
+    // Bursts are silent; the shared volley would play the shot sound, so hold it back.
+    Mix_Chunk* sound = shotSound;
+    shotSound = nullptr;
+    fireVolley(burst);
+    shotSound = sound;
+}

@@ -1,0 +1,72 @@
+#include "stages/Stage3.h"
+
+#include <string>
+
+#include "bosses/Boss3.h"
+#include "enemies/DarkLibel.h"
+#include "enemies/DarkRobot.h"
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "stages/Schedule.h"
+#include "stages/ScrollingBackground.h"
+
+namespace {
+const SDL_Rect playfield = makeRect(138, 0, 364, 480);
+// 20 frames each, back and forth: a 180-frame pulse.
+const int starCycle[9] = {0, 1, 2, 3, 4, 5, 4, 3, 2};
+}  // namespace
+
+StageSetup Stage3::setup() const {
+    StageSetup setup = {
+        "./Images/Fond/Fond3.png",
+        {"./Images/Scroll/Scroll3/Scroll3.png", "./Images/Scroll/Scroll3/Scroll3.png",
+         "./Images/Scroll/Scroll3/Scroll3a.png", "./Images/Scroll/Scroll3/Scroll3a.png"},
+        0, makeRect(0, 0, 640, 480), false,
+        4, 1,
+        "Sound/Grotte.ogg", "Sound/Boss.ogg",
+        23, 4000,
+    };
+    setup.bossAimsAtHero = true;
+    return setup;
+}
+
+// The robots' art is loaded with the stage although none is placed.
+SpriteSet* Stage3::createSpriteSet() const { return new SpriteSet({DarkLibel::files(), DarkRobot::files()}); }
+
+void Stage3::spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const {
+    for (int i = 0; i <= 9; ++i) {
+        slots[i] = new DarkLibel(screen, sprites, top(160, 120), 10, 60, origin + 4000 * (i + 1));
+        slots[i]->setColour(0);
+    }
+    for (int i = 10; i <= 21; ++i) {
+        slots[i] = new DarkLibel(screen, sprites, top(160, 120), 10, 60, origin + 2500 * (i + 1));
+        slots[i]->setColour(0);
+    }
+    slots[22] = new Boss3(screen, 284, 210, 70, 62, 30, 25, origin + 66000);
+}
+
+void Stage3::loadExtraImages() {
+    blanc = loadImage("./Images/Scroll/Scroll3/Blanc.png");
+    for (int i = 0; i < 6; ++i) {
+        std::string name = "./Images/Scroll/Scroll3/Etoile" + (i == 0 ? std::string() : std::to_string(i)) + ".png";
+        stars[i] = loadImage(name.c_str());
+    }
+    bossSeen = false;
+    starCounter = -100;
+}
+
+void Stage3::freeExtraImages() {
+    freeImage(blanc);
+    for (SDL_Surface*& image : stars) freeImage(image);
+}
+
+void Stage3::drawScenery(ScrollingBackground& background, int step, bool) {
+    if (!bossSeen) {
+        background.update(step);
+        return;
+    }
+    blitAt(starCounter < 0 ? blanc : stars[starCycle[starCounter / 20]], screen, playfield);
+    starCounter = starCounter == 179 ? 0 : starCounter + 1;
+}
+
+void Stage3::drawClearScenery(ScrollingBackground&, int) { blitAt(blanc, screen, playfield); }

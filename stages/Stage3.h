@@ -1,0 +1,25 @@
+#pragma once
+#include "stages/StageLoop.h"
+
+// Dragonflies in a cave; once the stationary boss shows itself the cave gives
+// way to white light and pulsing stars.
+class Stage3 : public StageLoop {
+public:
+    Stage3(SDL_Surface* screen, int framePeriodMs) : StageLoop(screen, framePeriodMs) {}
+
+protected:
+    StageSetup setup() const override;
+    SpriteSet* createSpriteSet() const override;
+    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+    void loadExtraImages() override;
+    void freeExtraImages() override;
+    void drawScenery(ScrollingBackground& background, int step, bool bossEngaged) override;
+    void drawClearScenery(ScrollingBackground& background, int step) override;
+    void bossEngagedThisFrame() override { bossSeen = true; }
+
+private:
+    SDL_Surface* blanc = nullptr;
+    SDL_Surface* stars[6] = {};  // Etoile, Etoile1 ... Etoile5
+    bool bossSeen = false;
+    int starCounter = -100;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "stages/StageLoop.h"
+
+// Bombers and city planes over a city at night, then the fading fortress.
+class Stage4 : public StageLoop {
+public:
+    Stage4(SDL_Surface* screen, int framePeriodMs) : StageLoop(screen, framePeriodMs) {}
+
+protected:
+    StageSetup setup() const override;
+    SpriteSet* createSpriteSet() const override;
+    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+};

@@ -1,0 +1,167 @@
+// Stages 2 to 4: their schedules against the tables, and a scripted run of
+// each through the real loop under the virtual clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "enemies/Enemy.h"
+#include "enemies/SpriteSet.h"
+#include "engine/VirtualSeam.h"
+#include "hero/Hero.h"
+#include "stages/Stage2.h"
+#include "stages/Stage3.h"
+#include "stages/Stage4.h"
+#include "TestSupport.h"
+
+namespace {
+
+// Opens the protected schedule so a test can read what it places.
+template <typename S>
+class Probe : public S {
+public:
+    Probe(SDL_Surface* screen) : S(screen, 13) {}
+    using S::createSpriteSet;
+    using S::setup;
+    using S::spawn;
+};
+
+struct Placed {
+    int slot;
+    int x, y, w, h;
+    Uint32 start;  // from the schedule's origin
+    int colour;
+};
+
+template <typename S>
+std::vector<Placed> schedule(SDL_Surface* screen, int& slotCount) {
+    Probe<S> stage(screen);
+    StageSetup setup = stage.setup();
+    slotCount = setup.slotCount;
+    std::unique_ptr<SpriteSet> sprites(stage.createSpriteSet());
+    std::vector<Enemy*> slots(slotCount, nullptr);
+    const Uint32 origin = 100000;
+    stage.spawn(slots.data(), *sprites, origin);
+    std::vector<Placed> placed;
+    for (int i = 0; i < slotCount; ++i) {
+        Enemy* enemy = slots[i];
+        if (!enemy) continue;
+        Uint32 start = origin;
+        while (!enemy->hasStarted(start)) ++start;
+        SDL_Rect r = enemy->getRect();
+        placed.push_back({i, r.x, r.y, r.w, r.h, start - origin, enemy->getColour()});
+        delete enemy;
+    }
+    return placed;
+}
+
+class StagesTwoToFour : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = openTestScreen();
+        ASSERT_NE(screen, nullptr);
+    }
+    ScratchDir dir;
+    VirtualSeam seam{1000};
+    SDL_Surface* screen = nullptr;
+};
+
+TEST_F(StagesTwoToFour, StageTwoScheduleAlternatesEdgesBySlotParity) {
+    int slots = 0;
+    auto placed = schedule<Stage2>(screen, slots);
+    ASSERT_EQ(slots, 75);
+    ASSERT_EQ(placed.size(), 75u);
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.slot);
+        if (p.slot <= 34 || (p.slot >= 36 && p.slot <= 73)) {
+            EXPECT_EQ(p.x, p.slot % 2 == 1 ? 502 : 97);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LT(p.y, 200);
+            EXPECT_EQ(p.colour, 2);
+            EXPECT_EQ(p.start, static_cast<Uint32>((p.slot <= 34 ? 0 : 23000) + 1000 * (p.slot + 1)));
+        }
+    }
+    EXPECT_EQ(placed[35].start, 37000u);
+    EXPECT_EQ(placed[35].w, 234);
+    EXPECT_EQ(placed[74].x, 123);
+    EXPECT_EQ(placed[74].y, -193);
+    EXPECT_EQ(placed[74].colour, 4);
+    EXPECT_EQ(placed[74].start, 107000u);
+}
+
+TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
+    int slots = 0;
+    auto three = schedule<Stage3>(screen, slots);
+    ASSERT_EQ(slots, 23);
+    for (int i = 0; i < 22; ++i) {
+        EXPECT_EQ(three[i].start, static_cast<Uint32>((i <= 9 ? 4000 : 2500) * (i + 1))) << i;
+        EXPECT_GE(three[i].x, 138);
+        EXPECT_LE(three[i].x + three[i].w, 502);
+        EXPECT_EQ(three[i].y, 1 - 120);
+        EXPECT_EQ(three[i].colour, 0);
+    }
+    EXPECT_EQ(three[22].start, 66000u);
+    EXPECT_EQ(three[22].colour, 3);
+
+    auto four = schedule<Stage4>(screen, slots);
+    ASSERT_EQ(slots, 67);
+    for (int i = 0; i <= 13; ++i) {
+        EXPECT_EQ(four[i].start, static_cast<Uint32>(2000 * (i + 1))) << i;
+        EXPECT_EQ(four[i].colour, 0);
+    }
+    for (int i = 14; i <= 65; ++i) {
+        EXPECT_TRUE(four[i].x == 103 || four[i].x == 501) << i;
+        EXPECT_GE(four[i].y, 128);
+        EXPECT_LE(four[i].y, 128 + 278);
+        EXPECT_EQ(four[i].colour, 2);
+        EXPECT_EQ(four[i].start, static_cast<Uint32>(14000 + 1000 * (i + 1))) << i;
+    }
+    EXPECT_EQ(four[66].x, 196);
+    EXPECT_EQ(four[66].start, 91000u);
+}
+
+// Flies under the boss (or holds the middle) with the weapon its colour needs.
+void autopilot(VirtualSeam& seam, const StageLoop& stage, int bossSlot) {
+    const Hero* hero = stage.getHero();
+    Enemy* const* slots = stage.getSlots();
+    if (!hero || !slots) return;
+    const Enemy* boss = slots[bossSlot];
+    int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
+    int centre = hero->getRect().x + 14;
+    for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);
+    if (wanted < centre - 2) seam.press(SDLK_LEFT);
+    if (wanted > centre + 2) seam.press(SDLK_RIGHT);
+    int colour = boss ? boss->getColour() : 0;
+    seam.press(colour == 1 ? SDLK_f : colour == 2 ? SDLK_d : SDLK_g);
+}
+
+struct RunCase {
+    const char* name;
+    std::function<StageLoop*(SDL_Surface*)> make;
+    int bossSlot;
+};
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class StageRun : public StagesTwoToFour, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(StageRun, ScriptedPlayClearsTheStage) {
+    std::unique_ptr<StageLoop> stage(GetParam().make(screen));
+    stage->setLives(99999);
+    stage->setScore(0);
+    InputScript script;
+    script.frameLimit = 60000;
+    script.eachFrame = [&](long) { autopilot(seam, *stage, GetParam().bossSlot); };
+    script.install(seam);
+    stage->run();
+    EXPECT_EQ(stage->getResult(), Cleared);
+    EXPECT_GT(stage->getScore(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, StageRun,
+    ::testing::Values(RunCase{"Stage2", [](SDL_Surface* s) -> StageLoop* { return new Stage2(s, 13); }, 74},
+                      RunCase{"Stage3", [](SDL_Surface* s) -> StageLoop* { return new Stage3(s, 13); }, 22},
+                      RunCase{"Stage4", [](SDL_Surface* s) -> StageLoop* { return new Stage4(s, 13); }, 66}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
