@@ -161,9 +161,60 @@ void MainMenu::activate(int entry, bool& quit) {
     }
 }
 
+void MainMenu::replaceStage(int index, Stage* stage) {
+    delete stages[index];
+    stages[index] = stage;
+}
+
+void MainMenu::unlockUpTo(int rows) {
+    if (progress >= rows) return;
+    progress = rows;
+    scoreFile->raiseProgress(rows);
+}
+
 void MainMenu::runArcade() {
-    // The stages are not built yet: the entry comes straight back.
-    if (!stages[0]) return;
+    blitAt(arcadeSplash, screen, makeRect(0, 0, 640, 480));
+    flipScreen(screen);
+    Mix_FadeOutMusic(500);
+    sleepMs(8000);
+
+    const bool normal = !unlimitedLives;
+    int lives = unlimitedLives ? 99999 : 24;
+    int score = 0;
+    for (int k = 1; k <= stageCount; ++k) {
+        Stage* stage = stages[k - 1];
+        // Stages still being built end the run here.
+        if (!stage) return;
+        stage->setLives(lives);
+        stage->setScore(score);
+        stage->run();
+        const int result = stage->getResult();
+        lives = stage->getLivesLeft();
+        score = stage->getScore();
+        // Slot k - 1 holds stage k's running score, slot 7 stages 8 and 9, slot 8 a run's end.
+        const int slot = k <= 7 ? k - 1 : 7;
+        if (result == Cleared && k < 9) {
+            if (normal && k <= 7) {
+                if (k >= 2) unlockUpTo(k);
+                scoreFile->recordScore(slot, score);
+            }
+            continue;
+        }
+        if (result == Cleared) {  // the last stage
+            if (normal) {
+                unlockUpTo(8);
+                scoreFile->recordScore(7, score);
+                scoreFile->recordScore(8, score);
+            }
+            return;  // the ending joins here
+        }
+        // Stages 8 and 9 take the game-over path on a quit too.
+        if (result == GameOver || k >= 8) {
+            scoreFile->recordScore(slot, score);
+            scoreFile->recordScore(8, score);
+        }
+        return;
+    }
 }
 
 void MainMenu::runStageSelect() {

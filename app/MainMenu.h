@@ -31,6 +31,10 @@ public:
     void runStageSelect();
     void runScoreScreen();
 
+    // Replaces stage `index` (0 to 8), taking ownership; lets a test play
+    // chosen outcomes through the arcade chain.
+    void replaceStage(int index, Stage* stage);
+
     // Read by scripts that drive the menu.
     int currentSelection() const { return selection; }
     int getProgress() const { return progress; }
@@ -39,6 +43,7 @@ public:
 private:
     void activate(int entry, bool& quit);
     void saveScores();
+    void unlockUpTo(int rows);
 
     SDL_Surface* screen;
     int framePeriodMs;

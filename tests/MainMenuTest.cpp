@@ -133,9 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, MenuLeaving,
                                            LeaveCase{"QuitEntry", {keyDown(SDLK_UP), keyDown(SDLK_RETURN)}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainMenuTest, UnbuiltGameModesComeStraightBack) {
-    script.at[1] = {keyDown(SDLK_RETURN)};
-    script.at[2] = {joyButton(1), keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)};
+TEST_F(MainMenuTest, StageListComesBackToTheMenuWithItsEntryHighlighted) {
+    script.at[2] = {keyDown(SDLK_DOWN), joyButton(1)};
     script.at[4] = {keyDown(SDLK_ESCAPE)};  // leaves the stage list
     script.at[6] = {keyDown(SDLK_ESCAPE)};
     run();
