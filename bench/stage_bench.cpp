@@ -1,20 +1,25 @@
-// Stage 1 under the virtual clock with an autopilot: set-up time, and the
+// A stage under the virtual clock with an autopilot: set-up time, and the
 // CPU cost of each frame split into game work (logic and drawing) and the
-// flip, over the whole stage and over its busiest part (the boss fight with
-// the second wave of birds).
+// flip, over the whole stage and over its busiest part, the boss fight.
 // Run from the folder that holds Images/, Sound/ and Save/:
-//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/stage_bench
+//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/stage_bench [stage 1-4]
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
 #include "enemies/Enemy.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
+#include <memory>
+
 #include "stages/Stage1.h"
+#include "stages/Stage2.h"
+#include "stages/Stage3.h"
+#include "stages/Stage4.h"
 
 namespace {
 
@@ -59,15 +64,27 @@ void report(const char* label, std::vector<Sample> samples) {
 
 }  // namespace
 
-int main() {
+StageLoop* makeStage(int number, SDL_Surface* screen) {
+    switch (number) {
+    case 2: return new Stage2(screen, 13);
+    case 3: return new Stage3(screen, 13);
+    case 4: return new Stage4(screen, 13);
+    default: return new Stage1(screen, 13);
+    }
+}
+
+int main(int argc, char** argv) {
+    const int number = argc > 1 ? std::atoi(argv[1]) : 1;
     SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!screen || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
     TimedSeam seam;
-    Stage1 stage(screen, 13);
+    std::unique_ptr<StageLoop> owned(makeStage(number, screen));
+    StageLoop& stage = *owned;
     stage.setLives(99999);
+    int bossSlot = -1;
 
     std::vector<Sample> all, fight;
     double runStarted = nowMs(), last = 0, setupMs = 0;
@@ -75,29 +92,30 @@ int main() {
     seam.onDelay = [&](long) {
         double now = nowMs();
         if (++waits == 1) setupMs = now - runStarted;
+        bossSlot = stage.getSlotCount() - 1;
         if (waits > 3 && stage.getHero() && stage.getSlots()) {
             Sample sample{now - last - seam.flipMs, seam.flipMs};
             all.push_back(sample);
-            const Enemy* boss = stage.getSlots()[44];
+            const Enemy* boss = stage.getSlots()[bossSlot];
             if (boss && boss->isEngaged()) fight.push_back(sample);
         }
         seam.flipMs = 0;
-        // Autopilot: under the boss, weapon A held.
+        // Autopilot: under the boss with the weapon its colour needs.
         const Hero* hero = stage.getHero();
         if (hero && stage.getSlots()) {
-            const Enemy* boss = stage.getSlots()[44];
+            const Enemy* boss = stage.getSlots()[bossSlot];
             int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
             int centre = hero->getRect().x + 14;
-            seam.release(SDLK_LEFT);
-            seam.release(SDLK_RIGHT);
+            for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);
             if (wanted < centre - 2) seam.press(SDLK_LEFT);
             if (wanted > centre + 2) seam.press(SDLK_RIGHT);
-            seam.press(SDLK_g);
+            int colour = boss ? boss->getColour() : 0;
+            seam.press(colour == 1 ? SDLK_f : colour == 2 ? SDLK_d : SDLK_g);
         }
         last = nowMs();
     };
     stage.run();
-    std::printf("stage 1 set-up (loading, without the 4 s of pauses): %.1f ms\n", setupMs);
+    std::printf("stage %d set-up (loading, without the 4 s of pauses): %.1f ms\n", number, setupMs);
     report("whole stage", all);
     report("boss fight", fight);
     std::printf("result %d, score %d, kills %d\n", stage.getResult(), stage.getScore(), stage.getKills());

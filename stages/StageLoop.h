@@ -41,6 +41,7 @@ public:
     int getKills() const { return kills; }
     const Hero* getHero() const { return hero; }
     Enemy* const* getSlots() const { return slots; }
+    int getSlotCount() const { return slotCount; }
     long getFrame() const { return frame; }
 
 protected:
