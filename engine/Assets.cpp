@@ -71,10 +71,10 @@ Mix_Chunk* loadSound(const char* path) {
     if (!file) cannotLoad(path);
     if (!audioOpen()) {
         // Decode it anyway, so a broken file is caught on every machine.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* samples = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(file, 1, &spec, &samples, &length)) cannotLoad(path);
+        if (!SDL_LoadWAV_RW(file, 1, &format, &samples, &length)) cannotLoad(path);
         SDL_FreeWAV(samples);
         return nullptr;
     }

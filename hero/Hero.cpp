@@ -17,7 +17,7 @@ const Uint32 volleyIntervalMs = 100;
 const int grazeFrames = 20;
 
 // One shot of a volley: offset from the ship's x, size, sideways step, image.
-struct ShotSpec {
+struct ShotRow {
     int offsetX, w, h, dx, image;
 };
 
@@ -28,7 +28,7 @@ struct Weapon {
     int damage, poweredDamage;
     int sound;
     int shotCount;
-    ShotSpec shots[4];
+    ShotRow shots[4];
 };
 
 enum ShotImage { Tir1 = 0, Tir2 = 1, Tir3 = 2, Tir6 = 3 };
@@ -169,11 +169,11 @@ void Hero::fire(const Uint8* keys, const Uint8* pad) {
     int placed = 0;
     for (int slot = 0; slot < shotCapacity && placed < weapon->shotCount; ++slot) {
         if (shots[slot]) continue;
-        const ShotSpec& spec = weapon->shots[placed++];
-        SDL_Surface* image = powered ? poweredShotImages[spec.image] : shotImages[spec.image];
-        SDL_Rect from = makeRect(rect.x + offset + spec.offsetX, rect.y - 2, spec.w, spec.h);
-        shots[slot] = new Bullet(screen, image, image, from, spec.dx, -6, 30, spec.dx, -6, 30, spec.dx, -6, 30,
-                                 spec.dx, -6, 30);
+        const ShotRow& shot = weapon->shots[placed++];
+        SDL_Surface* image = powered ? poweredShotImages[shot.image] : shotImages[shot.image];
+        SDL_Rect from = makeRect(rect.x + offset + shot.offsetX, rect.y - 2, shot.w, shot.h);
+        shots[slot] = new Bullet(screen, image, image, from, shot.dx, -6, 30, shot.dx, -6, 30, shot.dx, -6, 30,
+                                 shot.dx, -6, 30);
         shots[slot]->setDamage(powered ? weapon->poweredDamage : weapon->damage);
         shots[slot]->setColour(weapon->colour);
     }

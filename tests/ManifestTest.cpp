@@ -98,13 +98,13 @@ TEST(Manifest, EveryGeneratedFileMatchesItsEntry) {
             ASSERT_EQ(head.size(), 12u);
             EXPECT_EQ(head.substr(0, 4), "RIFF");
             EXPECT_EQ(head.substr(8, 4), "WAVE");
-            SDL_AudioSpec spec;
+            SDL_AudioSpec format;
             Uint8* samples = nullptr;
             Uint32 length = 0;
-            ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &samples, &length), nullptr) << SDL_GetError();
-            EXPECT_EQ(spec.freq, 44100);
-            EXPECT_EQ(spec.channels, 2);
-            EXPECT_EQ(spec.format, AUDIO_S16LSB);
+            ASSERT_NE(SDL_LoadWAV(file.c_str(), &format, &samples, &length), nullptr) << SDL_GetError();
+            EXPECT_EQ(format.freq, 44100);
+            EXPECT_EQ(format.channels, 2);
+            EXPECT_EQ(format.format, AUDIO_S16LSB);
             EXPECT_GT(length, 0u);
             SDL_FreeWAV(samples);
         } else if (entry.format == "ogg") {
