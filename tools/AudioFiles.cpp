@@ -193,3 +193,33 @@ void saveOgg(const std::string& root, const std::string& relativePath, const syn
     if (!writeOgg(path, sound)) cannotWrite(path);
     record(relativePath, "ogg");
 }
+
+// The encoder is as slow as the synthesiser, so both share the cores.
+void saveSongs(const std::string& root, const std::vector<std::pair<std::string, synth::Song>>& tracks) {
+    std::vector<std::size_t> weights;
+    for (const auto& track : tracks) {
+        // A malformed song stops the generator here, before any thread starts.
+        synth::sequence(track.second);
+        weights.push_back(synth::songFrames(track.second));
+    }
+    std::vector<char> written(tracks.size(), 0);
+    synth::parallelFor(
+        tracks.size(),
+        [&](std::size_t i) {
+            const std::filesystem::path path = std::filesystem::path(root) / tracks[i].first;
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+            written[i] = writeOgg(path.string(), synth::renderSong(tracks[i].second));
+        },
+        weights);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!written[i]) {
+            std::fprintf(stderr, "Cannot write %s/%s\n", root.c_str(), tracks[i].first.c_str());
+            std::exit(1);
+        }
+        AssetRecord record;
+        record.path = tracks[i].first;
+        record.format = "ogg";
+        recordAsset(record);
+    }
+}

@@ -2,6 +2,8 @@
 // Writes rendered sound to the formats the game loads: WAV for effects,
 // Ogg Vorbis for music. Both are 44.1 kHz stereo.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Synth.h"
 
@@ -13,3 +15,5 @@ bool writeOgg(const std::string& path, const synth::Stereo& sound, float quality
 // manifest. Any failure prints "Cannot write <path>" and exits with status 1.
 void saveWav(const std::string& root, const std::string& relativePath, const synth::Stereo& sound);
 void saveOgg(const std::string& root, const std::string& relativePath, const synth::Stereo& sound);
+// Renders and encodes songs on all cores, then records them as saveOgg does.
+void saveSongs(const std::string& root, const std::vector<std::pair<std::string, synth::Song>>& tracks);

@@ -17,28 +17,6 @@ using namespace synth;
 
 namespace {
 
-Track tone(Role role, int octave, const Patch& patch, float gain, std::vector<std::string> patterns,
-           const std::string& arrangement) {
-    Track t;
-    t.role = role;
-    t.octave = octave;
-    t.patch = patch;
-    t.gain = gain;
-    t.patterns = std::move(patterns);
-    t.arrangement = arrangement;
-    return t;
-}
-
-Track drum(Drum d, float gain, std::vector<std::string> patterns, const std::string& arrangement) {
-    Track t;
-    t.role = Role::Drums;
-    t.drum = d;
-    t.gain = gain;
-    t.patterns = std::move(patterns);
-    t.arrangement = arrangement;
-    return t;
-}
-
 Patch brassPatch(float cutoff) {
     Patch p;
     p.wave = Wave::Saw;
@@ -83,19 +61,6 @@ Patch pianoPatch(float decay) {
     p.detuneCents = 5.f;
     p.spread = 0.5f;
     p.amp = {0.002f, decay, 0.f, 0.5f};
-    return p;
-}
-
-Patch bellPatch(float ratio, float index, float decay) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.fmRatio = ratio;
-    p.fmIndex = index;
-    p.fmDecay = decay * 0.4f;
-    p.unison = 2;
-    p.detuneCents = 6.f;
-    p.spread = 0.6f;
-    p.amp = {0.001f, decay, 0.f, decay * 0.4f};
     return p;
 }
 
@@ -451,37 +416,6 @@ Stereo withFadedTail(Stereo s, double seconds) {
         s.r[n - 1 - k] *= g * g;
     }
     return s;
-}
-
-// Renders and encodes every track on all cores (the encoder is as slow as
-// the synthesiser), then records them in the manifest as saveOgg does.
-void saveSongs(const std::string& root, const std::vector<std::pair<std::string, Song>>& tracks) {
-    std::vector<std::size_t> weights;
-    for (const auto& track : tracks) {
-        // A malformed song stops the generator here, before any thread starts.
-        sequence(track.second);
-        weights.push_back(songFrames(track.second));
-    }
-    std::vector<char> written(tracks.size(), 0);
-    parallelFor(
-        tracks.size(),
-        [&](std::size_t i) {
-            const std::filesystem::path path = std::filesystem::path(root) / tracks[i].first;
-            std::error_code ignored;
-            std::filesystem::create_directories(path.parent_path(), ignored);
-            written[i] = writeOgg(path.string(), renderSong(tracks[i].second));
-        },
-        weights);
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (!written[i]) {
-            std::fprintf(stderr, "Cannot write %s/%s\n", root.c_str(), tracks[i].first.c_str());
-            std::exit(1);
-        }
-        AssetRecord record;
-        record.path = tracks[i].first;
-        record.format = "ogg";
-        recordAsset(record);
-    }
 }
 
 }  // namespace

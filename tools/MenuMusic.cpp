@@ -156,16 +156,6 @@ Track bass() {
     return t;
 }
 
-Track drum(Drum d, float gain, std::vector<std::string> patterns, const std::string& arrangement) {
-    Track t;
-    t.role = Role::Drums;
-    t.drum = d;
-    t.gain = gain;
-    t.patterns = std::move(patterns);
-    t.arrangement = arrangement;
-    return t;
-}
-
 Song menuSong() {
     Song s;
     s.bpm = 128.0;

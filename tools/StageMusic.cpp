@@ -81,19 +81,6 @@ Patch leadPatch(float cutoff) {
     return p;
 }
 
-Patch bellPatch(float ratio, float index, float decay) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.fmRatio = ratio;
-    p.fmIndex = index;
-    p.fmDecay = decay * 0.4f;
-    p.unison = 2;
-    p.detuneCents = 6.f;
-    p.spread = 0.6f;
-    p.amp = {0.001f, decay, 0.f, decay * 0.4f};
-    return p;
-}
-
 // Power-chord "guitar": every note saturated on its own, so the chord
 // stays clear instead of turning to mud.
 Patch crunchPatch(float cutoff) {
@@ -262,28 +249,6 @@ Patch thereminPatch() {
     p.pitchSemis = -1.f;
     p.pitchTime = 0.08f;
     return p;
-}
-
-Track tone(Role role, int octave, const Patch& patch, float gain, std::vector<std::string> patterns,
-           const std::string& arrangement) {
-    Track t;
-    t.role = role;
-    t.octave = octave;
-    t.patch = patch;
-    t.gain = gain;
-    t.patterns = std::move(patterns);
-    t.arrangement = arrangement;
-    return t;
-}
-
-Track drum(Drum d, float gain, std::vector<std::string> patterns, const std::string& arrangement) {
-    Track t;
-    t.role = Role::Drums;
-    t.drum = d;
-    t.gain = gain;
-    t.patterns = std::move(patterns);
-    t.arrangement = arrangement;
-    return t;
 }
 
 // One note held for `bars` bars.
@@ -1465,37 +1430,6 @@ Song bossLast() {
     crash.reverbSend = 0.3f;
     s.tracks.push_back(crash);
     return s;
-}
-
-// Renders and encodes every track on all cores (the encoder is as slow as
-// the synthesiser), then records them in the manifest as saveOgg does.
-void saveSongs(const std::string& root, const std::vector<std::pair<std::string, Song>>& tracks) {
-    std::vector<std::size_t> weights;
-    for (const auto& track : tracks) {
-        // A malformed song stops the generator here, before any thread starts.
-        sequence(track.second);
-        weights.push_back(songFrames(track.second));
-    }
-    std::vector<char> written(tracks.size(), 0);
-    parallelFor(
-        tracks.size(),
-        [&](std::size_t i) {
-            const std::filesystem::path path = std::filesystem::path(root) / tracks[i].first;
-            std::error_code ignored;
-            std::filesystem::create_directories(path.parent_path(), ignored);
-            written[i] = writeOgg(path.string(), renderSong(tracks[i].second));
-        },
-        weights);
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (!written[i]) {
-            std::fprintf(stderr, "Cannot write %s/%s\n", root.c_str(), tracks[i].first.c_str());
-            std::exit(1);
-        }
-        AssetRecord record;
-        record.path = tracks[i].first;
-        record.format = "ogg";
-        recordAsset(record);
-    }
 }
 
 }  // namespace

@@ -1256,4 +1256,39 @@ Stereo renderVoice(const Voice& voice, std::uint64_t seed) {
     return out;
 }
 
+Track tone(Role role, int octave, const Patch& patch, float gain, std::vector<std::string> patterns,
+           const std::string& arrangement) {
+    Track t;
+    t.role = role;
+    t.octave = octave;
+    t.patch = patch;
+    t.gain = gain;
+    t.patterns = std::move(patterns);
+    t.arrangement = arrangement;
+    return t;
+}
+
+Track drum(Drum d, float gain, std::vector<std::string> patterns, const std::string& arrangement) {
+    Track t;
+    t.role = Role::Drums;
+    t.drum = d;
+    t.gain = gain;
+    t.patterns = std::move(patterns);
+    t.arrangement = arrangement;
+    return t;
+}
+
+Patch bellPatch(float ratio, float index, float decay) {
+    Patch p;
+    p.wave = Wave::Fm;
+    p.fmRatio = ratio;
+    p.fmIndex = index;
+    p.fmDecay = decay * 0.4f;
+    p.unison = 2;
+    p.detuneCents = 6.f;
+    p.spread = 0.6f;
+    p.amp = {0.001f, decay, 0.f, decay * 0.4f};
+    return p;
+}
+
 }  // namespace synth
