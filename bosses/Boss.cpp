@@ -23,7 +23,7 @@ Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int mar
       explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
       explosionFrameW(constants.explosionFrameW), explosionFrameH(constants.explosionFrameH),
       phaseLength(firstPhaseLength), script(script), idleImageA(idleImageA), idleImageB(idleImageB),
-      colourAware(constants.colourAware) {
+      colourAware(constants.colourAware), leavesField(constants.leavesField) {
     const Uint8* key = constants.explosionKey;
     explosionStrip = loadImageKeyed(constants.explosionStrip.c_str(), key[0], key[1], key[2]);
     explosionSound = loadSound("Sound/Explosion_Boss.wav");
@@ -188,7 +188,13 @@ void Boss::playShotSound() {
 
 bool Boss::update() {
     bool stays = true;
+    const SDL_Rect before = rect;
     runScript();
+    if (leavesField && hitPoints > 0 && outsideField(before)) {
+        explosionStep = explosionSteps;
+        afterExplosionFrames = lingerFrames;
+        displayState = dyingState;
+    }
     if (displayState == dyingState) {
         if (explosionStep < explosionSteps) {
             drawExplosion();
@@ -209,6 +215,10 @@ bool Boss::update() {
         }
     }
     return stays;
+}
+
+bool Boss::outsideField(SDL_Rect at) {
+    return at.x + at.w < 138 || at.x > 502 || at.y > 640 || at.y + at.h < 0;
 }
 
 void Boss::drawExplosion() {

@@ -72,6 +72,9 @@ struct BossConstants {
     int explosionPeriodMs;
     std::string voiceSound;
     bool colourAware;  // only shots of its colour hurt it
+    // Removed at once, without explosion or points, when it stood entirely
+    // outside the playfield at the start of a frame.
+    bool leavesField = false;
 };
 
 // The shared boss: entry and fight driven by a phase table, a one-frame hit
@@ -176,10 +179,12 @@ private:
     void endPhase(const PhaseRow& row);
     const PhaseRow& rowFor(int phase) const;
     void drawExplosion();
+    static bool outsideField(SDL_Rect at);
 
     std::vector<PhaseRow> script;
     int idleImageA, idleImageB;
     bool colourAware;
+    bool leavesField;
     bool fourStates = false;
     int buildUpEvery = 0, bodyEvery = 0;
     // The states a hit and the end of a flash lead to, by variant.
