@@ -12,6 +12,7 @@
 #include "engine/Seam.h"
 #include "engine/StageReport.h"
 #include "hero/Hero.h"
+#include "stages/CueMusic.h"
 #include "stages/GamePad.h"
 #include "stages/ScrollingBackground.h"
 
@@ -41,7 +42,7 @@ void StageLoop::run() {
 
     SpriteSet* sprites = createSpriteSet();
     result = Quit;
-    Mix_Music* stageMusic = loadMusic(config.stageMusic);
+    Mix_Music* stageMusic = config.stageMusic ? loadMusic(config.stageMusic) : nullptr;
     bossMusic = loadMusic(config.bossMusic);
     gameOverMusic = loadMusic("Sound/Adios.ogg");
     victorySound = loadSound("Sound/Victory.wav");
@@ -60,8 +61,8 @@ void StageLoop::run() {
     const Uint32 origin = currentTicks() + config.originOffsetMs;
     spawn(slots, *sprites, origin);
 
-    sleepMs(3000);
-    playMusic(stageMusic, 0);
+    sleepMs(config.firstPauseMs);
+    if (stageMusic) playMusic(stageMusic, 0);
     sleepMs(1000);
 
     play(config);
@@ -102,8 +103,10 @@ void StageLoop::play(const StageSetup& config) {
     bool bossDefeated = false;
     bool firstFrameDone = false;
     int heroX = 0, heroY = 0;  // where the hero stood at the end of the previous frame
+    CueMusic cueMusic(config.bossMusicStart == StageSetup::AtCueAfterFade);
     kills = 0;
     frame = 0;
+    cueSeen = false;
 
     for (;; ++frame) {
         const Uint32 now = currentTicks();
@@ -134,13 +137,7 @@ void StageLoop::play(const StageSetup& config) {
         const Enemy* boss = slots[bossSlot];
         drawScenery(*background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
 
-        // Pass 1: the enemies' bullets and bodies against the hero.
-        for (int i = 0; i < slotCount; ++i) {
-            Enemy* enemy = slots[i];
-            if (!enemy || !enemy->hasStarted(now)) continue;
-            hero->checkBullets(enemy->getBullets(), enemy->getBulletCapacity());
-            if (!enemy->isDying()) hero->checkContact(enemy->getRect(), enemy->getMarginX(), enemy->getMarginY());
-        }
+        testEnemiesAgainstHero(now, config.heroTestsStopAtHit);
         // Pass 2: the hero's shots against the enemies; one shot harms one enemy.
         for (int i = 0; i < slotCount; ++i) {
             Enemy* enemy = slots[i];
@@ -167,6 +164,7 @@ void StageLoop::play(const StageSetup& config) {
                 bossPhase = true;
                 bossEngagedThisFrame();
                 if (config.bossAimsAtHero) enemy->setHeroPosition(heroX, heroY);
+                if (enemy->getCue()) cueSeen = true;
                 bossDefeated = enemy->isDefeated();
             }
             if (!enemy->update()) {
@@ -178,7 +176,20 @@ void StageLoop::play(const StageSetup& config) {
 
         hud->draw(hero->getLives(), bossLevel, score, bossPhase);
         flipScreen(screen);
-        if (!Mix_PlayingMusic() && bossPhase) playMusic(bossMusic, 0);
+        if (config.bossMusicStart == StageSetup::WhenSilent) {
+            if (!Mix_PlayingMusic() && bossPhase) playMusic(bossMusic, 0);
+        } else {
+            switch (cueMusic.afterFrame(cueSeen, Mix_PlayingMusic())) {
+            case CueMusic::FadeOut:
+                Mix_FadeOutMusic(500);
+                break;
+            case CueMusic::Start:
+                playMusic(bossMusic, -1);
+                break;
+            case CueMusic::Nothing:
+                break;
+            }
+        }
         timer->waitFrame(currentTicks());
 
         if (hero->getLives() == 0) {
@@ -192,6 +203,19 @@ void StageLoop::play(const StageSetup& config) {
         if (bossDefeated) hero->holdInvulnerable();
         heroX = hero->getRect().x;
         heroY = hero->getRect().y;
+    }
+}
+
+// Pass 1: the enemies' bullets and bodies against the hero.
+void StageLoop::testEnemiesAgainstHero(Uint32 now, bool stopAtHit) {
+    if (stopAtHit && hero->isHit()) return;
+    for (int i = 0; i < slotCount; ++i) {
+        Enemy* enemy = slots[i];
+        if (!enemy || !enemy->hasStarted(now)) continue;
+        hero->checkBullets(enemy->getBullets(), enemy->getBulletCapacity());
+        if (stopAtHit && hero->isHit()) return;
+        if (!enemy->isDying()) hero->checkContact(enemy->getRect(), enemy->getMarginX(), enemy->getMarginY());
+        if (stopAtHit && hero->isHit()) return;
     }
 }
 

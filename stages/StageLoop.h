@@ -27,6 +27,16 @@ struct StageSetup {
     int originOffsetMs;
     // The boss aims at where the hero stood at the end of the previous frame.
     bool bossAimsAtHero = false;
+    // The wait between the intro card and the stage music; a null
+    // `stageMusic` plays nothing.
+    int firstPauseMs = 3000;
+    // Once the hero is hit, the rest of the frame's enemies are not tested
+    // against it.
+    bool heroTestsStopAtHit = false;
+    // When the boss music starts: once nothing plays during the fight, or,
+    // looping, at the boss's cue (after fading out the stage music, or at once).
+    enum BossMusicStart { WhenSilent, AtCueAfterFade, AtCue };
+    BossMusicStart bossMusicStart = WhenSilent;
 };
 
 // The frame loop every stage runs: intro card, play until the boss is gone
@@ -62,8 +72,12 @@ protected:
     // Pass 3 found the boss engaged in this frame.
     virtual void bossEngagedThisFrame() {}
 
+    // Raised for good once pass 3 finds the engaged boss showing its cue.
+    bool cueSeen = false;
+
 private:
     void play(const StageSetup& setup);
+    void testEnemiesAgainstHero(Uint32 now, bool stopAtHit);
     void playGameOver();
     void playStageClear(const StageSetup& setup);
 
