@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/EndingSequence.h"
 #include "app/MenuAxis.h"
 #include "app/ScoreFile.h"
 #include "engine/Assets.h"
@@ -10,8 +11,8 @@
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
 #include "engine/Seam.h"
-#include "stages/GamePad.h"
 #include "engine/QuitRequest.h"
+#include "stages/GamePad.h"
 #include "stages/Stage1.h"
 #include "stages/Stage2.h"
 #include "stages/Stage3.h"
@@ -27,6 +28,40 @@ const SDL_Rect effectPanel = makeRect(247, 0, 393, 480);
 bool isKey(const SDL_Event& event, SDLKey key) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
 }
+
+// Back from a game mode: the keys and buttons players pressed to hurry
+// through its long sequences must not start the next game. A window close
+// stays queued.
+void dropPendingInput() {
+    const Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK |
+                         SDL_JOYHATMOTIONMASK | SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, input) > 0) {
+    }
+}
+
+bool windowClosePending() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}
+
+// Enter is ignored until the end of the frame after a game mode returned, so
+// a press meant for the game cannot restart it.
+struct EnterGuard {
+    bool inputArmed = false;
+    int disarmedFrames = 0;
+
+    void disarm() {
+        inputArmed = false;
+        disarmedFrames = 1;
+    }
+    void endFrame() {
+        if (disarmedFrames > 0) --disarmedFrames;
+        else inputArmed = true;
+    }
+};
 
 }  // namespace
 
@@ -70,7 +105,6 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
     menuMusic = loadMusic("Sound/Menu.ogg");
-    // The other stages join as they are built.
     stages[0] = new Stage1(screen, framePeriodMs);
     stages[1] = new Stage2(screen, framePeriodMs);
     stages[2] = new Stage3(screen, framePeriodMs);
@@ -102,7 +136,7 @@ void MainMenu::run(bool unlimited) {
     selection = 0;
     PanelAnimation panels;
     MenuAxis axis;
-    bool inputArmed = false;
+    EnterGuard enter;
     bool quit = false;
     FrameTimer timer(currentTicks(), framePeriodMs);
     playMusic(menuMusic, -1);
@@ -127,13 +161,15 @@ void MainMenu::run(bool unlimited) {
                 selection = (selection + 1) % 4;
             } else if (isKey(event, SDLK_UP)) {
                 selection = (selection + 3) % 4;
-            } else if (isKey(event, SDLK_RETURN) && inputArmed) {
+            } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
                 activate(selection, quit);
+                enter.disarm();
             } else if (event.type == SDL_JOYAXISMOTION) {
                 selection = (selection + axis.step(event.jaxis) + 4) % 4;
                 break;
             } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
                 activate(selection, quit);
+                enter.disarm();
             }
             if (programQuitRequested() && !quit) {
                 // The window was closed inside a game mode.
@@ -144,7 +180,7 @@ void MainMenu::run(bool unlimited) {
 
         panels.advance();
         timer.waitFrame(currentTicks());
-        inputArmed = true;
+        enter.endFrame();
     }
     Mix_FadeOutMusic(1000);
 }
@@ -157,8 +193,9 @@ void MainMenu::activate(int entry, bool& quit) {
     case EntryQuit:
         saveScores();
         quit = true;
-        break;
+        return;
     }
+    dropPendingInput();
 }
 
 void MainMenu::replaceStage(int index, Stage* stage) {
@@ -177,13 +214,14 @@ void MainMenu::runArcade() {
     flipScreen(screen);
     Mix_FadeOutMusic(500);
     sleepMs(8000);
+    // A window closed during the splash is the menu's to handle.
+    if (windowClosePending()) return;
 
     const bool normal = !unlimitedLives;
     int lives = unlimitedLives ? 99999 : 24;
     int score = 0;
     for (int k = 1; k <= stageCount; ++k) {
         Stage* stage = stages[k - 1];
-        // Stages still being built end the run here.
         if (!stage) return;
         stage->setLives(lives);
         stage->setScore(score);
@@ -206,7 +244,9 @@ void MainMenu::runArcade() {
                 scoreFile->recordScore(7, score);
                 scoreFile->recordScore(8, score);
             }
-            return;  // the ending joins here
+            EndingSequence ending(screen, framePeriodMs);
+            ending.run();
+            return;
         }
         // Stages 8 and 9 take the game-over path on a quit too.
         if (result == GameOver || k >= 8) {
@@ -219,28 +259,29 @@ void MainMenu::runArcade() {
 
 void MainMenu::runStageSelect() {
     const SDL_Rect animationRect = makeRect(37, 377, 100, 100);
-    int row = 0;
+    listRow = 0;
     PanelAnimation panels;
     MenuAxis axis;
-    bool inputArmed = false;
+    EnterGuard enter;
     bool done = false;
     FrameTimer timer(currentTicks(), framePeriodMs);
 
     auto unlocked = [&](int r) { return r <= progress - 1; };
     auto choose = [&]() {
-        if (row == 8) done = true;
-        if (unlocked(row) && stages[row]) {
-            Mix_FadeOutMusic(500);
-            stages[row]->setLives(24);
-            stages[row]->setScore(0);
-            stages[row]->run();
-            if (programQuitRequested()) done = true;
-        }
+        if (listRow == 8) done = true;
+        if (!unlocked(listRow) || !stages[listRow]) return;  // a locked row does nothing
+        Mix_FadeOutMusic(500);
+        stages[listRow]->setLives(24);
+        stages[listRow]->setScore(0);
+        stages[listRow]->run();
+        dropPendingInput();
+        enter.disarm();
+        if (programQuitRequested()) done = true;
     };
 
     while (!done) {
         if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
-        blitAt(unlocked(row) ? levelStripsOpen[row] : levelStripsLocked[row], screen, leftPanel);
+        blitAt(unlocked(listRow) ? levelStripsOpen[listRow] : levelStripsLocked[listRow], screen, leftPanel);
         blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
         blitAt(animationFrames[panels.animationFrame], screen, animationRect);
         flipScreen(screen);
@@ -250,13 +291,13 @@ void MainMenu::runStageSelect() {
             if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
                 done = true;
             } else if (isKey(event, SDLK_DOWN)) {
-                row = (row + 1) % 9;
+                listRow = (listRow + 1) % 9;
             } else if (isKey(event, SDLK_UP)) {
-                row = (row + 8) % 9;
-            } else if (isKey(event, SDLK_RETURN) && inputArmed) {
+                listRow = (listRow + 8) % 9;
+            } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
                 choose();
             } else if (event.type == SDL_JOYAXISMOTION) {
-                row = (row + axis.step(event.jaxis) + 9) % 9;
+                listRow = (listRow + axis.step(event.jaxis) + 9) % 9;
                 break;
             } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
                 choose();
@@ -265,7 +306,7 @@ void MainMenu::runStageSelect() {
 
         panels.advance();
         timer.waitFrame(currentTicks());
-        inputArmed = true;
+        enter.endFrame();
     }
 }
 

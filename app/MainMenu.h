@@ -37,6 +37,7 @@ public:
 
     // Read by scripts that drive the menu.
     int currentSelection() const { return selection; }
+    int currentListRow() const { return listRow; }
     int getProgress() const { return progress; }
     ScoreFile& getScoreFile() { return *scoreFile; }
 
@@ -63,4 +64,5 @@ private:
     GamePad* gamePad;
 
     int selection = 0;
+    int listRow = 0;  // the stage list's highlighted row
 };

@@ -1,6 +1,8 @@
-// The arcade chain over stand-in stages that return chosen outcomes.
+// The arcade chain and the stage list over stand-in stages that return
+// chosen outcomes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "app/MainMenu.h"
@@ -20,6 +22,9 @@ public:
         order.push_back(number);
         handedLives = lives;
         handedScore = score;
+        sawSaveFile = sawSaveFile || std::filesystem::exists("Save/Save.zrd");
+        // What a player hammering through the stage's last sequence leaves queued.
+        pushEvents(leftQueued);
         result = outcome;
         if (outcome == Quit) score = 0;
         else score += points;
@@ -27,6 +32,8 @@ public:
     }
     int outcome, points;
     int handedLives = -1, handedScore = -1;
+    bool sawSaveFile = false;
+    std::vector<SDL_Event> leftQueued;
     std::vector<int>& order;
     int number;
 };
@@ -56,12 +63,12 @@ TEST_P(ArcadeRun, RecordsAndUnlocksByTheChainingTable) {
         fakes.push_back(new FakeStage(screen, outcome, 100 * (k + 1), order, k + 1));
         menu.replaceStage(k, fakes.back());
     }
-    // Entry 0 from the menu, then leave without saving (window-close saves, so use the file's state in memory).
+    // Entry 0 from the menu; then Escape, frame after frame, leaves both
+    // phases of the ending (when it plays) and the menu.
     InputScript script;
     script.at[1] = {keyDown(SDLK_RETURN)};
     script.eachFrame = [&](long wait) {
-        if (wait == 4) pushEvents({keyDown(SDLK_UP), keyDown(SDLK_UP), keyDown(SDLK_UP)});
-        if (wait == 5) pushEvents({keyDown(SDLK_ESCAPE)});
+        if (wait >= 3) pushEvents({keyDown(SDLK_ESCAPE)});
     };
     script.install(seam);
     menu.run(c.unlimited);
@@ -75,6 +82,7 @@ TEST_P(ArcadeRun, RecordsAndUnlocksByTheChainingTable) {
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(fakes[i]->handedLives, startLives - static_cast<int>(i)) << "stage " << i + 1;
         EXPECT_EQ(fakes[i]->handedScore, 100 * static_cast<int>(i * (i + 1) / 2)) << "stage " << i + 1;
+        EXPECT_FALSE(fakes[i]->sawSaveFile) << "the file is written only when the menu is left";
     }
 }
 
@@ -91,10 +99,168 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 300, 600, 1000, 1500, 2100, 2800, 3600, 3600}, 7},
         ArcadeCase{"QuitOnStageEightIsALoss", false, {Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Quit},
                    {100, 300, 600, 1000, 1500, 2100, 2800, 0, 0}, 7},
+        ArcadeCase{"LossOnStageNine", false, {Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, GameOver},
+                   {100, 300, 600, 1000, 1500, 2100, 2800, 4500, 4500}, 7},
+        ArcadeCase{"QuitOnStageNineIsALoss", false, {Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Quit},
+                   {100, 300, 600, 1000, 1500, 2100, 2800, 0, 0}, 7},
         ArcadeCase{"AllNineCleared", false, {}, {100, 300, 600, 1000, 1500, 2100, 2800, 4500, 4500}, 8},
+        ArcadeCase{"UnlimitedLossOnStageOne", true, {GameOver}, {100, 0, 0, 0, 0, 0, 0, 0, 100}, 1},
+        ArcadeCase{"UnlimitedQuitOnStageEightIsALoss", true, {Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Quit},
+                   {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        ArcadeCase{"UnlimitedLossOnStageNine", true, {Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, Cleared, GameOver},
+                   {0, 0, 0, 0, 0, 0, 0, 4500, 4500}, 1},
         ArcadeCase{"UnlimitedClearsRecordNothing", true, {Cleared, Cleared, GameOver},
                    {0, 0, 600, 0, 0, 0, 0, 0, 600}, 1},
         ArcadeCase{"UnlimitedAllNine", true, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The stage list, over nine stand-ins, with `progress` rows unlocked.
+class StageList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = openTestScreen();
+        ASSERT_NE(screen, nullptr);
+    }
+    void makeMenu(int progress) {
+        if (progress > 1) {
+            ScoreFile file;
+            file.raiseProgress(progress);
+            ASSERT_TRUE(file.save());
+        }
+        menu = std::make_unique<MainMenu>(screen, 13);
+        for (int k = 0; k < 9; ++k) {
+            fakes[k] = new FakeStage(screen, Cleared, 100, order, k + 1);
+            menu->replaceStage(k, fakes[k]);
+        }
+        script.eachFrame = [this](long) { rows.push_back(menu->currentListRow()); };
+    }
+    void runList() {
+        script.install(seam);
+        menu->runStageSelect();
+    }
+
+    ScratchDir dir;
+    VirtualSeam seam;
+    SDL_Surface* screen = nullptr;
+    std::unique_ptr<MainMenu> menu;
+    FakeStage* fakes[9] = {};
+    std::vector<int> order;
+    InputScript script;
+    std::vector<int> rows;  // highlighted row after each frame
+};
+
+struct ListCase {
+    const char* name;
+    int progress;
+    std::vector<SDL_Event> frameOne;
+    std::vector<int> played;
+    int rowAfter;
+};
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+class StageListChoice : public StageList, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(StageListChoice, PlaysOnlyUnlockedRows) {
+    const ListCase& c = GetParam();
+    makeMenu(c.progress);
+    script.at[1] = c.frameOne;
+    script.at[3] = {keyDown(SDLK_ESCAPE)};
+    runList();
+    EXPECT_EQ(order, c.played);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1], c.rowAfter);
+    for (int stage : order) {
+        EXPECT_EQ(fakes[stage - 1]->handedLives, 24);
+        EXPECT_EQ(fakes[stage - 1]->handedScore, 0);
+    }
+    // Nothing recorded, nothing unlocked.
+    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(menu->getScoreFile().scoreAt(slot), 0);
+    EXPECT_EQ(menu->getProgress(), c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StageListChoice,
+    ::testing::Values(
+        ListCase{"RowOneAlwaysPlays", 1, {keyDown(SDLK_RETURN)}, {1}, 0},
+        ListCase{"LockedRowDoesNothing", 1, {keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)}, {}, 1},
+        ListCase{"UnlockedRowPlays", 3, {keyDown(SDLK_DOWN), keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)}, {3}, 2},
+        ListCase{"RowEightNeedsProgressEight", 7, {keyDown(SDLK_UP), keyDown(SDLK_UP), joyButton(1)}, {}, 7},
+        ListCase{"ButtonOnePlays", 8, {keyDown(SDLK_UP), keyDown(SDLK_UP), joyButton(1)}, {8}, 7},
+        ListCase{"StickMovesOneRow", 1, {joyAxis(1, 20000), joyAxis(1, 0), keyDown(SDLK_RETURN)}, {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageList, UpOnRowOneSelectsTheExitRowWhichLeaves) {
+    makeMenu(1);
+    script.at[1] = {keyDown(SDLK_UP)};
+    script.at[2] = {keyDown(SDLK_RETURN)};
+    runList();
+    EXPECT_EQ(rows, (std::vector<int>{0, 8, 8}));
+    EXPECT_TRUE(order.empty());
+}
+
+// Keys and buttons pressed to hurry through a stage's last sequence must not
+// start it again: they are dropped, and Enter waits a frame.
+TEST_F(StageList, ComesBackOnTheSameRowWithoutReplaying) {
+    makeMenu(3);
+    fakes[1]->leftQueued = {keyDown(SDLK_RETURN), joyButton(1), keyDown(SDLK_RETURN)};
+    script.at[1] = {keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)};
+    script.at[2] = {keyDown(SDLK_RETURN)};  // the frame after the return: still ignored
+    script.at[4] = {keyDown(SDLK_ESCAPE)};
+    runList();
+    EXPECT_EQ(order, (std::vector<int>{2}));
+    EXPECT_EQ(rows.back(), 1);
+}
+
+TEST_F(StageList, EnterTwoFramesAfterTheReturnPlaysAgain) {
+    makeMenu(3);
+    fakes[1]->leftQueued = {keyDown(SDLK_RETURN)};
+    script.at[1] = {keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)};
+    script.at[3] = {keyDown(SDLK_RETURN)};
+    script.at[5] = {keyDown(SDLK_ESCAPE)};
+    runList();
+    EXPECT_EQ(order, (std::vector<int>{2, 2}));
+}
+
+// Unlimited lives change nothing in the list: 24 lives, as always.
+TEST_F(StageList, UnlimitedLivesStillStartWithTwentyFour) {
+    makeMenu(1);
+    script.at[1] = {keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)};  // the menu's entry 1
+    script.at[2] = {keyDown(SDLK_RETURN)};
+    script.eachFrame = [&](long wait) {
+        if (wait >= 4) pushEvents({keyDown(SDLK_ESCAPE)});
+    };
+    script.install(seam);
+    menu->run(true);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    EXPECT_EQ(fakes[0]->handedLives, 24);
+}
+
+// The same mend in the main menu: the arcade run is not restarted by what
+// the last stage left queued, and a window close it left is still honoured.
+TEST_F(StageList, MenuDropsWhatTheArcadeRunLeftButNotAWindowClose) {
+    makeMenu(1);
+    for (FakeStage* fake : fakes) fake->outcome = GameOver;
+    fakes[0]->leftQueued = {keyDown(SDLK_RETURN), joyButton(1)};
+    script.at[1] = {keyDown(SDLK_RETURN)};
+    script.eachFrame = [&](long) {
+        if (!order.empty()) pushEvents({keyDown(SDLK_ESCAPE)});
+    };
+    script.install(seam);
+    menu->run(false);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+
+    order.clear();
+    fakes[0]->leftQueued = {keyDown(SDLK_RETURN), quitEvent()};
+    InputScript again;  // the clock's waits go on counting from the first run
+    bool entered = false;
+    again.eachFrame = [&](long) {
+        if (!entered) pushEvents({keyDown(SDLK_RETURN)});
+        entered = true;
+    };
+    again.install(seam);
+    menu->run(false);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    EXPECT_TRUE(std::filesystem::exists("Save/Save.zrd"));
+}
 
 }  // namespace

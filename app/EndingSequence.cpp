@@ -1,0 +1,128 @@
+#include "app/EndingSequence.h"
+
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/FrameTimer.h"
+#include "engine/Graphics.h"
+#include "engine/QuitRequest.h"
+#include "engine/Seam.h"
+#include "stages/ScrollingBackground.h"
+
+namespace {
+
+const SDL_Rect wholeScreen = makeRect(0, 0, 640, 480);
+// Each picture stays 11 frames (the very first one 10).
+const int picturePeriod = 10;
+// A set plays its eight pictures ten times before the next set.
+const int passesPerSet = 10;
+
+// An animation stored back and forth: name1 to name5, then name4 down to name2.
+void loadBackAndForth(SDL_Surface* (&frames)[8], const std::string& name) {
+    const int pictures[8] = {1, 2, 3, 4, 5, 4, 3, 2};
+    for (int i = 0; i < 8; ++i) {
+        std::string path = "./Images/End/" + name + std::to_string(pictures[i]) + ".png";
+        frames[i] = loadImage(path.c_str());
+    }
+}
+
+void freeAll(SDL_Surface* (&frames)[8]) {
+    for (SDL_Surface*& image : frames) freeImage(image);
+}
+
+}  // namespace
+
+EndingSequence::EndingSequence(SDL_Surface* screen, int framePeriodMs)
+    : screen(screen), framePeriodMs(framePeriodMs) {
+    loadBackAndForth(finishFrames, "Finish");
+    loadBackAndForth(finishAFrames, "FinishA");
+    loadBackAndForth(finishBFrames, "FinishB");
+    loadBackAndForth(endFrames, "End");
+    const char* snow = "./Images/End/Neige.png";
+    snowLayer = new ScrollingBackground(screen, snow, snow, snow, snow, ScrollingBackground::WrapScroll,
+                                        wholeScreen, true);
+    const char* credits = "./Images/End/Credit.png";
+    creditsRoll = new ScrollingBackground(screen, credits, credits, credits, credits,
+                                          ScrollingBackground::RisingStrip, makeRect(260, 480, 400, 3480), false);
+    creditsMusic = loadMusic("Sound/Credit.ogg");
+}
+
+EndingSequence::~EndingSequence() {
+    freeAll(finishFrames);
+    freeAll(finishAFrames);
+    freeAll(finishBFrames);
+    freeAll(endFrames);
+    delete snowLayer;
+    delete creditsRoll;
+    freeMusic(creditsMusic);
+}
+
+bool EndingSequence::dismissed(bool inputArmed) const {
+    bool done = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            // Closing the window leaves the game, not just this phase.
+            requestProgramQuit();
+            done = true;
+        }
+        // Enter does nothing: it is what players hammer through the stage report.
+        bool leave = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
+                     event.type == SDL_JOYBUTTONDOWN;
+        if (leave && inputArmed) done = true;
+    }
+    return done;
+}
+
+void EndingSequence::run() {
+    playMusic(creditsMusic, -1);
+    FrameTimer timer(currentTicks(), framePeriodMs);
+    bool inputArmed = false;  // armed after the first frame, for both phases
+
+    phase = 1;
+    set = 0;
+    frame = 0;
+    int tick = 1;
+    int cycle = 0;
+    SDL_Surface* const* sets[3] = {finishFrames, finishAFrames, finishBFrames};
+    for (bool done = false; !done;) {
+        blitAt(sets[set][frame], screen, wholeScreen);
+        creditsRoll->update(1);
+        flipScreen(screen);
+        done = dismissed(inputArmed);
+        if (tick == picturePeriod) {
+            tick = 0;
+            if (++frame > 7) {
+                frame = 0;
+                if (++cycle == passesPerSet) {
+                    cycle = 0;
+                    set = (set + 1) % 3;
+                }
+            }
+        } else {
+            ++tick;
+        }
+        timer.waitFrame(currentTicks());
+        inputArmed = true;
+    }
+    Mix_FadeOutMusic(500);
+    if (programQuitRequested()) return;
+
+    phase = 2;
+    frame = 0;
+    tick = 0;
+    for (bool done = false; !done;) {
+        blitAt(endFrames[frame], screen, wholeScreen);
+        snowLayer->update(4);
+        flipScreen(screen);
+        done = dismissed(inputArmed);
+        if (tick == picturePeriod) {
+            tick = 0;
+            frame = (frame + 1) % 8;
+        } else {
+            ++tick;
+        }
+        timer.waitFrame(currentTicks());
+        inputArmed = true;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+class ScrollingBackground;
+
+// Played once after the last stage is cleared: three finale animations in
+// turn under the rolling credits and their music, then the closing
+// animation under falling snow, in silence. Each phase lasts until the
+// player dismisses it.
+class EndingSequence {
+public:
+    EndingSequence(SDL_Surface* screen, int framePeriodMs);
+    ~EndingSequence();
+    EndingSequence(const EndingSequence&) = delete;
+    EndingSequence& operator=(const EndingSequence&) = delete;
+
+    void run();
+
+    // Read by scripts that watch the sequence: the phase (1 or 2), the
+    // finale set and the picture shown in the current frame.
+    int currentPhase() const { return phase; }
+    int currentSet() const { return set; }
+    int currentPicture() const { return frame; }
+    const ScrollingBackground& getCreditsRoll() const { return *creditsRoll; }
+    const ScrollingBackground& getSnowLayer() const { return *snowLayer; }
+
+private:
+    // Polls the frame's events: whether the phase is dismissed.
+    bool dismissed(bool inputArmed) const;
+
+    SDL_Surface* screen;
+    int framePeriodMs;
+    SDL_Surface* finishFrames[8];
+    SDL_Surface* finishAFrames[8];
+    SDL_Surface* finishBFrames[8];
+    SDL_Surface* endFrames[8];
+    ScrollingBackground* snowLayer;
+    ScrollingBackground* creditsRoll;
+    Mix_Music* creditsMusic;
+
+    int phase = 0;
+    int set = 0;
+    int frame = 0;
+};
