@@ -11,7 +11,6 @@ namespace {
 const int lingerFrames = 35;
 const int volleyChannel = 3;
 const int explosionChannel = 4;
-const int volleyBulletSize = 8;
 }  // namespace
 
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SDL_Rect rect,
@@ -41,6 +40,14 @@ RegularEnemy::~RegularEnemy() {
     delete[] bullets;
 }
 
+int RegularEnemy::headingFromEdge(const SDL_Rect& start) {
+    if (start.x <= 137) return Rightward;
+    if (start.x >= 502) return Leftward;
+    if (start.y <= 0) return Downward;
+    if (start.y >= 479) return Upward;
+    return Leftward;
+}
+
 void RegularEnemy::leaveField() {
     explosionStep = explosionSteps;
     afterExplosionFrames = lingerFrames;
@@ -65,7 +72,7 @@ void RegularEnemy::fireVolley(const VolleyBullet* volley, int count) {
         if (slot == bulletCapacity) return;  // out of slots: the rest is dropped, silently
         const VolleyBullet& bullet = volley[i];
         const Bullet::Leg* legs = bullet.legs;
-        SDL_Rect from = makeRect(rect.x + bullet.offsetX, rect.y + bullet.offsetY, volleyBulletSize, volleyBulletSize);
+        SDL_Rect from = makeRect(rect.x + bullet.offsetX, rect.y + bullet.offsetY, bullet.size, bullet.size);
         bullets[slot] = new Bullet(screen, shotImageA, shotImageB, from, legs[0].dx, legs[0].dy, legs[0].frames,
                                    legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames,
                                    legs[3].dx, legs[3].dy, legs[3].frames);
@@ -162,9 +169,9 @@ int RegularEnemy::hitTest(Bullet** shots, int capacity) {
     if (damage > 0) {
         hitPoints -= damage;
         if (hitPoints < 1) {
+            onDeath();
             displayState = Dying;
             justDied = true;
-            onDeath();
         } else {
             displayState = Flash;
         }

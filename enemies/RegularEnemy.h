@@ -46,10 +46,11 @@ public:
     };
 
     // One bullet of a volley: where it leaves from relative to the enemy's
-    // top-left corner, and its four legs (dx, dy, frames).
+    // top-left corner, its four legs (dx, dy, frames) and its square size.
     struct VolleyBullet {
         int offsetX, offsetY;
         Bullet::Leg legs[4];
+        int size = 8;  // most enemies fire 8 x 8 bullets
     };
 
     // Borrows its art and sounds from a section of the stage's sprite set.
@@ -83,15 +84,23 @@ protected:
     virtual bool usesColour() const { return damage.kind != DamageRule::Plain; }
     // Types that pick `imageIndex` themselves skip the shared animation.
     virtual bool animates() const { return true; }
+    // Runs on the killing hit, just before the enemy turns to dying.
     virtual void onDeath() {}
+
+    // Which way an enemy that comes in across an edge of the field moves.
+    enum EdgeHeading { Leftward = 0, Rightward = 1, Upward = 2, Downward = 3 };
+    // From its starting rectangle: left of the field moves right, right of it
+    // moves left, above moves down, below moves up; anything else (the right
+    // edge itself, x 501) counts as coming from the right.
+    static int headingFromEdge(const SDL_Rect& start);
 
     // Ends the enemy without explosion or points when it has flown off.
     void leaveField();
     // Puts a bullet into the first free slot; false when every slot is taken.
     bool addBullet(Bullet* bullet);
-    // Puts the volley's 8 x 8 bullets into free slots from index 0; the shot
-    // sound plays only once the last one is placed, so a volley cut short by
-    // full slots is silent.
+    // Puts the volley's bullets into free slots from index 0; the shot sound
+    // plays only once the last one is placed, so a volley cut short by full
+    // slots is silent.
     void fireVolley(const VolleyBullet* volley, int count);
     template <int N>
     void fireVolley(const VolleyBullet (&volley)[N]) {

@@ -1,0 +1,50 @@
+#include "enemies/DarkAvionDuo.h"
+
+namespace {
+
+const RegularEnemy::Constants avionDuoConstants = {
+    20,        // points
+    10,        // hit points
+    50,        // bullet slots
+    0,         // it picks its own images
+    40, 12,    // explosion: ms per step, steps
+    64, 64,    // explosion frame
+    RegularEnemy::MoveFirst,
+    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+};
+
+// From (x + 42, y + 69): down-right and down-left.
+const RegularEnemy::VolleyBullet avionDuoVolley[] = {
+    {42, 69, {{2, 1, 5}, {2, 1, 5}, {2, 1, 30}, {2, 1, 300}}},
+    {42, 69, {{-2, 1, 5}, {-2, 1, 30}, {-2, 1, 5}, {-2, 1, 300}}},
+};
+
+}  // namespace
+
+SpriteSectionFiles DarkAvionDuo::files() {
+    SpriteSectionFiles files;
+    files.images = {{"./Images/DarkAvionDuo/Dark_Avion_Duo.png", 33, 101, 220},
+                    {"./Images/DarkAvionDuo/Dark_Avion_Duo1.png", 33, 101, 220}};
+    files.flashImages = {{"./Images/DarkAvionDuo/Dark_Avion_Duo_Flash.png", 74, 153, 255},
+                         {"./Images/DarkAvionDuo/Dark_Avion_Duo1_Flash.png", 74, 153, 255}};
+    files.explosionStrip = {"./Images/Explosions/Explosion_Jaune_60.png", 0, 0, 0};
+    files.explosionSound = "Sound/explosion1.wav";
+    files.shotSound = "Sound/Shot1.wav";
+    files.shotImageA = "./Images/Tirs/Tir0_Rouge_Ennemi.bmp";
+    files.shotImageB = "./Images/Tirs/Tir0a_Rouge_Ennemi.bmp";
+    return files;
+}
+
+DarkAvionDuo::DarkAvionDuo(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
+                           int marginY, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, avionDuoConstants) {}
+
+// Runs while it explodes too: the explosion dives on with the plane.
+void DarkAvionDuo::moveAndFire() {
+    SDL_Rect before = rect;
+    if (animCounter % 2 == 0) imageIndex = 1 - imageIndex;
+    ++animCounter;
+    if (displayState != Dying && animCounter % 10 == 0) fireVolley(avionDuoVolley);
+    moveBy(0, 5);
+    if (!inPlayfield(before)) leaveField();
+}

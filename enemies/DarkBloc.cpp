@@ -1,0 +1,50 @@
+#include "enemies/DarkBloc.h"
+
+#include "engine/Random.h"
+
+namespace {
+
+const RegularEnemy::Constants blocConstants = {
+    25,        // points
+    10,        // hit points
+    10,        // bullet slots, never used
+    0,         // it picks its own images
+    20, 16,    // explosion: ms per step, steps
+    64, 64,    // explosion frame
+    RegularEnemy::MoveFirst,
+    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+};
+
+const int framesPerImage = 8;
+
+}  // namespace
+
+SpriteSectionFiles DarkBloc::files() {
+    SpriteSectionFiles files;
+    files.images = {{"./Images/DarkBloc/DarkBloc.png", 0, 0, 0}, {"./Images/DarkBloc/DarkBloc1.png", 0, 0, 0}};
+    files.flashImages = files.images;  // no flash art of its own
+    files.explosionStrip = {"./Images/Heros/Heros_Explosion.png", 0, 0, 0};
+    files.explosionSound = "Sound/explosion1.wav";
+    files.shotSound = "Sound/Shot1.wav";
+    files.shotImageA = "./Images/Tirs/Tir1_Rouge_Ennemi.bmp";
+    files.shotImageB = "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp";
+    return files;
+}
+
+DarkBloc::DarkBloc(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
+                   int marginY, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(2), rect, marginX, marginY, startTicks, blocConstants) {
+    fallSpeed = randomBelow(4) + 2;
+}
+
+// Runs while it explodes too: the explosion falls on with the block.
+void DarkBloc::moveAndFire() {
+    SDL_Rect before = rect;
+    if (moveFrame == framesPerImage) {
+        imageIndex = 1 - imageIndex;
+        moveFrame = 0;
+    }
+    ++moveFrame;
+    moveBy(0, fallSpeed);
+    if (!inPlayfield(before)) leaveField();
+}

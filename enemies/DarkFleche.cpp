@@ -1,0 +1,68 @@
+#include "enemies/DarkFleche.h"
+
+#include <string>
+
+#include "engine/Random.h"
+
+namespace {
+
+const RegularEnemy::Constants flecheConstants = {
+    25,        // points
+    60,        // hit points
+    150,       // bullet slots
+    3,         // frames per image
+    40, 12,    // explosion: ms per step, steps
+    65, 60,    // explosion frame
+    RegularEnemy::BulletsFirst,
+    // Its stage gives it colour 4, which no weapon matches: every shot takes 1.
+    {RegularEnemy::DamageRule::MatchingBonus, 4, 1},
+};
+
+// From (x + 29, y + 29): straight down, down-right and down-left, each
+// slowing to one pixel a frame.
+const RegularEnemy::VolleyBullet flecheVolley[] = {
+    {29, 29, {{0, 2, 5}, {0, 2, 30}, {0, 1, 30}, {0, 1, 300}}},
+    {29, 29, {{2, 2, 5}, {2, 2, 30}, {1, 1, 5}, {1, 1, 300}}},
+    {29, 29, {{-2, 2, 5}, {-2, 2, 30}, {-1, 1, 5}, {-1, 1, 300}}},
+};
+
+}  // namespace
+
+SpriteSectionFiles DarkFleche::files() {
+    SpriteSectionFiles files;
+    for (const char* stem : {"DarkFleche", "DarkFleche0", "DarkFleche1", "DarkFleche2", "DarkFleche3",
+                             "DarkFleche4"}) {
+        // No flash art of its own: a hit shows the arrow as it is.
+        SpriteSectionFiles::Keyed image = {std::string("./Images/DarkFleche/") + stem + ".png", 0, 0, 0};
+        files.images.push_back(image);
+        files.flashImages.push_back(image);
+    }
+    files.explosionStrip = {"./Images/Explosions/Explosion_Jaune_60.png", 0, 0, 0};
+    files.explosionSound = "Sound/explosion1.wav";
+    files.shotSound = "Sound/Shot1.wav";
+    files.shotImageA = "./Images/Tirs/Tir0_Bleu_Ennemi.bmp";
+    files.shotImageB = "./Images/Tirs/Tir0a_Bleu_Ennemi.bmp";
+    return files;
+}
+
+DarkFleche::DarkFleche(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
+                       int marginY, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(1), rect, marginX, marginY, startTicks, flecheConstants) {
+    moveFrames = randomBelow(160) + 80;
+}
+
+void DarkFleche::moveAndFire() {
+    if (displayState == Dying) return;  // it explodes where it was hit
+    SDL_Rect before = rect;
+    int dy;
+    if (moveFrame <= moveFrames / 3) {
+        dy = -2;
+        ++moveFrame;
+    } else {
+        ++moveFrame;
+        if (moveFrame % 10 == 0) fireVolley(flecheVolley);
+        dy = -3;
+    }
+    moveBy(0, dy);
+    if (!inPlayfield(before)) leaveField();
+}
