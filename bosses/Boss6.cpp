@@ -1,0 +1,217 @@
+#include "bosses/Boss6.h"
+
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "engine/Random.h"
+
+namespace {
+
+const BossConstants constants = {
+    1500,  // points
+    3000,  // hit points
+    500,   // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    60,        // ms per explosion step
+    "Sound/Boss6.wav",
+    false,  // every colour hurts it
+};
+const int voiceChannel = 5;
+
+// Three forms of four images each: 0-3, 4-7, 8-11.
+enum Image { FormOne = 0, FormTwo = 4, FormThree = 8 };
+const int imagesPerForm = 4;
+const int animateEvery = 5;
+
+// The boss's own row codes, combined as bits.
+enum Special {
+    Strong = 1,         // the row holds while `hitPoints` > 2000; the next row of its phase otherwise
+    OverThousand = 2,   // the row holds while `hitPoints` > 1000; the next row of its phase otherwise
+    VoiceFirst = 4,     // the voice on the phase's first frame
+    RingUp = 8,         // after each of the row's volleys the rings turn 4 degrees on
+    RingDown = 16,      // the same, 4 degrees back
+    Interleave = 32,    // the two rings of phase 4 (below)
+    Sway = 64,          // sways left and right (below)
+    RingFromZero = 128, // at the end: the next ring starts at 0 degrees
+    GrowToTwo = 256,    // at the end: grows to form 2 around its centre
+    GrowToThree = 512,  // at the end: grows to form 3 around its centre
+};
+
+using P = PhaseRow;
+// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+// It animates in every phase, within the images of its form. Growth is
+// decided at a phase's end, by the hit points of that moment.
+const std::vector<PhaseRow> phaseTable = {
+    // Entry: descends 280 pixels and can be hurt from the end of phase 0.
+    {0, 140, false, 0, 2, -1, 0, -1, 1, 200, FormOne, P::Engage, 0, 0, 0, -1, VoiceFirst},
+    {1, 200, false, 0, 0, -1, 0, -1, 2, 200, -1, P::None},
+    // Fight, form 1: 2, 3, 4, back to 2, until a phase ends at 2000 hit points or fewer.
+    {2, 200, false, 0, 0, 0, 10, -1, 3, 200, -1, P::None, 0, 0, 0, -1, Strong | RingUp | RingFromZero},
+    {2, 200, false, 0, 0, 0, 10, -1, 6, 200, -1, P::None, 0, 0, 0, -1, RingUp | GrowToTwo},
+    {3, 200, false, 0, 0, 1, 10, -1, 4, 300, -1, P::None, 0, 0, 0, -1, Strong | RingDown},
+    {3, 200, false, 0, 0, 1, 10, -1, 6, 200, -1, P::None, 0, 0, 0, -1, RingDown | GrowToTwo},
+    {4, 300, false, 0, 0, -1, 0, -1, 2, 200, -1, P::None, 0, 0, 0, -1, Strong | Interleave},
+    {4, 300, false, 0, 0, -1, 0, -1, 6, 200, -1, P::None, 0, 0, 0, -1, Interleave | GrowToTwo},
+    // Form 2: a pause, then phase 5 again and again until it ends at 1000 or fewer.
+    {6, 200, false, 0, 0, -1, 0, -1, 5, 300, -1, P::None, 0, 0, 0, -1, VoiceFirst | RingFromZero},
+    {5, 300, false, 0, 0, 2, 10, -1, 5, 300, -1, P::None, 0, 0, 0, -1, OverThousand | RingUp},
+    {5, 300, false, 0, 0, 2, 10, -1, 7, 200, -1, P::None, 0, 0, 0, -1, RingUp | GrowToThree},
+    // Form 3, for good: a pause, then phase 8 until it dies.
+    {7, 200, false, 0, 0, -1, 0, -1, 8, 900, -1, P::None, 0, 0, 0, -1, VoiceFirst},
+    {8, 900, false, 0, 0, 4, 10, -1, 8, 900, -1, P::None, 0, 0, 0, -1, Sway},
+};
+
+// Degrees a ring turns from one volley to the next.
+const int ringTurn = 4;
+
+// Phase 4, every 20 frames: a red ring from 0 degrees, then a blue one from 9,
+// filling the gaps of the red one.
+struct RingShot {
+    int attackMode, ringAngle;
+};
+const RingShot interleaved[2] = {{0, 0}, {1, 9}};
+const int interleaveEvery = 20;
+
+// A stretch of the sway: dx for the phase frames `from` to `to`. It ends where it began.
+struct SwayStretch {
+    int from, to, dx;
+};
+const SwayStretch sway[] = {{300, 359, -1}, {360, 479, 1}, {480, 599, -1}, {600, 659, 1}};
+
+int swayAt(int phaseFrame) {
+    for (const SwayStretch& s : sway)
+        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
+    return 0;
+}
+
+enum Pair { Red = 0, Blue = 1, Green = 2 };
+
+// A ring: twenty bullets of kind 6 flying straight out of one point, at
+// `ringAngle` + 18 k degrees for k = 0 ... 19, angle step 5, radius step 2.
+const int ringBullets = 20;
+const int ringSpacing = 18;
+const int ringAngleStep = 5;
+const int ringRadiusStep = 2;
+
+// Mode 4: seven blue drops from drawn points on the body, each on legs
+// (s, 2, 30), (s, 2, 30), (s, 2, 50), (s, 2, 50).
+const int drops = 7;
+
+const Uint8 normalKey[3] = {33, 90, 90};
+const Uint8 flashKey[3] = {92, 149, 149};
+
+}  // namespace
+
+Boss6::Boss6(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 140, 0, 0),
+      grown2{static_cast<Uint16>(2 * w), static_cast<Uint16>(2 * h), 2 * marginX, 2 * marginY},
+      grown3{static_cast<Uint16>(3 * w), static_cast<Uint16>(3 * h), 3 * marginX, 3 * marginY} {
+    const char* frames[imagesPerForm] = {"Metroid", "Metroid1", "Metroid2", "Metroid1"};
+    const char* forms[3] = {"", "_G", "_G1"};
+    std::vector<std::string> normal, flash;
+    for (const char* form : forms) {
+        for (const char* frame : frames) {
+            normal.push_back(std::string("./Images/Boss6/") + frame + form + ".png");
+            flash.push_back(std::string("./Images/Boss6/") + frame + form + "_Touche.png");
+        }
+    }
+    loadImages(normal, normalKey, flash, flashKey);
+    // In the order of the Pair names above; green is loaded but no attack uses it.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
+}
+
+bool Boss6::rowApplies(const PhaseRow& row) const {
+    if (row.special & Strong) return hitPoints > 2000;
+    if (row.special & OverThousand) return hitPoints > 1000;
+    return true;
+}
+
+void Boss6::phaseExtras(const PhaseRow& row, int& dx, int& /*dy*/) {
+    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (phaseFrame % animateEvery == 0) {
+        int first = imageIndex - imageIndex % imagesPerForm;
+        imageIndex = first + (imageIndex - first + 1) % imagesPerForm;
+    }
+    // The row's volley has gone out this frame; the next ring turns.
+    if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0) {
+        if (row.special & RingUp) {
+            ringAngle += ringTurn;
+            if (ringAngle >= 360) ringAngle -= 360;
+        }
+        if (row.special & RingDown) {
+            ringAngle -= ringTurn;
+            if (ringAngle <= 0) ringAngle += 360;
+        }
+    }
+    if ((row.special & Interleave) && phaseFrame % interleaveEvery == 0) {
+        for (const RingShot& shot : interleaved) {
+            attackMode = shot.attackMode;
+            ringAngle = shot.ringAngle;
+            fire();
+        }
+    }
+    if (row.special & Sway) dx += swayAt(phaseFrame);
+}
+
+void Boss6::endExtras(const PhaseRow& row) {
+    if (row.special & RingFromZero) ringAngle = 0;
+    if (row.special & GrowToTwo) grow(2);
+    if (row.special & GrowToThree) grow(3);
+}
+
+void Boss6::grow(int form) {
+    const GrownForm& to = form == 2 ? grown2 : grown3;
+    // The only move of this transition frame: the centre stays where it was.
+    moveBy(rect.w / 2 - to.w / 2, rect.h / 2 - to.h / 2);
+    setSize(to.w, to.h);
+    setMargins(to.marginX, to.marginY);
+    imageIndex = form == 2 ? FormTwo : FormThree;
+}
+
+void Boss6::fire() {
+    switch (attackMode) {
+    case 0: fireRing(Red, rect.x + 33, rect.y + 23); break;
+    case 1: fireRing(Blue, rect.x + 33, rect.y + 23); break;
+    case 2: {
+        // Drawn once per volley, in this order: the ring's point wanders around the grown body.
+        int jx = 20 - randomBelow(40);
+        int jy = 20 - randomBelow(40);
+        fireRing(Red, rect.x + 72 + jx, rect.y + 61 + jy);
+        break;
+    }
+    case 4: fireDrops(); break;
+    }
+}
+
+void Boss6::fireRing(int imagePair, int centreX, int centreY) {
+    int slot = 0;
+    for (int k = 0; k < ringBullets; ++k) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
+        Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
+                                    makeRect(centreX, centreY, 16, 16), 6);
+        bullet->setOrbit(centreX, centreY, 0, ringAngle + ringSpacing * k, ringAngleStep, ringRadiusStep);
+        bullets[slot] = bullet;
+    }
+    playShotSound();
+}
+
+void Boss6::fireDrops() {
+    int slot = 0;
+    for (int k = 0; k < drops; ++k) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
+        // Drawn in this order, one statement each: the paths must repeat run after run.
+        int ox = randomBelow(106) + 63;
+        int oy = randomBelow(60) + 57;
+        int s = 5 - randomBelow(11);
+        bullets[slot] = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
+                                   makeRect(rect.x + ox, rect.y + oy, 16, 16), s, 2, 30, s, 2, 30, s, 2, 50, s, 2,
+                                   50);
+    }
+    playShotSound();
+}

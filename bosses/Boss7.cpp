@@ -1,0 +1,209 @@
+#include "bosses/Boss7.h"
+
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "engine/Random.h"
+
+namespace {
+
+const BossConstants constants = {
+    1750,  // points
+    2500,  // hit points
+    1000,  // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    80,        // ms per explosion step: a slower explosion than the others
+    "Sound/Boss2.wav",
+    true,  // colour-aware, but its colour stays 3: every shot hurts it
+    true,  // gone at once, without explosion or points, once entirely off the field
+};
+const int voiceChannel = 5;
+
+// Three two-frame animations: Boss7A with Boss7B (0, 1), with Boss7C (2, 3),
+// with Boss7D (4, 5); each named by its first image.
+enum Image { WithB = 0, WithC = 2, WithD = 4 };
+
+// The boss's own row codes, combined as bits.
+enum Special {
+    Late = 1,        // the row holds while `hitPoints` <= 1250; the next row of its phase otherwise
+    VoiceFirst = 2,  // the voice on the phase's first frame
+    Fight = 4,       // the phase's image pair and volleys (the attacks below)
+    OpenFans = 8,    // at the end: both fans start at 45 degrees
+    ResetFans = 16,  // at the end: `angleA` 18, `angleB` 0
+};
+
+using P = PhaseRow;
+// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+const std::vector<PhaseRow> phaseTable = {
+    // Entry: slides 332 pixels right, to x 170, and waits; can be hurt from phase 6 on.
+    {0, 83, false, 4, 0, -1, 0, -1, 3, 50, -1, P::None, 0, 0, 0, -1, VoiceFirst},
+    // The first phase 6 lasts 1000 frames, every later phase 900.
+    {3, 50, false, 0, 0, -1, 0, -1, 6, 1000, -1, P::Engage},
+    // Fight, standing still: 6, 7, 8, back to 6; any of them ending at 1250
+    // hit points or fewer leads to 9, then 9 and 10 in turn for good.
+    {6, 900, false, 0, 0, 0, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
+    {6, 900, false, 0, 0, 0, 0, -1, 7, 900, WithD, P::None, 0, 0, 0, -1, Fight},
+    {7, 900, false, 0, 0, 1, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
+    {7, 900, false, 0, 0, 1, 0, -1, 8, 900, WithC, P::None, 0, 0, 0, -1, Fight | OpenFans},
+    {8, 900, false, 0, 0, 2, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
+    {8, 900, false, 0, 0, 2, 0, -1, 6, 900, WithB, P::None, 0, 0, 0, -1, Fight | ResetFans},
+    {9, 900, false, 0, 0, 3, 0, -1, 10, 900, WithC, P::None, 0, 0, 0, -1, Fight | ResetFans},
+    {10, 900, false, 0, 0, 4, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Fight | ResetFans},
+};
+
+// The fight: the image pair turns every 4 frames; from phase frame 51 on, on
+// the multiples of `every`, the fans turn and a volley goes out.
+const int animateEvery = 4;
+const int holdFire = 50;
+enum Turn {
+    Hold,   // the fans stay as they are
+    Drift,  // `angleA` - 1 (at -32 or below: 18), `angleB` + 1 (at 50 or above: 0)
+    Swing,  // both + `fanStep`, which changes sign once either is outside 15 ... 75
+};
+struct Attack {
+    int phase, every;
+    Turn turn;
+};
+const Attack attacks[] = {
+    {6, 15, Drift},
+    {7, 20, Drift},
+    {8, 5, Swing},
+    {9, 20, Hold},
+    {10, 20, Hold},
+};
+
+enum Pair { Red = 0, Blue = 1, Green = 2 };
+
+// Guns from the boss position: the first half of every volley leaves the
+// left one, around `angleA`, the second half the right one, around `angleB`.
+struct Point {
+    int x, y;
+};
+const Point guns[2] = {{125, 20}, {159, 20}};
+
+// Each bullet flies from its gun's point by the polar kind, radius 0 at the start.
+struct Fan {
+    int perGun, imagePair, kind;
+    const int* angles;  // added to the gun's start angle
+    int angleStep, radiusStep;
+};
+const int eighteenApart[10] = {0, 18, 36, 54, 72, 90, 108, 126, 144, 162};
+const int fivePoints[5] = {0, 22, 45, 67, 90};
+// mode | per gun | image | kind | angles | angle step | radius step
+const Fan fans[5] = {
+    {10, Red, 6, eighteenApart, 10, 6},   // straight out
+    {10, Blue, 7, eighteenApart, 10, 3},  // out, then falling
+    {5, Green, 6, fivePoints, 1, 6},      // straight out
+    {10, Red, 6, nullptr, 10, 0},         // angles and radius steps drawn slot by slot: fireSpray
+    {10, Blue, 9, eighteenApart, 3, 3},   // swirling
+};
+// Mode 3: a = randomBelow(130) + 15 for the left gun, b for the right,
+// s = randomBelow(4) + 2; bullet 6 (the left gun's sixth) turns 90 degrees further.
+const int spray = 3;
+const int turnedBullet = 6;
+
+const Uint8 normalKey[3] = {0, 255, 0};
+const Uint8 flashKey[3] = {59, 255, 59};
+
+const Attack& attackFor(int phase) {
+    for (const Attack& attack : attacks)
+        if (attack.phase == phase) return attack;
+    return attacks[0];  // only the fight phases carry Fight
+}
+
+}  // namespace
+
+Boss7::Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 83, 0, 0) {
+    const char* names[6] = {"Boss7A", "Boss7B", "Boss7A", "Boss7C", "Boss7A", "Boss7D"};
+    std::vector<std::string> normal, flash;
+    for (const char* name : names) {
+        normal.push_back(std::string("./Images/Boss7/") + name + ".png");
+        flash.push_back(std::string("./Images/Boss7/") + name + "_Flash.png");
+    }
+    loadImages(normal, normalKey, flash, flashKey);
+    // In the order of the Pair names above.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
+}
+
+bool Boss7::rowApplies(const PhaseRow& row) const {
+    return !(row.special & Late) || hitPoints <= 1250;
+}
+
+void Boss7::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
+    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (!(row.special & Fight)) return;
+    if (phaseFrame % animateEvery == 0) imageIndex ^= 1;  // the other image of the pair
+    const Attack& attack = attackFor(phase);
+    if (phaseFrame <= holdFire || phaseFrame % attack.every != 0) return;
+    switch (attack.turn) {
+    case Hold: break;
+    case Drift:
+        if (--angleA <= -32) angleA = 18;
+        if (++angleB >= 50) angleB = 0;
+        break;
+    case Swing:
+        angleA += fanStep;
+        angleB += fanStep;
+        if (angleA < 15 || angleA > 75 || angleB < 15 || angleB > 75) fanStep = -fanStep;
+        break;
+    }
+    fire();
+}
+
+void Boss7::endExtras(const PhaseRow& row) {
+    if (row.special & OpenFans) angleA = angleB = 45;
+    if (row.special & ResetFans) {
+        angleA = 18;
+        angleB = 0;
+    }
+}
+
+void Boss7::fire() {
+    if (attackMode == spray) {
+        fireSpray();
+        return;
+    }
+    const Fan& fan = fans[attackMode];
+    int slot = 0;
+    for (int gun = 0; gun < 2; ++gun) {
+        int start = gun == 0 ? angleA : angleB;
+        for (int k = 0; k < fan.perGun; ++k) {
+            slot = freeSlot(slot);
+            if (slot < 0) return;  // out of slots: the rest is dropped, silently
+            bullets[slot] = gunBullet(gun, fan.imagePair, fan.kind, start + fan.angles[k], fan.angleStep,
+                                      fan.radiusStep);
+        }
+    }
+    playShotSound();
+}
+
+void Boss7::fireSpray() {
+    const Fan& fan = fans[spray];
+    const int total = 2 * fan.perGun;
+    int placed = 0;
+    // Every slot looked at draws its three numbers, taken or not.
+    for (int slot = 0; slot < bulletCapacity && placed < total; ++slot) {
+        int s = randomBelow(4) + 2;
+        int a = randomBelow(130) + 15;
+        int b = randomBelow(130) + 15;
+        if (bullets[slot]) continue;
+        int gun = placed < fan.perGun ? 0 : 1;
+        int angle = gun == 1 ? b : placed + 1 == turnedBullet ? a + 90 : a;
+        bullets[slot] = gunBullet(gun, fan.imagePair, fan.kind, angle, fan.angleStep, s);
+        ++placed;
+    }
+    if (placed == total) playShotSound();  // cut short: silent
+}
+
+Bullet* Boss7::gunBullet(int gun, int imagePair, int kind, int angle, int angleStep, int radiusStep) {
+    int centreX = rect.x + guns[gun].x, centreY = rect.y + guns[gun].y;
+    Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
+                                makeRect(centreX, centreY, 16, 16), kind);
+    bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
+    return bullet;
+}
