@@ -1,0 +1,232 @@
+#include "bosses/Boss8.h"
+
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "engine/Random.h"
+
+namespace {
+
+const BossConstants constants = {
+    2500,  // points
+    4000,  // hit points
+    500,   // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    60,        // ms per explosion step
+    "Sound/Boss7.wav",
+    true,  // hurt only by shots of its colour: 4 (none) while armoured, 3 (any) once open
+    true,  // gone at once, without explosion or points, once entirely off the field
+};
+const int voiceChannel = 5;
+const int anyColour = 3;
+
+// Images 0-2 are the armoured look, 3-5 the open look; each cycles every 4 frames.
+enum Image { ArmouredFirst = 0, ArmouredLast = 2, OpenFirst = 3, OpenLast = 5 };
+const int animateEvery = 4;
+
+// The boss's own row codes, combined as bits.
+enum Special {
+    VoiceFirst = 1,    // the voice on the phase's first frame
+    Low = 2,           // the row holds while `hitPoints` <= 2000; the next row of its phase otherwise
+    ArmouredLook = 4,  // the armoured animation
+    OpenLook = 8,      // the open animation
+    Opens = 16,        // at the end: every colour hurts it, and the stage gets its cue
+    Patterned = 32,    // volleys and sways from the phase's pattern below
+};
+// At the end, the `attackMode` the next phase starts with; kept above the flags.
+const int modeShift = 8;
+constexpr int thenMode(int mode) {
+    return (mode + 1) << modeShift;
+}
+
+using P = PhaseRow;
+// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+const std::vector<PhaseRow> phaseTable = {
+    // Entry: descends 400 pixels, to y 11.
+    {0, 200, false, 0, 2, -1, 0, -1, 3, 50, -1, P::None, 0, 0, 0, -1, VoiceFirst},
+    {3, 50, false, 0, 0, -1, 0, -1, 6, 1300, -1, P::Engage},
+    // Engaged but armoured: its colour stays 4 until this phase ends. Volleys
+    // while the phase frame is below 900 only, so the last one leaves at 880.
+    {6, 1300, false, 0, 0, 3, 20, 900 - 1, 12, 200, OpenFirst, P::None, 0, 0, 0, -1, Low | ArmouredLook | Opens},
+    {6, 1300, false, 0, 0, 0, 20, 900 - 1, 12, 200, OpenFirst, P::None, 0, 0, 0, -1, ArmouredLook | Opens},
+    // Open: 12, then 13 to 17 and back to 13.
+    {12, 200, false, 0, 0, -1, 0, -1, 13, 276, -1, P::None, 0, 0, 0, -1, OpenLook | thenMode(1)},
+    {13, 276, false, 0, 0, -1, 25, -1, 14, 1000, -1, P::None, 0, 0, 0, -1, OpenLook | thenMode(2)},
+    {14, 1000, false, 0, 0, -1, 0, -1, 15, 500, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(0)},
+    {15, 500, false, 0, 0, -1, 0, -1, 16, 500, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(1)},
+    {16, 500, false, 0, 0, -1, 0, -1, 17, 600, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(4)},
+    {17, 600, false, 0, 0, -1, 0, -1, 13, 276, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(1)},
+};
+
+// A stretch of a sway: dx on the phase frames `from` to `to`. Each sway ends where it began.
+struct SwayStretch {
+    int from, to, dx;
+};
+
+// What the phase table's columns cannot say: volleys on the multiples of
+// `every` while `after` < phase frame < `before`, a sway, and for phases 15
+// and 16 the frame from which the late pattern takes over.
+const int toTheEnd = -1;
+const int noSwitch = -1;
+struct Pattern {
+    int phase;
+    int every, after, before;
+    std::vector<SwayStretch> sway;
+    int lateFrom;
+};
+const std::vector<SwayStretch> lateSway = {{250, 350, -1}, {351, 451, 1}};
+const Pattern patterns[] = {
+    {14, 10, 250, toTheEnd, {{500, 575, -2}, {576, 651, 2}, {652, 727, -2}, {728, 803, 2}}, noSwitch},
+    {15, 25, 50, toTheEnd, {}, 200},
+    {16, 20, 50, toTheEnd, {}, 200},
+    {17, 10, 50, 500, lateSway, noSwitch},
+};
+// Phases 15 and 16 once switched, with `attackMode` 3 to the end of the phase.
+const Pattern latePattern = {0, 10, 240, toTheEnd, lateSway, noSwitch};
+const int lateMode = 3;
+
+const Pattern& patternFor(int phase) {
+    for (const Pattern& pattern : patterns)
+        if (pattern.phase == phase) return pattern;
+    return patterns[0];  // only the patterned phases ask
+}
+
+bool firesOn(const Pattern& pattern, int phaseFrame) {
+    return phaseFrame % pattern.every == 0 && phaseFrame > pattern.after &&
+           (pattern.before == toTheEnd || phaseFrame < pattern.before);
+}
+
+int swayAt(const std::vector<SwayStretch>& sway, int phaseFrame) {
+    for (const SwayStretch& s : sway)
+        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
+    return 0;
+}
+
+enum Pair { Red = 0, Blue = 1, Green = 2 };
+
+// Gun points from the boss position, guns 1 to 14 in firing order; every bullet is 16 x 16.
+struct Point {
+    int x, y;
+};
+const Point guns[14] = {{68, 153}, {279, 153}, {4, 165},   {110, 180}, {237, 180}, {344, 165}, {30, 184},
+                        {318, 184}, {69, 194}, {277, 194}, {7, 238},   {340, 238}, {55, 249},  {292, 249}};
+const int gunCount = 14;
+
+// Unless a first leg is given, a bullet keeps one (dx, dy) for 30, 30, 30 and 300 frames.
+const int legFrames = 30;
+const int lastLegFrames = 300;
+
+// Mode 0: blue, one (dx, dy) per volley, drawn: dx = 2 - randomBelow(5), dy = randomBelow(2) + 1.
+// Mode 1: green, aimed at the hero (kind 4).
+const int aimedKind = 4;
+// Mode 2: red, dy 5, dx by gun.
+const int mode2Dx[14] = {4, -4, 0, 4, -4, 0, 0, 0, 0, 0, 3, -3, 3, -3};
+const int mode2Dy = 5;
+// Mode 3: red, a straight fast curtain.
+const int mode3Dx = 0, mode3Dy = 6;
+// Mode 4: sixteen bullets: green aimed ones from guns 1 and 2, then the seven
+// red paths from gun 4 and again from gun 5. Each path drops, then turns
+// sideways at one of three heights; legs 2 to 4 keep (dx, dy).
+const int mode4Size = 16;
+const int mode4AimedGuns[2] = {1, 2};
+const int mode4PathGuns[2] = {4, 5};
+struct Path {
+    Bullet::Leg first;
+    int dx, dy;
+};
+const Path mode4Paths[7] = {
+    {{0, 4, 15}, 0, 4}, {{0, 4, 15}, 4, 0}, {{0, 4, 15}, -4, 0}, {{0, 4, 30}, 4, 0},
+    {{0, 4, 30}, -4, 0}, {{0, 4, 45}, 4, 0}, {{0, 4, 45}, -4, 0},
+};
+
+const Uint8 black[3] = {0, 0, 0};
+const Uint8 openFlashKey[3] = {29, 29, 29};
+
+}  // namespace
+
+Boss8::Boss8(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 200, 0, 0) {
+    const std::string dir = "./Images/Boss8/";
+    // The armoured look, then the open look; only the open flashes are keyed grey.
+    loadImages({dir + "Boss81a.png", dir + "Boss82a.png", dir + "Boss83a.png"}, black,
+               {dir + "Boss81a_Flash.png", dir + "Boss82a_Flash.png", dir + "Boss83a_Flash.png"}, black);
+    loadImages({dir + "Boss81.png", dir + "Boss82.png", dir + "Boss83.png"}, black,
+               {dir + "Boss81_Flash.png", dir + "Boss82_Flash.png", dir + "Boss83_Flash.png"}, openFlashKey);
+    // In the order of the Pair names above.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
+}
+
+bool Boss8::rowApplies(const PhaseRow& row) const {
+    return !(row.special & Low) || hitPoints <= 2000;
+}
+
+void Boss8::phaseExtras(const PhaseRow& row, int& dx, int& /*dy*/) {
+    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (phaseFrame % animateEvery == 0) {
+        if (row.special & ArmouredLook) imageIndex = imageIndex == ArmouredLast ? ArmouredFirst : imageIndex + 1;
+        if (row.special & OpenLook) imageIndex = imageIndex == OpenLast ? OpenFirst : imageIndex + 1;
+    }
+    if (!(row.special & Patterned)) return;
+    const Pattern& own = patternFor(phase);
+    const Pattern& now = own.lateFrom != noSwitch && attackMode == lateMode ? latePattern : own;
+    if (firesOn(now, phaseFrame)) fire();  // from where the boss stood at the start of the frame
+    dx += swayAt(now.sway, phaseFrame);
+    // The switch frame still fires the early volley if it falls on one.
+    if (phaseFrame == own.lateFrom) attackMode = lateMode;
+}
+
+void Boss8::endExtras(const PhaseRow& row) {
+    if (row.special & Opens) {
+        colour = anyColour;
+        cue = true;
+    }
+    if (row.special >> modeShift) attackMode = (row.special >> modeShift) - 1;
+}
+
+void Boss8::fire() {
+    // Mode 0 draws once per volley, in this order, even for a volley that will not fit.
+    int drawnDx = 0, drawnDy = 0;
+    if (attackMode == 0) {
+        drawnDx = 2 - randomBelow(5);
+        drawnDy = randomBelow(2) + 1;
+    }
+    const int size = attackMode == 4 ? mode4Size : gunCount;
+    int slot = 0;
+    for (int k = 0; k < size; ++k) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
+        bullets[slot] = volleyBullet(k, drawnDx, drawnDy);
+    }
+    playShotSound();
+}
+
+Bullet* Boss8::volleyBullet(int k, int drawnDx, int drawnDy) {
+    switch (attackMode) {
+    case 0: return pathBullet(k, Blue, {drawnDx, drawnDy, legFrames}, drawnDx, drawnDy);
+    case 1: return aimedBullet(k);
+    case 2: return pathBullet(k, Red, {mode2Dx[k], mode2Dy, legFrames}, mode2Dx[k], mode2Dy);
+    case 3: return pathBullet(k, Red, {mode3Dx, mode3Dy, legFrames}, mode3Dx, mode3Dy);
+    default:
+        if (k < 2) return aimedBullet(mode4AimedGuns[k] - 1);
+        const Path& path = mode4Paths[(k - 2) % 7];
+        return pathBullet(mode4PathGuns[(k - 2) / 7] - 1, Red, path.first, path.dx, path.dy);
+    }
+}
+
+Bullet* Boss8::pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int dy) {
+    SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
+    return new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1], from, first.dx, first.dy,
+                      first.frames, dx, dy, legFrames, dx, dy, legFrames, dx, dy, lastLegFrames);
+}
+
+Bullet* Boss8::aimedBullet(int gun) {
+    SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
+    Bullet* bullet = new Bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, aimedKind);
+    // `heroX`, `heroY`: where the stage last saw the hero.
+    bullet->aimAt(heroX, heroY);
+    return bullet;
+}

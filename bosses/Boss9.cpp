@@ -1,0 +1,199 @@
+#include "bosses/Boss9.h"
+
+#include "engine/Assets.h"
+#include "engine/Graphics.h"
+#include "engine/Random.h"
+
+namespace {
+
+const BossConstants constants = {
+    3000,  // points
+    4000,  // hit points
+    800,   // bullet slots
+    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
+    192, 192,  // explosion frame
+    16,        // explosion steps
+    60,        // ms per explosion step
+    "Sound/Boss9.wav",
+    true,  // hurt only by shots of its colour: 4 (none) during its entry, 3 (any) after
+    true,  // gone at once, without explosion or points, once entirely off the field
+};
+const int voiceChannel = 5;
+const int anyColour = 3;
+
+// One fourteen-frame animation, running in every phase.
+const int imageCount = 14;
+const int animateEvery = 4;
+
+// The boss's own row codes, combined as bits.
+enum Special {
+    VoiceFirst = 1,  // the voice on the phase's first frame
+    Opens = 2,       // at the end: every colour hurts it, and the stage gets its cue
+    Sweep = 4,       // phase 13's volleys, below
+    // What each volley does to `baseAngle` after it has left.
+    Swing90 = 8,   // swings within [0, 90]
+    Swing24 = 16,  // swings within [0, 24]
+    Turn = 32,     // turns on by 4 degrees
+};
+
+using P = PhaseRow;
+// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
+// | repeat (unused) | special
+// Every phase end also starts `baseAngle` over from 0.
+const std::vector<PhaseRow> phaseTable = {
+    // Entry, in place.
+    {0, 200, false, 0, 0, -1, 0, -1, 3, 250, -1, P::Engage, 0, 0, 0, -1, VoiceFirst | Opens},
+    {3, 250, false, 0, 0, -1, 0, -1, 6, 900, -1, P::None},
+    // Fight: 6, 13, 14, 15, 16, 17, back to 6; phases 13 and 17 move it along the paths below.
+    {6, 900, false, 0, 0, 0, 20, -1, 13, 750, -1, P::None, 0, 0, 0, -1, Swing90},
+    {13, 750, false, 0, 0, 0, 0, -1, 14, 750, -1, P::None, 0, 0, 0, -1, Sweep | Swing90},
+    {14, 750, false, 0, 0, 1, 20, -1, 15, 600, -1, P::None, 0, 0, 0, -1, Turn},
+    {15, 600, false, 0, 0, 2, 10, 351 - 1, 16, 700, -1, P::None, 0, 0, 0, -1, Turn},
+    {16, 700, false, 0, 0, 3, 10, -1, 17, 600, -1, P::None, 0, 0, 0, -1, Swing24},
+    {17, 600, false, 0, 0, 3, 10, -1, 6, 900, -1, P::None, 0, 0, 0, -1, Swing90},
+};
+
+// Phase 13's volleys: on the multiples of 15 with 75 < phase frame < 675.
+const int sweepEvery = 15;
+const int sweepAfter = 75, sweepBefore = 675;
+
+// The paths of phases 13 and 17: (dx, dy) on the phase frames `from` to `to`.
+// Phase 13 rises 100 pixels, sweeps 100 to each side and comes back down to
+// where it started; phase 17 bobs down and up 150 pixels twice.
+struct Stretch {
+    int phase, from, to, dx, dy;
+};
+const Stretch paths[] = {
+    {13, 0, 49, 0, -2},    {13, 75, 124, -2, 0},  {13, 125, 224, 2, 0}, {13, 225, 324, -2, 0},
+    {13, 325, 424, 2, 0},  {13, 425, 524, -2, 0}, {13, 525, 624, 2, 0}, {13, 625, 674, -2, 0},
+    {13, 700, 749, 0, 2},
+    {17, 0, 149, 0, 1},    {17, 150, 299, 0, -1}, {17, 300, 449, 0, 1}, {17, 450, 599, 0, -1},
+};
+
+const int swingStep = 4;
+const int turnStep = 4;
+
+enum Pair { Red = 0, Blue = 1, Green = 2, Violet = 3 };
+
+// Every volley leaves from (x + 16, y + 14), bullets 16 x 16, on orbits of
+// radius 0 around that point.
+const int spawnX = 16, spawnY = 14;
+
+// A ring: bullet k flies by `kind` from `baseAngle` + spread * k; it takes
+// colours[(k / run) % colours.size()].
+const int drawnLength = -1;  // the angle step is p = randomBelow(100) + 50, drawn once per volley
+struct Ring {
+    int bullets, kind, spread;
+    int angleStep, radiusStep;
+    int run;
+    std::vector<int> colours;
+};
+// mode | bullets | kind | spread | angle step | radius step | run | colours
+const Ring rings[4] = {
+    {20, 6, 18, 5, 2, 1, {Green, Blue}},                          // straight outward
+    {14, 5, 25, 1, 2, 1, {Violet}},                               // outward spirals, then the ray below
+    {20, 10, 18, drawnLength, 1, 1, {Red, Blue, Green, Violet}},  // out and back, over p frames
+    {20, 5, 18, 18, 2, 10, {Red, Blue}},                          // outward spirals, ten red then ten blue
+};
+// Mode 1's fifteenth bullet: a red ray (kind 6) at `baseAngle` + 25.
+const int rayMode = 1;
+const int rayKind = 6, rayAngle = 25;
+
+const Uint8 normalKey[3] = {0, 0, 0};
+const Uint8 flashKey[3] = {59, 59, 59};
+
+const PhaseRow& rowOf(int phase) {
+    for (const PhaseRow& row : phaseTable)
+        if (row.phase == phase) return row;
+    return phaseTable[0];  // every phase the boss reaches has its row
+}
+
+}  // namespace
+
+Boss9::Boss9(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 200, 0, 0) {
+    const char* names[imageCount] = {"Boss91", "Boss92", "Boss93", "Boss94",  "Boss95",  "Boss96",  "Boss97",
+                                     "Boss98", "Boss99", "Boss99A", "Boss99B", "Boss99C", "Boss99D", "Boss99E"};
+    std::vector<std::string> normal, flash;
+    for (const char* name : names) {
+        normal.push_back(std::string("./Images/Boss9/") + name + ".png");
+        flash.push_back(std::string("./Images/Boss9/") + name + "_Flash.png");
+    }
+    loadImages(normal, normalKey, flash, flashKey);
+    // In the order of the Pair names above.
+    addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
+    addBulletImages("./Images/Tirs/Tir1_Violet_Ennemi.bmp", "./Images/Tirs/Tir1a_Violet_Ennemi.bmp");
+}
+
+void Boss9::phaseExtras(const PhaseRow& row, int& dx, int& dy) {
+    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (phaseFrame % animateEvery == 0) imageIndex = (imageIndex + 1) % imageCount;
+    if ((row.special & Sweep) && phaseFrame % sweepEvery == 0 && phaseFrame > sweepAfter &&
+        phaseFrame < sweepBefore)
+        fire();  // from where the boss stood at the start of the frame
+    for (const Stretch& s : paths) {
+        if (s.phase == phase && phaseFrame >= s.from && phaseFrame <= s.to) {
+            dx += s.dx;
+            dy += s.dy;
+        }
+    }
+}
+
+void Boss9::endExtras(const PhaseRow& row) {
+    if (row.special & Opens) {
+        colour = anyColour;
+        cue = true;
+    }
+    baseAngle = 0;
+}
+
+void Boss9::fire() {
+    placeRing();
+    // The angle moves on whether or not the volley found its slots.
+    const int special = rowOf(phase).special;
+    if (special & Swing90) swingWithin(90);
+    if (special & Swing24) swingWithin(24);
+    if (special & Turn) turn();
+}
+
+void Boss9::placeRing() {
+    const Ring& ring = rings[attackMode];
+    int angleStep = ring.angleStep;
+    if (angleStep == drawnLength) angleStep = randomBelow(100) + 50;  // even for a volley that will not fit
+    int slot = 0;
+    for (int k = 0; k < ring.bullets; ++k) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
+        int pair = ring.colours[(k / ring.run) % ring.colours.size()];
+        bullets[slot] = ringBullet(ring.kind, baseAngle + ring.spread * k, angleStep, ring.radiusStep, pair);
+    }
+    if (attackMode == rayMode) {
+        slot = freeSlot(slot);
+        if (slot < 0) return;
+        bullets[slot] = ringBullet(rayKind, baseAngle + rayAngle, angleStep, ring.radiusStep, Red);
+    }
+    playShotSound();
+}
+
+Bullet* Boss9::ringBullet(int kind, int angle, int angleStep, int radiusStep, int imagePair) {
+    int centreX = rect.x + spawnX, centreY = rect.y + spawnY;
+    Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
+                                makeRect(centreX, centreY, 16, 16), kind);
+    bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
+    return bullet;
+}
+
+void Boss9::swingWithin(int limit) {
+    baseAngle += swingStep * swingDir;
+    // The angle keeps its value, one step past the end, and comes back from there.
+    if (baseAngle > limit || baseAngle < 0) swingDir = -swingDir;
+}
+
+void Boss9::turn() {
+    // Past a full turn the angle starts over from what it overshot (not 360
+    // minus it, which would jump backwards); no phase fires long enough to get there.
+    if (baseAngle > 360) baseAngle = baseAngle - 360;
+    baseAngle += turnStep;
+}
