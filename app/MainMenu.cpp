@@ -17,6 +17,11 @@
 #include "stages/Stage2.h"
 #include "stages/Stage3.h"
 #include "stages/Stage4.h"
+#include "stages/Stage5.h"
+#include "stages/Stage6.h"
+#include "stages/Stage7.h"
+#include "stages/Stage8.h"
+#include "stages/Stage9.h"
 
 namespace {
 
@@ -109,6 +114,11 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
     stages[1] = new Stage2(screen, framePeriodMs);
     stages[2] = new Stage3(screen, framePeriodMs);
     stages[3] = new Stage4(screen, framePeriodMs);
+    stages[4] = new Stage5(screen, framePeriodMs);
+    stages[5] = new Stage6(screen, framePeriodMs);
+    stages[6] = new Stage7(screen, framePeriodMs);
+    stages[7] = new Stage8(screen, framePeriodMs);
+    stages[8] = new Stage9(screen, framePeriodMs);
 }
 
 MainMenu::~MainMenu() {
@@ -222,7 +232,6 @@ void MainMenu::runArcade() {
     int score = 0;
     for (int k = 1; k <= stageCount; ++k) {
         Stage* stage = stages[k - 1];
-        if (!stage) return;
         stage->setLives(lives);
         stage->setScore(score);
         stage->run();
@@ -269,7 +278,7 @@ void MainMenu::runStageSelect() {
     auto unlocked = [&](int r) { return r <= progress - 1; };
     auto choose = [&]() {
         if (listRow == 8) done = true;
-        if (!unlocked(listRow) || !stages[listRow]) return;  // a locked row does nothing
+        if (!unlocked(listRow)) return;  // a locked row does nothing
         Mix_FadeOutMusic(500);
         stages[listRow]->setLives(24);
         stages[listRow]->setScore(0);

@@ -1,8 +1,9 @@
 // A stage under the virtual clock with an autopilot: set-up time, and the
 // CPU cost of each frame split into game work (logic and drawing) and the
-// flip, over the whole stage and over its busiest part, the boss fight.
+// flip, over the whole stage, the boss fight, and the densest frames (the
+// twentieth with the most enemies and bullets in play).
 // Run from the folder that holds Images/, Sound/ and Save/:
-//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/stage_bench [stage 1-4]
+//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/stage_bench [stage 1-9]
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
+#include "engine/Seam.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include <memory>
@@ -20,6 +22,11 @@
 #include "stages/Stage2.h"
 #include "stages/Stage3.h"
 #include "stages/Stage4.h"
+#include "stages/Stage5.h"
+#include "stages/Stage6.h"
+#include "stages/Stage7.h"
+#include "stages/Stage8.h"
+#include "stages/Stage9.h"
 
 namespace {
 
@@ -41,6 +48,7 @@ public:
 
 struct Sample {
     double workMs, flipMs;
+    int objects;  // enemies and bullets in play
 };
 
 void report(const char* label, std::vector<Sample> samples) {
@@ -62,6 +70,19 @@ void report(const char* label, std::vector<Sample> samples) {
                 totals[totals.size() * 99 / 100]);
 }
 
+// Enemies that have started and every bullet they have in flight.
+int inPlay(const StageLoop& stage) {
+    int count = 0;
+    for (int i = 0; i < stage.getSlotCount(); ++i) {
+        Enemy* enemy = stage.getSlots()[i];
+        if (!enemy || !enemy->hasStarted(currentTicks())) continue;
+        ++count;
+        Bullet** bullets = enemy->getBullets();
+        for (int b = 0; b < enemy->getBulletCapacity(); ++b) count += bullets[b] != nullptr;
+    }
+    return count;
+}
+
 }  // namespace
 
 StageLoop* makeStage(int number, SDL_Surface* screen) {
@@ -69,6 +90,11 @@ StageLoop* makeStage(int number, SDL_Surface* screen) {
     case 2: return new Stage2(screen, 13);
     case 3: return new Stage3(screen, 13);
     case 4: return new Stage4(screen, 13);
+    case 5: return new Stage5(screen, 13);
+    case 6: return new Stage6(screen, 13);
+    case 7: return new Stage7(screen, 13);
+    case 8: return new Stage8(screen, 13);
+    case 9: return new Stage9(screen, 13);
     default: return new Stage1(screen, 13);
     }
 }
@@ -94,7 +120,7 @@ int main(int argc, char** argv) {
         if (++waits == 1) setupMs = now - runStarted;
         bossSlot = stage.getSlotCount() - 1;
         if (waits > 3 && stage.getHero() && stage.getSlots()) {
-            Sample sample{now - last - seam.flipMs, seam.flipMs};
+            Sample sample{now - last - seam.flipMs, seam.flipMs, inPlay(stage)};
             all.push_back(sample);
             const Enemy* boss = stage.getSlots()[bossSlot];
             if (boss && boss->isEngaged()) fight.push_back(sample);
@@ -118,6 +144,13 @@ int main(int argc, char** argv) {
     std::printf("stage %d set-up (loading, without the 4 s of pauses): %.1f ms\n", number, setupMs);
     report("whole stage", all);
     report("boss fight", fight);
+    std::vector<Sample> densest = all;
+    std::sort(densest.begin(), densest.end(), [](const Sample& a, const Sample& b) { return a.objects > b.objects; });
+    densest.resize(densest.size() / 20);
+    if (!densest.empty())
+        std::printf("densest frames: %d to %d enemies and bullets in play\n", densest.back().objects,
+                    densest.front().objects);
+    report("densest twentieth", densest);
     std::printf("result %d, score %d, kills %d\n", stage.getResult(), stage.getScore(), stage.getKills());
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "stages/Stage2.h"
 #include "stages/Stage3.h"
 #include "stages/Stage4.h"
+#include "Autopilot.h"
 #include "TestSupport.h"
 
 namespace {
@@ -120,25 +121,9 @@ TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
     EXPECT_EQ(four[66].start, 91000u);
 }
 
-// Flies under the boss (or holds the middle) with the weapon its colour needs.
-void autopilot(VirtualSeam& seam, const StageLoop& stage, int bossSlot) {
-    const Hero* hero = stage.getHero();
-    Enemy* const* slots = stage.getSlots();
-    if (!hero || !slots) return;
-    const Enemy* boss = slots[bossSlot];
-    int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
-    int centre = hero->getRect().x + 14;
-    for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);
-    if (wanted < centre - 2) seam.press(SDLK_LEFT);
-    if (wanted > centre + 2) seam.press(SDLK_RIGHT);
-    int colour = boss ? boss->getColour() : 0;
-    seam.press(colour == 1 ? SDLK_f : colour == 2 ? SDLK_d : SDLK_g);
-}
-
 struct RunCase {
     const char* name;
     std::function<StageLoop*(SDL_Surface*)> make;
-    int bossSlot;
 };
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
@@ -150,7 +135,7 @@ TEST_P(StageRun, ScriptedPlayClearsTheStage) {
     stage->setScore(0);
     InputScript script;
     script.frameLimit = 60000;
-    script.eachFrame = [&](long) { autopilot(seam, *stage, GetParam().bossSlot); };
+    script.eachFrame = [&](long) { autopilot(seam, *stage); };
     script.install(seam);
     stage->run();
     EXPECT_EQ(stage->getResult(), Cleared);
@@ -159,9 +144,9 @@ TEST_P(StageRun, ScriptedPlayClearsTheStage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, StageRun,
-    ::testing::Values(RunCase{"Stage2", [](SDL_Surface* s) -> StageLoop* { return new Stage2(s, 13); }, 74},
-                      RunCase{"Stage3", [](SDL_Surface* s) -> StageLoop* { return new Stage3(s, 13); }, 22},
-                      RunCase{"Stage4", [](SDL_Surface* s) -> StageLoop* { return new Stage4(s, 13); }, 66}),
+    ::testing::Values(RunCase{"Stage2", [](SDL_Surface* s) -> StageLoop* { return new Stage2(s, 13); }},
+                      RunCase{"Stage3", [](SDL_Surface* s) -> StageLoop* { return new Stage3(s, 13); }},
+                      RunCase{"Stage4", [](SDL_Surface* s) -> StageLoop* { return new Stage4(s, 13); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

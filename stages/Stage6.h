@@ -1,0 +1,13 @@
+#pragma once
+#include "stages/StageLoop.h"
+
+// Five hundred and nine small creatures drifting down, then the one that grows.
+class Stage6 : public StageLoop {
+public:
+    Stage6(SDL_Surface* screen, int framePeriodMs) : StageLoop(screen, framePeriodMs) {}
+
+protected:
+    StageSetup setup() const override;
+    SpriteSet* createSpriteSet() const override;
+    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+};

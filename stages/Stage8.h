@@ -1,0 +1,24 @@
+#pragma once
+#include "stages/Pulse.h"
+#include "stages/StageLoop.h"
+
+// The boss alone: a pulsing glow while it descends armoured, then, when it
+// opens, scrolling stars and the boss music in place of the stage's.
+class Stage8 : public StageLoop {
+public:
+    Stage8(SDL_Surface* screen, int framePeriodMs) : StageLoop(screen, framePeriodMs) {}
+
+protected:
+    StageSetup setup() const override;
+    SpriteSet* createSpriteSet() const override;
+    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+    void loadExtraImages() override;
+    void freeExtraImages() override;
+    void drawScenery(ScrollingBackground& background, int step, bool bossEngaged) override;
+    void drawClearScenery(ScrollingBackground& background, int step) override;
+
+private:
+    SDL_Surface* blanc = nullptr;
+    SDL_Surface* eternity[7] = {};  // Eternity, Eternity1 ... Eternity6
+    Pulse pulse;
+};

@@ -1,0 +1,20 @@
+#include "Autopilot.h"
+
+#include "enemies/Enemy.h"
+#include "engine/VirtualSeam.h"
+#include "hero/Hero.h"
+#include "stages/StageLoop.h"
+
+void autopilot(VirtualSeam& seam, const StageLoop& stage) {
+    const Hero* hero = stage.getHero();
+    Enemy* const* slots = stage.getSlots();
+    if (!hero || !slots) return;
+    const Enemy* boss = slots[stage.getSlotCount() - 1];
+    int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
+    int centre = hero->getRect().x + 14;
+    for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);
+    if (wanted < centre - 2) seam.press(SDLK_LEFT);
+    if (wanted > centre + 2) seam.press(SDLK_RIGHT);
+    int colour = boss ? boss->getColour() : 0;
+    seam.press(colour == 1 ? SDLK_f : colour == 2 ? SDLK_d : SDLK_g);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class StageLoop;
+class VirtualSeam;
+
+// Scripted play for a stage in progress: flies under the boss (or holds the
+// middle of the field) and fires the weapon whose colour hurts it. Does
+// nothing while the stage is not playing.
+void autopilot(VirtualSeam& seam, const StageLoop& stage);
