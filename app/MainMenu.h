@@ -36,6 +36,7 @@ public:
     void replaceStage(int index, Stage* stage);
 
     // Read by scripts that drive the menu.
+    Stage* stageAt(int index) const { return stages[index]; }
     int currentSelection() const { return selection; }
     int currentListRow() const { return listRow; }
     int getProgress() const { return progress; }
