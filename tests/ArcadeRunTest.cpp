@@ -235,6 +235,18 @@ TEST_F(StageList, UnlimitedLivesStillStartWithTwentyFour) {
     EXPECT_EQ(fakes[0]->handedLives, 24);
 }
 
+// A window closed while the splash shows ends the program as it does in the
+// menu: no stage starts and the scores are saved.
+TEST_F(StageList, WindowClosedDuringTheSplashLeavesAndSaves) {
+    makeMenu(1);
+    script.at[1] = {keyDown(SDLK_RETURN)};
+    script.at[2] = {quitEvent()};  // queued during the splash's wait
+    script.install(seam);
+    menu->run(false);
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(std::filesystem::exists("Save/Save.zrd"));
+}
+
 // The same mend in the main menu: the arcade run is not restarted by what
 // the last stage left queued, and a window close it left is still honoured.
 TEST_F(StageList, MenuDropsWhatTheArcadeRunLeftButNotAWindowClose) {
