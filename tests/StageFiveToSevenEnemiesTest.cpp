@@ -21,6 +21,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
@@ -89,32 +90,14 @@ protected:
     // A still hero shot centred on `target`, in slot 0.
     void shotAt(const SDL_Rect& target, int damage, int colour) {
         delete shots[0];
-        shots[0] = new Bullet(screen, dot, dot, makeRect(target.x + target.w / 2 - 1, target.y + target.h / 2 - 8, 3, 17),
-                              0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[0]->setDamage(damage);
-        shots[0]->setColour(colour);
+        shots[0] = stillShot(screen, dot, target, damage, colour);
     }
     bool frame(Enemy& enemy) {
         bool stays = enemy.update();
         seam.advance(13);
         return stays;
     }
-    static std::vector<bool> occupied(Enemy& enemy) {
-        std::vector<bool> slots(enemy.getBulletCapacity());
-        for (int i = 0; i < enemy.getBulletCapacity(); ++i) slots[i] = enemy.getBullets()[i] != nullptr;
-        return slots;
-    }
-    static std::vector<int> newBullets(Enemy& enemy, const std::vector<bool>& before) {
-        std::vector<int> added;
-        for (int i = 0; i < enemy.getBulletCapacity(); ++i)
-            if (!before[i] && enemy.getBullets()[i]) added.push_back(i);
-        return added;
-    }
-    static bool anyBullet(Enemy& enemy) {
-        for (int i = 0; i < enemy.getBulletCapacity(); ++i)
-            if (enemy.getBullets()[i]) return true;
-        return false;
-    }
+
     ScratchDir dir;
     VirtualSeam seam{1000};
     SDL_Surface* screen = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
@@ -80,30 +81,12 @@ protected:
     // A still hero shot centred on `target`, in slot 0.
     void shotAt(const SDL_Rect& target, int damage, int colour) {
         delete shots[0];
-        shots[0] = new Bullet(screen, dot, dot, makeRect(target.x + target.w / 2 - 1, target.y + target.h / 2 - 8, 3, 17),
-                              0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[0]->setDamage(damage);
-        shots[0]->setColour(colour);
+        shots[0] = stillShot(screen, dot, target, damage, colour);
     }
     bool frame(Enemy& enemy) {
         bool stays = enemy.update();
         seam.advance(13);
         return stays;
-    }
-    static std::vector<bool> occupied(Enemy& enemy) {
-        std::vector<bool> slots(enemy.getBulletCapacity());
-        for (int i = 0; i < enemy.getBulletCapacity(); ++i) slots[i] = enemy.getBullets()[i] != nullptr;
-        return slots;
-    }
-    static int newBullets(Enemy& enemy, const std::vector<bool>& before) {
-        int count = 0;
-        for (int i = 0; i < enemy.getBulletCapacity(); ++i) count += !before[i] && enemy.getBullets()[i];
-        return count;
-    }
-    static bool anyBullet(Enemy& enemy) {
-        for (int i = 0; i < enemy.getBulletCapacity(); ++i)
-            if (enemy.getBullets()[i]) return true;
-        return false;
     }
 
     ScratchDir dir;
@@ -166,7 +149,7 @@ TEST_F(StageTwoToFourEnemies, DiableCrossesHoversFiringEveryFifthFrameAndRushesO
             const int free = static_cast<int>(std::count(before.begin(), before.end(), false));
             frame(*diable);
             const int moveFrame = diable->getMoveFrame();
-            const int added = newBullets(*diable, before);
+            const int added = static_cast<int>(newBullets(*diable, before).size());
             EXPECT_EQ(added, moveFrame % 5 == 0 ? std::min(3, free) : 0) << moveFrame;
             placed += added;
         }
@@ -307,7 +290,7 @@ TEST_F(StageTwoToFourEnemies, PlaneLeavesByItsHeadingAndDivesWithoutFiring) {
             ASSERT_TRUE(frame(*plane));
             EXPECT_EQ(plane->getRect().x - at.x, c.dx);
             EXPECT_EQ(plane->getRect().y - at.y, c.dy);
-            int added = newBullets(*plane, before);
+            int added = static_cast<int>(newBullets(*plane, before).size());
             if (added) {
                 EXPECT_EQ(added, 6);
                 fired.push_back(moveFrame);
@@ -393,7 +376,7 @@ TEST_F(StageTwoToFourEnemies, CityPlaneStopsFiringAfterItsMoveFramesButFliesOn) 
         const int y = plane->getRect().y;
         auto before = occupied(*plane);
         frame(*plane);
-        if (newBullets(*plane, before)) fired.push_back(plane->getMoveFrame());
+        if (!newBullets(*plane, before).empty()) fired.push_back(plane->getMoveFrame());
         if (!plane->isDying()) {
             EXPECT_EQ(plane->getRect().y, y - 3);
         }
