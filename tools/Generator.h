@@ -18,3 +18,5 @@ void generateMenuMusic(const std::string& root);
 void generateStageMusic(const std::string& root);
 void generateJingleMusic(const std::string& root);
 void generateSoundEffects(const std::string& root);
+// The desktop icon at the sizes a desktop asks for; not loaded by the game.
+void generateIconArt(const std::string& root);

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     generateStageMusic(root);
     generateJingleMusic(root);
     generateSoundEffects(root);
+    generateIconArt(root);
     if (!writeManifest(root + "/assets.manifest")) {
         std::fprintf(stderr, "Cannot write %s/assets.manifest\n", root.c_str());
         return 1;

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Takes the README's pictures into docs/screenshots/. The title, the controls,
+# the main menu and a stage in play are the game's real window under a virtual
+# X server (Xvfb), driven with xdotool. A boss fight and the stage report take
+# minutes of play to reach, so tools/screenshots plays a stage under the
+# virtual clock with the tests' autopilot and saves those frames. Everything
+# runs in a scratch folder: no player's scores are read or written.
+#
+# Usage: bash scripts/screenshots.sh [BUILD_DIR]   (default: build/)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" 2>/dev/null && pwd || echo "${1:-$root/build}")"
+out="$root/docs/screenshots"
+# The boss shown (stage, and frames into its fight) and the stage whose
+# report is shown: ones the autopilot reaches with a stage list's 24 lives.
+boss_stage=6
+boss_frames=400
+report_stage=1
+
+packages=(xvfb xdotool imagemagick pngquant optipng)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+    || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$build" = "$root/build" ]; then
+  bash "$root/scripts/setup.sh"
+else
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build" -j"$(nproc)"
+fi
+cmake --build "$build" --target ninefold-stage-shots -j"$(nproc)"
+
+scratch="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  # Killed outright: a game that lost its X server may never notice, and
+  # its scratch scores are thrown away anyway.
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+ln -s "$build/run/Images" "$scratch/Images"
+ln -s "$build/run/Sound" "$scratch/Sound"
+mkdir "$scratch/Save" "$scratch/shots"
+
+# A display of our own: Xvfb picks a free number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n 1 "$scratch/display")"
+export DISPLAY
+
+capture() { import -window root "$1"; }
+# Several captures a moment apart, keeping the one that `score` rates highest.
+capture_best() {  # output, count, score-command
+  local output=$1 count=$2 best="" best_score=-1 value
+  shift 2
+  for i in $(seq "$count"); do
+    capture "$scratch/try$i.png"
+    value=$("$@" "$scratch/try$i.png")
+    if awk -v a="$value" -v b="$best_score" 'BEGIN { exit !(a > b) }'; then
+      best="$scratch/try$i.png"
+      best_score=$value
+    fi
+    sleep 0.12
+  done
+  cp "$best" "$output"
+}
+# The title's prompt blinks: rate by the light where it is drawn.
+prompt_light() { convert "$1" -crop 320x48+160+400 -colorspace Gray -format '%[fx:mean]' info:; }
+# In play, more ships and shots make a larger file.
+file_size() { stat -c %s "$1"; }
+
+# The screen is still when four captures a tenth of a second apart are the
+# same, and moving when they are not (every animation here changes faster).
+# Raw pixels, since PNG files carry the time they were written.
+screen_moves() {
+  import -window root -depth 8 "rgb:$scratch/look0.rgb"
+  for i in 1 2 3; do
+    sleep 0.1
+    import -window root -depth 8 "rgb:$scratch/look$i.rgb"
+    cmp -s "$scratch/look0.rgb" "$scratch/look$i.rgb" || return 0
+  done
+  return 1
+}
+# Keys sent while the game loads, or in a screen's first frame, are dropped:
+# wait for the screen that should answer them.
+wait_until() {  # moving | still
+  for _ in $(seq 120); do
+    if screen_moves; then [ "$1" = moving ] && return 0; else [ "$1" = still ] && return 0; fi
+    sleep 0.25
+  done
+  echo "The screen never became $1" >&2
+  exit 1
+}
+
+(cd "$scratch" && SDL_AUDIODRIVER=dummy exec env -u SDL_VIDEODRIVER "$build/ninefold" >"$scratch/game.log" 2>&1) &
+game_pid=$!
+timeout 60 xdotool search --sync --name '^Ninefold$' >/dev/null
+wait_until moving     # the credit plays
+sleep 0.5
+xdotool key Return
+wait_until still      # the controls picture
+capture "$scratch/controls.png"
+xdotool key Return
+wait_until moving     # the title
+sleep 0.5
+capture_best "$scratch/title.png" 6 prompt_light
+xdotool key Return    # into the menu
+sleep 1.5
+capture "$scratch/menu.png"
+xdotool key Down      # stage select
+xdotool key Return
+sleep 1
+xdotool key Return    # row 1: stage 1
+wait_until still      # its intro card while it loads
+wait_until moving     # in play
+sleep 8               # the first waves
+xdotool keydown g
+sleep 3
+capture_best "$scratch/stage.png" 8 file_size
+xdotool keyup g
+# Back out as a player would: the stage, the list, then the menu, which
+# saves (into the scratch folder) and ends the game.
+for _ in $(seq 8); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  xdotool key Escape
+  sleep 2
+done
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "The game did not leave its menu" >&2
+  exit 1
+fi
+game_pid=""
+
+shots="$build/tools/screenshots/ninefold-stage-shots"
+(cd "$scratch" && export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy &&
+  "$shots" "$boss_stage" "$scratch/shots/boss.bmp" boss "$boss_frames" &&
+  "$shots" "$report_stage" "$scratch/shots/report.bmp" report)
+convert "$scratch/shots/boss.bmp" "$scratch/boss.png"
+convert "$scratch/shots/report.bmp" "$scratch/report.png"
+
+# Small enough to keep in the repository: a palette where it looks the same,
+# then lossless squeezing.
+mkdir -p "$out"
+for name in title controls menu stage boss report; do
+  picture="$scratch/$name.png"
+  pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
+  optipng -quiet -o2 -strip all "$picture"
+  cp "$picture" "$out/$name.png"
+  echo "$out/$name.png: $(identify -format '%wx%h' "$picture"), $(stat -c %s "$picture") bytes"
+done

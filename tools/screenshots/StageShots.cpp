@@ -1,0 +1,123 @@
+// Pictures of a stage for the README that take too long to reach by hand:
+// a boss fight and the stage report. The stage runs under the virtual clock
+// with the tests' autopilot, and the chosen frame is saved as BMP.
+// Run from the folder that holds Images/, Sound/ and Save/, headless:
+//   ninefold-stage-shots STAGE OUT.bmp boss FRAMES   FRAMES frames into the boss fight
+//   ninefold-stage-shots STAGE OUT.bmp report        the finished tally of a cleared stage
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Autopilot.h"
+#include "enemies/Enemy.h"
+#include "engine/VirtualSeam.h"
+#include "stages/Stage1.h"
+#include "stages/Stage2.h"
+#include "stages/Stage3.h"
+#include "stages/Stage4.h"
+#include "stages/Stage5.h"
+#include "stages/Stage6.h"
+#include "stages/Stage7.h"
+#include "stages/Stage8.h"
+#include "stages/Stage9.h"
+
+namespace {
+
+// The report's tally is complete well before the clear sequence ends.
+const int reportFrame = 700;
+
+StageLoop* makeStage(int number, SDL_Surface* screen) {
+    switch (number) {
+    case 1: return new Stage1(screen, 13);
+    case 2: return new Stage2(screen, 13);
+    case 3: return new Stage3(screen, 13);
+    case 4: return new Stage4(screen, 13);
+    case 5: return new Stage5(screen, 13);
+    case 6: return new Stage6(screen, 13);
+    case 7: return new Stage7(screen, 13);
+    case 8: return new Stage8(screen, 13);
+    case 9: return new Stage9(screen, 13);
+    default: return nullptr;
+    }
+}
+
+void push(SDLKey key) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// Counts the frames of the boss fight or of the clear sequence as they are
+// shown, and saves the one asked for.
+class ShotSeam : public VirtualSeam {
+public:
+    ShotSeam(const StageLoop& stage, std::string path, bool report, int fightFrame)
+        : stage(stage), path(std::move(path)), report(report), fightFrame(fightFrame) {}
+
+    void flip(SDL_Surface* screen) override {
+        if (saved) return;
+        const int result = stage.getResult();
+        if (result == GameOver) {
+            // The game-over screen waits for Return.
+            push(SDLK_RETURN);
+        } else if (report) {
+            if (result == Cleared && ++clearFrames == reportFrame) save(screen);
+        } else {
+            Enemy* const* slots = stage.getSlots();
+            const Enemy* boss = slots ? slots[stage.getSlotCount() - 1] : nullptr;
+            if (boss && boss->isEngaged() && ++fightFrames == fightFrame) {
+                save(screen);
+                push(SDLK_ESCAPE);  // nothing more to see: leave the stage
+            }
+        }
+    }
+
+    bool saved = false;
+
+private:
+    void save(SDL_Surface* screen) {
+        saved = SDL_SaveBMP(screen, path.c_str()) == 0;
+        if (!saved) std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    }
+
+    const StageLoop& stage;
+    std::string path;
+    bool report;
+    int fightFrame;
+    int fightFrames = 0;
+    int clearFrames = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int number = argc > 1 ? std::atoi(argv[1]) : 0;
+    const bool boss = argc == 5 && std::strcmp(argv[3], "boss") == 0 && std::atoi(argv[4]) > 0;
+    const bool report = argc == 4 && std::strcmp(argv[3], "report") == 0;
+    if (number < 1 || number > 9 || (!boss && !report)) {
+        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES | report\n", argv[0]);
+        return 2;
+    }
+    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+    if (!screen || SDL_Init(SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<StageLoop> stage(makeStage(number, screen));
+    // The lives of a game started from the stage list.
+    stage->setLives(24);
+    ShotSeam seam(*stage, argv[2], report, boss ? std::atoi(argv[4]) : 0);
+    seam.onDelay = [&](long) { autopilot(seam, *stage); };
+    stage->run();
+    if (!seam.saved) {
+        std::fprintf(stderr, "The autopilot %s stage %d before the picture\n",
+                     stage->getResult() == GameOver ? "lost" : "left", number);
+        return 1;
+    }
+    return 0;
+}
