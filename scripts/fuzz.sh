@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Fuzzes the score-file loader with libFuzzer (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) for a given number of seconds, 600 by default,
+# starting from the committed seed corpus of real score files. Further
+# arguments go to libFuzzer. New interesting inputs collect in
+# build-fuzz/corpus; a failing input lands in build-fuzz/artifacts/ and
+# belongs, once fixed, in tests/fuzz/regressions/, which the unit suite replays.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-600}"
+shift $(($# > 0 ? 1 : 0))
+
+# What configuring the project needs, plus clang and its libFuzzer runtime.
+packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
+          libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libcairo2-dev libvorbis-dev)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build="$root/build-fuzz"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DNINEFOLD_FUZZ=ON -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF
+fi
+cmake --build "$build" --target scorefile_fuzz -j"$(nproc)"
+
+mkdir -p "$build/corpus" "$build/artifacts"
+cp -n "$root"/tests/fuzz/corpus/* "$build/corpus/"
+# Lines far longer than a real file, to reach the loader's long-line path.
+exec "$build/tests/fuzz/scorefile_fuzz" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
+  -artifact_prefix="$build/artifacts/" "$@" "$build/corpus" "$root/tests/fuzz/regressions"
