@@ -87,19 +87,19 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         menuStrips[i] = loadImage(menuPath("Menu" + std::to_string(i + 1) + "_Little").c_str());
     // Row 1 and the exit row look the same whether or not anything is unlocked.
     levelStripsOpen[0] = loadImage(menuPath("Menu_Little_Level1").c_str());
-    levelStripsLocked[0] = loadImage(menuPath("Menu_Little_Level1").c_str());
+    levelStripsLocked[0] = copyImage(levelStripsOpen[0]);
     for (int row = 1; row < 8; ++row) {
         std::string level = "Menu_Little_Level" + std::to_string(row + 1);
         levelStripsOpen[row] = loadImage(menuPath(level + "R").c_str());
         levelStripsLocked[row] = loadImage(menuPath(level + "B").c_str());
     }
     levelStripsOpen[8] = loadImage(menuPath("Menu_Little_Level_Exit").c_str());
-    levelStripsLocked[8] = loadImage(menuPath("Menu_Little_Level_Exit").c_str());
+    levelStripsLocked[8] = copyImage(levelStripsOpen[8]);
     // 1 to 11 and back down to 2.
-    for (int i = 0; i < 20; ++i) {
-        int picture = i < 11 ? i + 1 : 21 - i;
-        effectFrames[i] = loadImage(menuPath("Effet" + std::to_string(picture)).c_str());
-    }
+    int effectOrder[20];
+    for (int i = 0; i < 20; ++i) effectOrder[i] = i < 11 ? i + 1 : 21 - i;
+    loadImageSequence(effectFrames, effectOrder, 20,
+                      [](int picture) { return menuPath("Effet" + std::to_string(picture)); });
     for (int i = 0; i < 45; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Animation %02d", i + 1);

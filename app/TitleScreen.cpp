@@ -23,10 +23,10 @@ TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
     : screen(screen), framePeriodMs(framePeriodMs) {
     // Back and forth without repeating the ends.
     const int programmerOrder[8] = {1, 2, 3, 4, 5, 4, 3, 2};
-    for (int i = 0; i < 8; ++i)
-        programmerFrames[i] = loadImage(titlePath("Programmer", programmerOrder[i]).c_str());
+    loadImageSequence(programmerFrames, programmerOrder, 8,
+                      [](int number) { return titlePath("Programmer", number); });
     const int titleOrder[10] = {1, 2, 3, 4, 5, 6, 5, 4, 3, 2};
-    for (int i = 0; i < 10; ++i) titleFrames[i] = loadImage(titlePath("TitreA", titleOrder[i]).c_str());
+    loadImageSequence(titleFrames, titleOrder, 10, [](int number) { return titlePath("TitreA", number); });
     controlsImage = loadImage("./Images/Titre/Keyboard.png");
     coinImage = loadBitmapKeyed("./Images/Titre/Coin.bmp", 0, 0, 0);
 }

@@ -1,40 +1,34 @@
-// The heaviest boss scenes on their own, under the virtual clock: each boss
-// runs its script from its start with nobody in the way, and every frame's
-// CPU is timed, split into the boss's update (its logic, its bullets' moves
-// and all the drawing) and the flip. Boss7 is first brought down to its late
-// sprays; the others play as they start.
+// The heaviest boss scenes on their own, each in a whole frame (scenery, the
+// boss and its bullets, the HUD, the flip) under the virtual clock, with
+// nobody shooting back: the boss runs its script from the start. Boss7 is
+// first brought down to 1250 hit points, where its late random sprays and
+// swirls begin; the others play as they start. Each frame's CPU is split
+// into game logic, drawing and the flip; every scene is played `runs` times
+// and each frame's cheapest run kept.
 // Run from the folder that holds Images/ and Sound/:
-//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/boss_bench [frames]
+//   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/boss_bench [--window] [frames] [runs]
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bosses/Boss6.h"
 #include "bosses/Boss7.h"
 #include "bosses/Boss8.h"
 #include "bosses/Boss9.h"
 #include "enemies/Bullet.h"
 #include "engine/Graphics.h"
-#include "engine/VirtualSeam.h"
+#include "engine/Hud.h"
+#include "engine/Seam.h"
+#include "stages/ScrollingBackground.h"
 
 namespace {
-
-double nowMs() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, int p) {
-    std::sort(values.begin(), values.end());
-    return values[(values.size() - 1) * p / 100];
-}
 
 struct Scene {
     const char* name;
@@ -42,55 +36,61 @@ struct Scene {
     int lateHitPoints;  // brought down to this once engaged; 0 leaves it whole
 };
 
-void run(const Scene& scene, SDL_Surface* screen, int frames) {
-    VirtualSeam seam;
-    std::unique_ptr<Boss> boss(scene.make(screen));
+// One hit that takes the boss down to `hitPoints`, as a long fight would.
+void bringDown(Boss& boss, int hitPoints, SDL_Surface* screen) {
     SDL_Surface* dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 17, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Rect at = boss.getRect();
+    Bullet* shot = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2, at.y + at.h / 2, 3, 17), 0, 0, 1, 0, 0, 1,
+                              0, 0, 1, 0, 0, 1);
+    shot->setDamage(boss.getHitPoints() - hitPoints);
+    boss.hitTest(&shot, 1);
+    delete shot;
+    SDL_FreeSurface(dot);
+}
+
+std::vector<FrameCost> play(const Scene& scene, SDL_Surface* screen, int frames) {
+    std::srand(1);
+    BenchSeam seam;
+    ScrollingBackground scenery(screen, "./Images/Scroll/Scroll1/Scroll1.png", "./Images/Scroll/Scroll1/Scroll1.png",
+                                "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png", 2,
+                                makeRect(0, -2720, 640, 3200), false);
+    Hud hud(screen);
+    std::unique_ptr<Boss> boss(scene.make(screen));
     bool hurt = false;
-    std::vector<double> update, flip, total;
-    std::vector<int> inFlight;
+    std::vector<FrameCost> costs;
+    takeDrawingMs();
+    seam.takeFlipMs();
     for (int frame = 0; frame < frames; ++frame) {
         if (!hurt && scene.lateHitPoints > 0 && boss->isEngaged()) {
-            SDL_Rect at = boss->getRect();
-            Bullet* shot = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2, at.y + at.h / 2, 3, 17), 0, 0, 1, 0,
-                                      0, 1, 0, 0, 1, 0, 0, 1);
-            shot->setDamage(boss->getHitPoints() - scene.lateHitPoints);
-            boss->hitTest(&shot, 1);
-            delete shot;
+            bringDown(*boss, scene.lateHitPoints, screen);
             hurt = true;
         }
-        double start = nowMs();
-        SDL_FillRect(screen, nullptr, 0);
-        if (!boss->update()) break;
-        double drawn = nowMs();
-        SDL_Flip(screen);
-        double flipped = nowMs();
+        takeDrawingMs();
+        const double start = cpuMs();
+        scenery.update(1);
+        const bool alive = boss->update();
+        hud.draw(24, boss->getLifeLevel(), 0, boss->isEngaged());
+        flipScreen(screen);
+        const double cpu = cpuMs() - start;
         seam.advance(13);
-        update.push_back(drawn - start);
-        flip.push_back(flipped - drawn);
-        total.push_back(flipped - start);
-        int count = 0;
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) count += boss->getBullets()[i] != nullptr;
-        inFlight.push_back(count);
+        if (!alive) break;
+        FrameCost cost = FrameCost::split(cpu, seam.takeFlipMs(), takeDrawingMs());
+        for (int i = 0; i < boss->getBulletCapacity(); ++i) cost.objects += boss->getBullets()[i] != nullptr;
+        costs.push_back(cost);
     }
-    SDL_FreeSurface(dot);
-    std::vector<double> counts(inFlight.begin(), inFlight.end());
-    std::printf("%-6s %5zu frames, %4d slots | bullets median %4.0f max %4.0f | update median %.3f p99 %.3f | "
-                "flip median %.3f p99 %.3f | total p99 %.3f ms\n",
-                scene.name, update.size(), boss->getBulletCapacity(), percentile(counts, 50), percentile(counts, 100),
-                percentile(update, 50), percentile(update, 99), percentile(flip, 50), percentile(flip, 99),
-                percentile(total, 99));
+    return costs;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 6000;
-    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!screen || SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return 1;
-    }
+    // [--window] [frames] [runs]
+    const bool window = argc > 1 && std::string(argv[1]) == "--window";
+    const int first = window ? 2 : 1;
+    const int frames = argc > first ? std::atoi(argv[first]) : 6000;
+    const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
+    SDL_Surface* screen = openGameScreen(!window, true);
+    if (!screen) return 1;
     const Scene scenes[] = {
         {"Boss6", [](SDL_Surface* s) -> Boss* { return new Boss6(s, 279, -88, 82, 89, 35, 28, 0); }, 0},
         {"Boss7", [](SDL_Surface* s) -> Boss* { return new Boss7(s, -162, 16, 300, 208, 60, 40, 0); }, 1250},
@@ -109,7 +109,24 @@ int main(int argc, char** argv) {
          },
          0},
     };
-    std::printf("each boss alone for up to %d frames (a 640 x 480 clear, the boss and its bullets, the flip)\n", frames);
-    for (const Scene& scene : scenes) run(scene, screen, frames);
+    std::printf("each boss alone for up to %d frames in a whole frame (scenery, boss and bullets, HUD, flip); "
+                "%d runs, each frame's cheapest kept\n", frames, runs);
+    for (const Scene& scene : scenes) {
+        std::vector<std::vector<FrameCost>> played;
+        for (int r = 0; r < runs; ++r) played.push_back(play(scene, screen, frames));
+        bool same = true;
+        std::vector<FrameCost> lowest = lowestPerFrame(played, &same);
+        int most = 0;
+        for (const FrameCost& f : lowest) most = std::max(most, f.objects);
+        std::vector<FrameCost> densest = lowest;
+        std::stable_sort(densest.begin(), densest.end(),
+                         [](const FrameCost& a, const FrameCost& b) { return a.objects > b.objects; });
+        densest.resize(densest.size() / 20);
+        std::printf("%s: up to %d bullets in flight%s\n", scene.name, most, same ? "" : " [runs differed]");
+        printSplit("all frames", lowest);
+        printSplit("densest 5%", densest);
+        printSpread(played);
+        std::fflush(stdout);
+    }
     return 0;
 }

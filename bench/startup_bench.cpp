@@ -1,8 +1,15 @@
 // Start-up figures: time from process start to the first title frame on
-// screen, to the first menu frame, and peak memory at the menu.
+// screen, from the title's last frame to the menu's first, and peak memory
+// at the menu; with where the time to the first title frame goes.
+// Each run is a fresh process (this program started again) playing the real
+// start-up under a virtual clock, so the title's and menu's pauses cost no
+// waiting: Enter is pressed at once on every title phase.
 // Run it from the folder that holds Images/, Sound/ and Save/:
 //   cd build/run && ../bench/startup_bench [runs]
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,24 +22,31 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "engine/VirtualSeam.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
-double nowMs() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+// Where the time before the first title frame goes, by the SDL call it is spent in.
+enum Part { VideoMode, Audio, Init, DecodePng, DecodeBmp, Convert, LoadSound, LoadMusic, PartCount };
+const char* const partNames[PartCount] = {"SDL_SetVideoMode", "Mix_OpenAudio", "SDL_Init",
+                                          "IMG_Load (PNG decoding)", "SDL_LoadBMP_RW", "SDL_DisplayFormat",
+                                          "Mix_LoadWAV_RW", "Mix_LoadMUS"};
+double spent[PartCount] = {};
+int calls[PartCount] = {};
+
+template <typename Function>
+Function realFunction(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-long peakRssKb() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kb = -1;
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
-    if (status) std::fclose(status);
-    return kb;
+// Times one call of the real function.
+template <typename Function, typename... Args>
+auto timed(Part part, Function real, Args... args) {
+    const double start = wallMs();
+    auto result = real(args...);
+    spent[part] += wallMs() - start;
+    ++calls[part];
+    return result;
 }
 
 void push(SDL_Event event) { SDL_PushEvent(&event); }
@@ -44,73 +58,153 @@ SDL_Event key(SDLKey sym) {
     return event;
 }
 
-// The child: the real start-up under a virtual clock, so frames cost no waiting.
-// Frame 0 is the first title frame; Enter at wait 1 leaves phase 1, and so on.
+// A frame counts once it is on screen: the return of its flip.
+class ShownSeam : public VirtualSeam {
+public:
+    void flip(SDL_Surface* screen) override {
+        SDL_Flip(screen);
+        shown.push_back(wallMs());
+        if (shown.size() == 1) {
+            timespec t;
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            cpuBeforeTitle = t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+        }
+        if (shown.size() == 1)
+            for (int part = 0; part < PartCount; ++part) {
+                beforeTitle[part] = spent[part];
+                callsBeforeTitle[part] = calls[part];
+            }
+    }
+    std::vector<double> shown;
+    double cpuBeforeTitle = 0;  // every thread of the process, since it started
+    double beforeTitle[PartCount] = {};
+    int callsBeforeTitle[PartCount] = {};
+};
+
+// The child: the real start-up. Title frames 1 to 4 each see an Enter (the
+// first is still ignored, as the title ignores Enter in its first frame),
+// flip 5 is the menu's first frame.
 int child(double startedMs, const char* reportPath) {
-    VirtualSeam seam;
-    seam.showFrames = true;  // a frame counts once it is on screen
-    double firstTitle = 0, firstMenu = 0;
+    const double mainEntered = wallMs();
+    ShownSeam seam;
     long menuPeak = 0;
     seam.onDelay = [&](long wait) {
-        if (wait == 1) {
-            firstTitle = nowMs() - startedMs;
-            push(key(SDLK_RETURN));
-        } else if (wait == 2 || wait == 3) {
-            push(key(SDLK_RETURN));
-        } else if (wait == 4) {
-            firstMenu = nowMs() - startedMs;
-        } else if (wait == 200) {
+        if (wait <= 3) push(key(SDLK_RETURN));
+        if (wait == 200) {
             menuPeak = peakRssKb();
             push(key(SDLK_ESCAPE));
         }
     };
-    int code = runProgram();
+    const int code = runProgram();
     FILE* report = std::fopen(reportPath, "w");
-    if (!report) return 1;
-    std::fprintf(report, "%f %f %ld\n", firstTitle, firstMenu, menuPeak);
+    if (!report || seam.shown.size() < 5) return 1;
+    std::fprintf(report, "%f %f %f %f %ld", mainEntered - startedMs, seam.shown[0] - startedMs, seam.cpuBeforeTitle,
+                 seam.shown[4] - seam.shown[3], menuPeak);
+    for (int part = 0; part < PartCount; ++part) std::fprintf(report, " %f %d", seam.beforeTitle[part], seam.callsBeforeTitle[part]);
+    std::fprintf(report, "\n");
     std::fclose(report);
     return code;
 }
 
+double median(std::vector<double> values) { return figuresOf(std::move(values)).median; }
+
 }  // namespace
+
+extern "C" {
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    static auto real = realFunction<SDL_Surface* (*)(int, int, int, Uint32)>("SDL_SetVideoMode");
+    return timed(VideoMode, real, width, height, bpp, flags);
+}
+int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunkSize) {
+    static auto real = realFunction<int (*)(int, Uint16, int, int)>("Mix_OpenAudio");
+    return timed(Audio, real, frequency, format, channels, chunkSize);
+}
+int SDL_Init(Uint32 flags) {
+    static auto real = realFunction<int (*)(Uint32)>("SDL_Init");
+    return timed(Init, real, flags);
+}
+SDL_Surface* IMG_Load(const char* file) {
+    static auto real = realFunction<SDL_Surface* (*)(const char*)>("IMG_Load");
+    return timed(DecodePng, real, file);
+}
+SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* source, int freeSource) {
+    static auto real = realFunction<SDL_Surface* (*)(SDL_RWops*, int)>("SDL_LoadBMP_RW");
+    return timed(DecodeBmp, real, source, freeSource);
+}
+SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
+    static auto real = realFunction<SDL_Surface* (*)(SDL_Surface*)>("SDL_DisplayFormat");
+    return timed(Convert, real, surface);
+}
+Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* source, int freeSource) {
+    static auto real = realFunction<Mix_Chunk* (*)(SDL_RWops*, int)>("Mix_LoadWAV_RW");
+    return timed(LoadSound, real, source, freeSource);
+}
+Mix_Music* Mix_LoadMUS(const char* file) {
+    static auto real = realFunction<Mix_Music* (*)(const char*)>("Mix_LoadMUS");
+    return timed(LoadMusic, real, file);
+}
+}
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return child(std::atof(argv[2]), argv[3]);
 
-    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    std::string reportPath = "/tmp/ninefold-startup-" + std::to_string(getpid());
-    std::vector<double> titles, menus;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string reportPath = "/tmp/ninefold-startup-" + std::to_string(getpid());
+    std::vector<double> entries, titles, titleCpus, menus;
+    std::vector<std::vector<double>> parts(PartCount);
+    int partCalls[PartCount] = {};
     long peak = 0;
     for (int run = 0; run < runs; ++run) {
-        double started = nowMs();
-        pid_t pid = fork();
+        const double started = wallMs();
+        const pid_t pid = fork();
         if (pid == 0) {
-            std::string startedText = std::to_string(started);
+            const std::string startedText = std::to_string(started);
             execl("/proc/self/exe", argv[0], "--child", startedText.c_str(), reportPath.c_str(), nullptr);
             _exit(127);
         }
         int status = 0;
         waitpid(pid, &status, 0);
         FILE* report = std::fopen(reportPath.c_str(), "r");
-        double title = 0, menu = 0;
+        double entry = 0, title = 0, titleCpu = 0, menu = 0;
         long kb = 0;
-        if (!report || std::fscanf(report, "%lf %lf %ld", &title, &menu, &kb) != 3) {
+        bool read = report && std::fscanf(report, "%lf %lf %lf %lf %ld", &entry, &title, &titleCpu, &menu, &kb) == 5;
+        for (int part = 0; read && part < PartCount; ++part) {
+            double ms = 0;
+            read = std::fscanf(report, "%lf %d", &ms, &partCalls[part]) == 2;
+            parts[part].push_back(ms);
+        }
+        if (report) std::fclose(report);
+        if (!read) {
             std::fprintf(stderr, "run %d failed (status %d)\n", run, status);
             return 1;
         }
-        std::fclose(report);
+        entries.push_back(entry);
         titles.push_back(title);
+        titleCpus.push_back(titleCpu);
         menus.push_back(menu);
         peak = std::max(peak, kb);
     }
     std::remove(reportPath.c_str());
-    std::sort(titles.begin(), titles.end());
-    std::sort(menus.begin(), menus.end());
-    std::printf("video driver: %s\n", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default");
-    std::printf("process start to first title frame: median %.1f ms, worst %.1f ms (%d runs)\n",
-                titles[titles.size() / 2], titles.back(), runs);
-    std::printf("process start to first menu frame (title skipped at once): median %.1f ms\n",
-                menus[menus.size() / 2]);
-    std::printf("peak RSS at the menu: %.1f MiB\n", peak / 1024.0);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::printf("video driver %s, %d runs, each a fresh process\n", driver ? driver : "default", runs);
+    const Figures title = figuresOf(titles);
+    std::printf("process start to first title frame: median %.1f ms, best %.1f, worst %.1f (goal under 500 ms: %s)\n",
+                title.median, *std::min_element(titles.begin(), titles.end()), title.worst,
+                title.median < 500 ? "met" : "MISSED");
+    std::printf("  CPU time of the process to its first title frame: median %.1f ms, best %.1f\n", median(titleCpus),
+                *std::min_element(titleCpus.begin(), titleCpus.end()));
+    std::printf("  where it goes (medians): exec and linking to main %.1f ms", median(entries));
+    double accounted = median(entries);
+    for (int part = 0; part < PartCount; ++part) {
+        if (partCalls[part] == 0) continue;
+        const double ms = median(parts[part]);
+        accounted += ms;
+        std::printf(", %s %.1f ms (%d calls)", partNames[part], ms, partCalls[part]);
+    }
+    std::printf(", the rest %.1f ms\n", title.median - accounted);
+    std::printf("title's last frame to the menu's first frame: median %.1f ms, worst %.1f ms\n", median(menus),
+                figuresOf(menus).worst);
+    std::printf("peak RSS at the menu: %.1f MiB (goal under 200 MB: %s)\n", peak / 1024.0,
+                peak * 1024.0 < 200e6 ? "met" : "MISSED");
     return 0;
 }

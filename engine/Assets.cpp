@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cerrno>
@@ -47,6 +48,19 @@ SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
     if (!loaded) cannotLoad(path);
     setKey(loaded, r, g, b);
     return toDisplayFormat(path, loaded);
+}
+
+SDL_Surface* copyImage(SDL_Surface* image) {
+    SDL_Surface* copy = SDL_ConvertSurface(image, image->format, image->flags);
+    if (!copy) cannotLoad("a copy of a loaded picture");
+    return copy;
+}
+
+void loadImageSequence(SDL_Surface** images, const int* numbers, int count, std::string (*path)(int number)) {
+    for (int i = 0; i < count; ++i) {
+        const int* first = std::find(numbers, numbers + i, numbers[i]);
+        images[i] = first != numbers + i ? copyImage(images[first - numbers]) : loadImage(path(numbers[i]).c_str());
+    }
 }
 
 SDL_Surface* loadBitmap(const char* path) {

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+
 // How every image, sound and music file is loaded. A file that is missing or
 // cannot be decoded stops the program with "Cannot load <path>: <reason>" and
 // exit code 1: running on with a null surface would only crash later.
@@ -10,6 +12,13 @@
 SDL_Surface* loadImage(const char* path);
 // PNG with the exact colour (r, g, b) transparent.
 SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
+// A surface of its own with the same pixels, format and colour key: far
+// cheaper than decoding the file again.
+SDL_Surface* copyImage(SDL_Surface* image);
+// Fills images[0..count) with the PNG pictures path(numbers[i]), unkeyed, for
+// an animation that shows some pictures more than once (back and forth):
+// each picture is decoded once and a repeat gets a copy.
+void loadImageSequence(SDL_Surface** images, const int* numbers, int count, std::string (*path)(int number));
 // BMP drawn without transparency.
 SDL_Surface* loadBitmap(const char* path);
 // BMP with the exact colour (r, g, b) transparent.

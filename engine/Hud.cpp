@@ -9,6 +9,8 @@
 Hud::Hud(SDL_Surface* screen) : screen(screen) {
     frameImage = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
     bossFrameImage = loadImageKeyed("./Images/Contour/Contour21.png", 255, 255, 0);
+    frameBands = new BandedImage(frameImage);
+    bossFrameBands = new BandedImage(bossFrameImage);
     lifePanel = new LifePanel(screen, 10, 55);
     bossBar = new BossLifeBar(screen, 512, 80);
     scoreDigits = new DigitFont(screen, 510, 50, false);
@@ -16,6 +18,8 @@ Hud::Hud(SDL_Surface* screen) : screen(screen) {
 }
 
 Hud::~Hud() {
+    delete frameBands;
+    delete bossFrameBands;
     freeImage(frameImage);
     freeImage(bossFrameImage);
     delete lifePanel;
@@ -24,7 +28,7 @@ Hud::~Hud() {
 }
 
 void Hud::draw(int lives, int bossLevel, int score, bool bossPhase) {
-    blitAt(bossPhase ? bossFrameImage : frameImage, screen, frameRect);
+    (bossPhase ? bossFrameBands : frameBands)->draw(screen, frameRect);
     scoreDigits->drawNumber(score);
     lifePanel->draw(lives);
     bossBar->draw(bossLevel);

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+class BandedImage;
 class BossLifeBar;
 class DigitFont;
 class LifePanel;
@@ -20,6 +21,9 @@ private:
     SDL_Surface* screen;
     SDL_Surface* frameImage;
     SDL_Surface* bossFrameImage;
+    // The frames drawn without going over their see-through playfield.
+    BandedImage* frameBands;
+    BandedImage* bossFrameBands;
     LifePanel* lifePanel;
     BossLifeBar* bossBar;
     DigitFont* scoreDigits;

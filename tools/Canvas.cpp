@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <png.h>
+
 #include "Manifest.h"
 
 namespace art {
@@ -43,23 +45,41 @@ void record(const std::string& relative, const char* format, int width, int heig
     recordAsset(r);
 }
 
+// The game decodes every picture before its first frame, so the files are
+// written for a fast decode: each row filtered with Sub or Up (cheap to undo,
+// unlike the Paeth and Average filters a default writer also tries) and
+// compressed hard, which keeps them as small as the default mix.
 void writePixelsAsPng(const std::vector<Rgb>& pixels, int width, int height,
                       const std::string& full) {
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) cannotWrite(full);
-    unsigned char* data = cairo_image_surface_get_data(out);
-    const int stride = cairo_image_surface_get_stride(out);
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) {
-            const Rgb& p = pixels[y * width + x];
-            row[x] = 0xff000000u | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b;
-        }
+    // Made before the jump point, so a libpng error skips no destructor.
+    std::vector<png_byte> row(size_t(width) * 3);
+    FILE* file = std::fopen(full.c_str(), "wb");
+    if (!file) cannotWrite(full);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        cannotWrite(full);
     }
-    cairo_surface_mark_dirty(out);
-    const cairo_status_t status = cairo_surface_write_to_png(out, full.c_str());
-    cairo_surface_destroy(out);
-    if (status != CAIRO_STATUS_SUCCESS) cannotWrite(full);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb& p = pixels[size_t(y) * width + x];
+            row[size_t(x) * 3] = p.r;
+            row[size_t(x) * 3 + 1] = p.g;
+            row[size_t(x) * 3 + 2] = p.b;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) cannotWrite(full);
 }
 
 // One box pass over `n` pixels of four interleaved channels; zero outside.
@@ -567,6 +587,14 @@ void writeKeyedPng(const Canvas& canvas, const std::string& root, const std::str
     const std::string full = preparePath(root, relative);
     writePixelsAsPng(canvas.flattenKeyed(key), canvas.width(), canvas.height(), full);
     record(relative, "png", canvas.width(), canvas.height(), &key);
+}
+
+void writeTranslucentPng(const Canvas& canvas, const std::string& root, const std::string& relative) {
+    const std::string full = preparePath(root, relative);
+    cairo_surface_flush(canvas.surface());
+    if (cairo_surface_write_to_png(canvas.surface(), full.c_str()) != CAIRO_STATUS_SUCCESS)
+        cannotWrite(full);
+    record(relative, "png", canvas.width(), canvas.height(), nullptr);
 }
 
 std::vector<uint8_t> encodeBmp(const std::vector<Rgb>& pixels, int width, int height) {

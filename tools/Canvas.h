@@ -174,6 +174,9 @@ void writeKeyedPng(const Canvas& canvas, const std::string& root, const std::str
                    const Rgb& key = blackKey);
 void writeKeyedBmp(const Canvas& canvas, const std::string& root, const std::string& relative,
                    const Rgb& key = blackKey);
+// Keeps the canvas's alpha, for pictures shown outside the game (the
+// desktop icon), where see-through corners matter.
+void writeTranslucentPng(const Canvas& canvas, const std::string& root, const std::string& relative);
 // An opaque 24-bit BMP, for bitmaps the game draws without a colour key.
 void writeBmp(const Canvas& canvas, const std::string& root, const std::string& relative);
 // 24-bit uncompressed BMP bytes, bottom-up rows padded to four bytes.
