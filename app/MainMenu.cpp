@@ -13,15 +13,8 @@
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
 #include "stages/GamePad.h"
-#include "stages/Stage1.h"
-#include "stages/Stage2.h"
-#include "stages/Stage3.h"
-#include "stages/Stage4.h"
-#include "stages/Stage5.h"
-#include "stages/Stage6.h"
-#include "stages/Stage7.h"
-#include "stages/Stage8.h"
-#include "stages/Stage9.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
 
 namespace {
 
@@ -110,15 +103,7 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
     menuMusic = loadMusic("Sound/Menu.ogg");
-    stages[0] = new Stage1(screen, framePeriodMs);
-    stages[1] = new Stage2(screen, framePeriodMs);
-    stages[2] = new Stage3(screen, framePeriodMs);
-    stages[3] = new Stage4(screen, framePeriodMs);
-    stages[4] = new Stage5(screen, framePeriodMs);
-    stages[5] = new Stage6(screen, framePeriodMs);
-    stages[6] = new Stage7(screen, framePeriodMs);
-    stages[7] = new Stage8(screen, framePeriodMs);
-    stages[8] = new Stage9(screen, framePeriodMs);
+    for (int k = 0; k < stageCount; ++k) stages[k] = createStage(k + 1, screen, framePeriodMs);
 }
 
 MainMenu::~MainMenu() {

@@ -12,15 +12,8 @@
 #include "enemies/Enemy.h"
 #include "engine/Seam.h"
 #include "hero/Hero.h"
-#include "stages/Stage1.h"
-#include "stages/Stage2.h"
-#include "stages/Stage3.h"
-#include "stages/Stage4.h"
-#include "stages/Stage5.h"
-#include "stages/Stage6.h"
-#include "stages/Stage7.h"
-#include "stages/Stage8.h"
-#include "stages/Stage9.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
 
 namespace {
 
@@ -163,17 +156,8 @@ SDL_Surface* openGameScreen(bool fullScreen, bool audio) {
 }
 
 StageLoop* makeStage(int number, SDL_Surface* screen) {
-    switch (number) {
-    case 2: return new Stage2(screen, 13);
-    case 3: return new Stage3(screen, 13);
-    case 4: return new Stage4(screen, 13);
-    case 5: return new Stage5(screen, 13);
-    case 6: return new Stage6(screen, 13);
-    case 7: return new Stage7(screen, 13);
-    case 8: return new Stage8(screen, 13);
-    case 9: return new Stage9(screen, 13);
-    default: return new Stage1(screen, 13);
-    }
+    StageLoop* stage = createStage(number, screen, 13);
+    return stage ? stage : createStage(1, screen, 13);
 }
 
 int objectsInPlay(const StageLoop& stage) {

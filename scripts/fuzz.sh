@@ -13,16 +13,7 @@ shift $(($# > 0 ? 1 : 0))
 # What configuring the project needs, plus clang and its libFuzzer runtime.
 packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
           libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libcairo2-dev libvorbis-dev)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  as_root=()
-  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-packages.sh" "${packages[@]}"
 
 build="$root/build-fuzz"
 if [ ! -f "$build/CMakeCache.txt" ]; then

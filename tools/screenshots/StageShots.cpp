@@ -15,35 +15,13 @@
 #include "Autopilot.h"
 #include "enemies/Enemy.h"
 #include "engine/VirtualSeam.h"
-#include "stages/Stage1.h"
-#include "stages/Stage2.h"
-#include "stages/Stage3.h"
-#include "stages/Stage4.h"
-#include "stages/Stage5.h"
-#include "stages/Stage6.h"
-#include "stages/Stage7.h"
-#include "stages/Stage8.h"
-#include "stages/Stage9.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
 
 namespace {
 
 // The report's tally is complete well before the clear sequence ends.
 const int reportFrame = 700;
-
-StageLoop* makeStage(int number, SDL_Surface* screen) {
-    switch (number) {
-    case 1: return new Stage1(screen, 13);
-    case 2: return new Stage2(screen, 13);
-    case 3: return new Stage3(screen, 13);
-    case 4: return new Stage4(screen, 13);
-    case 5: return new Stage5(screen, 13);
-    case 6: return new Stage6(screen, 13);
-    case 7: return new Stage7(screen, 13);
-    case 8: return new Stage8(screen, 13);
-    case 9: return new Stage9(screen, 13);
-    default: return nullptr;
-    }
-}
 
 void push(SDLKey key) {
     SDL_Event event = {};
@@ -108,7 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    std::unique_ptr<StageLoop> stage(makeStage(number, screen));
+    std::unique_ptr<StageLoop> stage(createStage(number, screen, 13));
     // The lives of a game started from the stage list.
     stage->setLives(24);
     ShotSeam seam(*stage, argv[2], report, boss ? std::atoi(argv[4]) : 0);
