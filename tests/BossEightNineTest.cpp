@@ -19,6 +19,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
@@ -87,26 +88,13 @@ protected:
     }
     // One frame; the bullets it added, in slot order.
     std::vector<Bullet*> fired() {
-        std::vector<Bullet*> before(boss->getBullets(), boss->getBullets() + boss->getBulletCapacity());
+        std::vector<Bullet*> before = bulletSlots(*boss);
         frame();
-        std::vector<Bullet*> added;
-        for (int i = 0; i < boss->getBulletCapacity(); ++i)
-            if (boss->getBullets()[i] && boss->getBullets()[i] != before[i]) added.push_back(boss->getBullets()[i]);
-        return added;
+        return bulletsAdded(*boss, before);
     }
-    void clearBullets() {
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) {
-            delete boss->getBullets()[i];
-            boss->getBullets()[i] = nullptr;
-        }
-    }
+    void clearBullets() { ::clearBullets(*boss); }
     // Fills every slot but the first `free` with bullets that never leave.
-    void fillSlotsLeaving(int free) {
-        for (int i = free; i < boss->getBulletCapacity(); ++i)
-            if (!boss->getBullets()[i])
-                boss->getBullets()[i] =
-                    new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-    }
+    void fillSlotsLeaving(int free) { ::fillSlotsLeaving(*boss, free, screen, dot); }
     // One frame with the volley channel watched: did it play the shot sound?
     bool frameSounds(std::vector<Bullet*>& added) {
         Mix_HaltChannel(-1);

@@ -20,6 +20,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
@@ -74,24 +75,13 @@ protected:
     }
     // One frame; the bullets it added, in slot order.
     std::vector<Bullet*> fired() {
-        std::vector<Bullet*> before(boss->getBullets(), boss->getBullets() + boss->getBulletCapacity());
+        std::vector<Bullet*> before = bulletSlots(*boss);
         frame();
-        std::vector<Bullet*> added;
-        for (int i = 0; i < boss->getBulletCapacity(); ++i)
-            if (boss->getBullets()[i] && boss->getBullets()[i] != before[i]) added.push_back(boss->getBullets()[i]);
-        return added;
+        return bulletsAdded(*boss, before);
     }
-    void clearBullets() {
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) {
-            delete boss->getBullets()[i];
-            boss->getBullets()[i] = nullptr;
-        }
-    }
+    void clearBullets() { ::clearBullets(*boss); }
     // Fills every slot but the first `free` with bullets that never leave.
-    void fillSlotsLeaving(int free) {
-        for (int i = free; i < boss->getBulletCapacity(); ++i)
-            if (!boss->getBullets()[i]) boss->getBullets()[i] = stillBullet();
-    }
+    void fillSlotsLeaving(int free) { ::fillSlotsLeaving(*boss, free, screen, dot); }
     Bullet* stillBullet() {
         return new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
     }

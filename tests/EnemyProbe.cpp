@@ -30,3 +30,28 @@ bool anyBullet(Enemy& enemy) {
         if (enemy.getBullets()[i]) return true;
     return false;
 }
+
+std::vector<Bullet*> bulletSlots(Enemy& enemy) {
+    return std::vector<Bullet*>(enemy.getBullets(), enemy.getBullets() + enemy.getBulletCapacity());
+}
+
+std::vector<Bullet*> bulletsAdded(Enemy& enemy, const std::vector<Bullet*>& before) {
+    std::vector<Bullet*> added;
+    for (int i = 0; i < enemy.getBulletCapacity(); ++i)
+        if (enemy.getBullets()[i] && enemy.getBullets()[i] != before[i]) added.push_back(enemy.getBullets()[i]);
+    return added;
+}
+
+void clearBullets(Enemy& enemy) {
+    for (int i = 0; i < enemy.getBulletCapacity(); ++i) {
+        delete enemy.getBullets()[i];
+        enemy.getBullets()[i] = nullptr;
+    }
+}
+
+void fillSlotsLeaving(Enemy& enemy, int free, SDL_Surface* screen, SDL_Surface* image) {
+    for (int i = free; i < enemy.getBulletCapacity(); ++i)
+        if (!enemy.getBullets()[i])
+            enemy.getBullets()[i] =
+                new Bullet(screen, image, image, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+}

@@ -14,3 +14,11 @@ std::vector<bool> occupied(Enemy& enemy);
 // The slots that hold a bullet now and did not in `before`.
 std::vector<int> newBullets(Enemy& enemy, const std::vector<bool>& before);
 bool anyBullet(Enemy& enemy);
+
+// The enemy's bullet slots as they stand, to compare with after a frame.
+std::vector<Bullet*> bulletSlots(Enemy& enemy);
+// The bullets in slots that were empty or held another bullet in `before`, in slot order.
+std::vector<Bullet*> bulletsAdded(Enemy& enemy, const std::vector<Bullet*>& before);
+void clearBullets(Enemy& enemy);
+// Fills every empty slot but the first `free` with bullets that never leave.
+void fillSlotsLeaving(Enemy& enemy, int free, SDL_Surface* screen, SDL_Surface* image);
