@@ -10,6 +10,7 @@
 
 #include "AudioFiles.h"
 #include "Generator.h"
+#include "Instruments.h"
 #include "Manifest.h"
 #include "Synth.h"
 
@@ -17,63 +18,12 @@ using namespace synth;
 
 namespace {
 
-Patch brassPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 3;
-    p.detuneCents = 12.f;
-    p.spread = 0.6f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.f;
-    p.filterEnvOctaves = 1.8f;
-    p.filterEnv = {0.05f, 0.6f, 0.45f, 0.3f};
-    p.keyTrack = 0.6f;
-    p.amp = {0.02f, 1.f, 0.8f, 0.25f};
-    p.vibratoCents = 10.f;
+// The stage brass, speaking sooner: a fanfare has no time to wait for it.
+Patch quickBrassPatch(float cutoff) {
+    Patch p = brassPatch(cutoff);
+    p.filterEnv.attack = 0.05f;
+    p.amp.attack = 0.02f;
     p.vibratoDelay = 0.3f;
-    return p;
-}
-
-Patch stringsPatch(float cutoff, float attack) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 4;
-    p.detuneCents = 16.f;
-    p.spread = 0.8f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 0.7f;
-    p.amp = {attack, 2.f, 0.85f, 0.8f};
-    p.vibratoCents = 8.f;
-    p.vibratoDelay = 0.4f;
-    return p;
-}
-
-// An electric piano: a bell-like FM tine whose brightness fades as it rings.
-Patch pianoPatch(float decay) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.fmRatio = 1.f;
-    p.fmIndex = 2.4f;
-    p.fmDecay = decay * 0.35f;
-    p.unison = 2;
-    p.detuneCents = 5.f;
-    p.spread = 0.5f;
-    p.amp = {0.002f, decay, 0.f, 0.5f};
-    return p;
-}
-
-Patch bassPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.subLevel = 0.6f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.f;
-    p.filterEnvOctaves = 1.5f;
-    p.filterEnv = {0.002f, 0.3f, 0.f, 0.1f};
-    p.amp = {0.004f, 1.f, 0.75f, 0.15f};
     return p;
 }
 
@@ -98,7 +48,7 @@ Song adios() {
     s.tailSeconds = 3.f;
 
     // Degrees of D minor: 0 D, 1 E, 2 F, 3 G, 4 A, 5 Bb, 6 C, 6# C#.
-    Track melody = tone(Role::Melody, 1, pianoPatch(2.2f), 0.5f,
+    Track melody = tone(Role::Melody, 1, electricPianoPatch(2.2f), 0.5f,
                         {"7 - 6 - 5 - | 4 - - - 3 - | 5 - 4 - 2 - | 1 - - 0 -1# - | 0 - - - - -"},
                         "aaaaa");
     melody.gate = 1.f;
@@ -106,12 +56,12 @@ Song adios() {
     melody.delaySend = 0.15f;
     s.tracks.push_back(melody);
 
-    Track strings = tone(Role::Chord, 0, stringsPatch(1700.f, 0.6f), 0.16f, {"x-----", "x-----"}, "aaaab");
+    Track strings = tone(Role::Chord, 0, legatoStringsPatch(1700.f, 0.6f), 0.16f, {"x-----", "x-----"}, "aaaab");
     strings.gate = 1.f;
     strings.reverbSend = 0.45f;
     s.tracks.push_back(strings);
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(300.f), 0.5f, {"0 - - - - -"}, "aaaaa");
+    Track bass = tone(Role::ChordTones, -1, roundBassPatch(300.f), 0.5f, {"0 - - - - -"}, "aaaaa");
     bass.gate = 0.95f;
     s.tracks.push_back(bass);
 
@@ -148,24 +98,24 @@ Song victoryFanfare() {
     s.master.ceilingDb = -1.f;
     s.tailSeconds = 0.9f;
 
-    Track lead = tone(Role::Melody, 0, brassPatch(1800.f), 0.55f, {"4 4 4 | 7 - - | 9 . 11 | 14 - - | - - ."}, "a");
+    Track lead = tone(Role::Melody, 0, quickBrassPatch(1800.f), 0.55f, {"4 4 4 | 7 - - | 9 . 11 | 14 - - | - - ."}, "a");
     lead.gate = 0.85f;
     lead.reverbSend = 0.3f;
     s.tracks.push_back(lead);
 
-    Track harmony = tone(Role::Melody, 0, brassPatch(1400.f), 0.4f, {"2 2 2 | 4 - - | 7 . 9 | 11 - - | - - ."}, "a");
+    Track harmony = tone(Role::Melody, 0, quickBrassPatch(1400.f), 0.4f, {"2 2 2 | 4 - - | 7 . 9 | 11 - - | - - ."}, "a");
     harmony.gate = 0.85f;
     harmony.pan = -0.3f;
     harmony.reverbSend = 0.3f;
     s.tracks.push_back(harmony);
 
-    Track low = tone(Role::Chord, -1, brassPatch(900.f), 0.22f, {"x.. X-- x-- X-- --."}, "a");
+    Track low = tone(Role::Chord, -1, quickBrassPatch(900.f), 0.22f, {"x.. X-- x-- X-- --."}, "a");
     low.gate = 0.9f;
     low.pan = 0.25f;
     low.reverbSend = 0.25f;
     s.tracks.push_back(low);
 
-    Track bass = tone(Role::ChordTones, -2, bassPatch(400.f), 0.5f, {". . . | 0 - - | 0 - - | 0 - - | - - ."}, "a");
+    Track bass = tone(Role::ChordTones, -2, roundBassPatch(400.f), 0.5f, {". . . | 0 - - | 0 - - | 0 - - | - - ."}, "a");
     s.tracks.push_back(bass);
 
     Track timpani = drum(Drum::Tom, 0.9f, {"xxx X.. x.x X.. ..."}, "a");
@@ -182,25 +132,6 @@ Song victoryFanfare() {
     crash.reverbSend = 0.3f;
     s.tracks.push_back(crash);
     return s;
-}
-
-Patch leadPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 3;
-    p.detuneCents = 14.f;
-    p.spread = 0.35f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.1f;
-    p.filterEnvOctaves = 1.5f;
-    p.filterEnv = {0.005f, 0.5f, 0.3f, 0.2f};
-    p.keyTrack = 0.5f;
-    p.amp = {0.006f, 0.8f, 0.75f, 0.18f};
-    p.vibratoCents = 14.f;
-    p.vibratoHz = 5.3f;
-    p.vibratoDelay = 0.25f;
-    return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +159,7 @@ Song finalTheme() {
         "5 - - - 7 - - - 9 - - - 11 - 9 - | 10 - - - - - 9 - 7 - - - 5 - - - |"
         "4 - - - 7 - - - 9 - - - 11 - 12 - | 11 - - - - - 8 - 6 - - - 8 - 11 - |"
         "12 - - - 10 - - - 9 - - - 7 - - - | 8 - - - - - - - 6 - - - 4 - - -";
-    Track lead = tone(Role::Melody, 1, brassPatch(2400.f), 0.45f,
+    Track lead = tone(Role::Melody, 1, quickBrassPatch(2400.f), 0.45f,
                       {theme,
                        "9 - - - - - 7 - 5 - - - 7 - 9 - | 10 - - - - - - - 7 - - - 5 - - - |"
                        "4 - - - 7 - - - 9 - - - 7 - - - | 8 - - - - - - - 11 - - - 10 - 8 - |"
@@ -244,7 +175,7 @@ Song finalTheme() {
     upper.delaySend = 0.3f;
     s.tracks.push_back(upper);
 
-    Track strings = tone(Role::ChordTones, 0, stringsPatch(2400.f, 0.01f), 0.16f,
+    Track strings = tone(Role::ChordTones, 0, legatoStringsPatch(2400.f, 0.01f), 0.16f,
                          {"0 1 2 3 2 1 0 1 2 3 4 3 2 1 2 3"}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
     strings.patch.amp = {0.01f, 0.3f, 0.6f, 0.12f};
     strings.gate = 0.6f;
@@ -253,7 +184,7 @@ Song finalTheme() {
     strings.duck = 0.3f;
     s.tracks.push_back(strings);
 
-    Track horns = tone(Role::Chord, 0, brassPatch(1600.f), 0.15f,
+    Track horns = tone(Role::Chord, 0, quickBrassPatch(1600.f), 0.15f,
                        {"x-------x-------", "X.....X.....X.X.", "X-------X---X---"},
                        "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa cccccccc");
     horns.gate = 0.8f;
@@ -261,7 +192,7 @@ Song finalTheme() {
     horns.duck = 0.3f;
     s.tracks.push_back(horns);
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(380.f), 0.7f,
+    Track bass = tone(Role::ChordTones, -1, roundBassPatch(380.f), 0.7f,
                       {"0 . 0 . 0 . 0 . 0 . 0 . 3 . 2 .", "0 0 0 0 0 0 0 0 0 0 0 0 3 3 2 2"},
                       "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
     bass.gate = 0.7f;
@@ -274,15 +205,10 @@ Song finalTheme() {
     bells.pan = -0.35f;
     s.tracks.push_back(bells);
 
-    Track riser = tone(Role::Melody, 1, Patch{}, 0.12f, {"0 - - - - - - - - - - - - - - -"},
+    Track riser = tone(Role::Melody, 1, riserPatch(1.6f), 0.12f, {"0 - - - - - - - - - - - - - - -"},
                        "........ ........ ........ ........ .......a");
-    riser.patch.wave = Wave::Noise;
-    riser.patch.filter = FilterMode::Bandpass;
     riser.patch.cutoff = 500.f;
-    riser.patch.resonance = 2.f;
     riser.patch.filterEnvOctaves = 4.f;
-    riser.patch.filterEnv = {1.6f, 0.1f, 1.f, 0.1f};
-    riser.patch.amp = {1.6f, 0.1f, 1.f, 0.05f};
     s.tracks.push_back(riser);
 
     Track kick = drum(Drum::Kick, 1.f, {"X...X...X...X...", "X.X.X...X.X.X.X."},
@@ -333,7 +259,7 @@ Song credits() {
     s.reverb.size = 0.86f;
     s.reverb.damping = 0.35f;
 
-    Track piano = tone(Role::ChordTones, 1, pianoPatch(1.8f), 0.26f,
+    Track piano = tone(Role::ChordTones, 1, electricPianoPatch(1.8f), 0.26f,
                        {"0 . 1 . 2 . 3 . 2 . 1 . 2 . 1 .", "0 . 2 . 1 . 3 . 0 . 2 . 1 . 3 ."},
                        "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa");
     piano.gate = 1.f;
@@ -342,13 +268,13 @@ Song credits() {
     piano.delaySend = 0.1f;
     s.tracks.push_back(piano);
 
-    Track strings = tone(Role::Chord, 1, stringsPatch(2000.f, 0.5f), 0.12f, {"x---------------"},
+    Track strings = tone(Role::Chord, 1, legatoStringsPatch(2000.f, 0.5f), 0.12f, {"x---------------"},
                          "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
     strings.gate = 1.f;
     strings.reverbSend = 0.45f;
     s.tracks.push_back(strings);
 
-    Track bass = tone(Role::ChordTones, 0, bassPatch(500.f), 0.55f,
+    Track bass = tone(Role::ChordTones, 0, roundBassPatch(500.f), 0.55f,
                       {"0 - - - - - - - 0 - - - 2 - - -", "0 - - - - - 0 - - - 2 - - - 1 -"},
                       "aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
     bass.gate = 0.9f;

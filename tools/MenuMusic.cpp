@@ -4,6 +4,7 @@
 // into the top of the loop.
 #include "AudioFiles.h"
 #include "Generator.h"
+#include "Instruments.h"
 #include "Synth.h"
 
 using namespace synth;
@@ -22,21 +23,10 @@ Track lead() {
     Track t;
     t.role = Role::Melody;
     t.octave = 1;  // degree 0 = A4
-    Patch& p = t.patch;
-    p.wave = Wave::Saw;
-    p.unison = 3;
-    p.detuneCents = 14.f;
-    p.spread = 0.35f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = 1800.f;
-    p.resonance = 1.1f;
-    p.filterEnvOctaves = 1.6f;
-    p.filterEnv = {0.005f, 0.5f, 0.3f, 0.2f};
-    p.keyTrack = 0.5f;
-    p.amp = {0.006f, 0.8f, 0.75f, 0.18f};
-    p.vibratoCents = 14.f;
-    p.vibratoHz = 5.2f;
-    p.vibratoDelay = 0.3f;
+    t.patch = leadPatch(1800.f);
+    t.patch.filterEnvOctaves = 1.6f;
+    t.patch.vibratoHz = 5.2f;
+    t.patch.vibratoDelay = 0.3f;
     t.gate = 0.92f;
     t.gain = 0.42f;
     t.delaySend = 0.32f;
@@ -60,15 +50,10 @@ Track bell() {
     Track t;
     t.role = Role::Melody;
     t.octave = 1;
-    Patch& p = t.patch;
-    p.wave = Wave::Fm;
-    p.fmRatio = 3.5f;  // inharmonic partials: glassy, bell-like
-    p.fmIndex = 2.2f;
-    p.fmDecay = 0.5f;
-    p.unison = 2;
-    p.detuneCents = 7.f;
-    p.spread = 0.6f;
-    p.amp = {0.001f, 1.4f, 0.f, 0.5f};
+    t.patch = bellPatch(3.5f, 2.2f, 1.4f);
+    t.patch.fmDecay = 0.5f;
+    t.patch.detuneCents = 7.f;
+    t.patch.amp.release = 0.5f;
     t.gate = 1.f;
     t.gain = 0.22f;
     t.pan = -0.1f;
@@ -88,15 +73,11 @@ Track arp() {
     Track t;
     t.role = Role::ChordTones;
     t.octave = 0;
-    Patch& p = t.patch;
-    p.wave = Wave::Pulse;
-    p.pulseWidth = 0.32f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = 700.f;
-    p.resonance = 1.6f;
-    p.filterEnvOctaves = 2.6f;
-    p.filterEnv = {0.001f, 0.22f, 0.f, 0.1f};
-    p.amp = {0.002f, 0.45f, 0.f, 0.08f};
+    t.patch = pluckPatch(700.f);
+    t.patch.pulseWidth = 0.32f;
+    t.patch.resonance = 1.6f;
+    t.patch.filterEnv.decay = 0.22f;
+    t.patch.amp.decay = 0.45f;
     t.gate = 0.6f;
     t.gain = 0.26f;
     t.pan = 0.15f;
@@ -112,15 +93,8 @@ Track pad() {
     Track t;
     t.role = Role::Chord;
     t.octave = 0;
-    Patch& p = t.patch;
-    p.wave = Wave::Saw;
-    p.unison = 4;
-    p.detuneCents = 22.f;
-    p.spread = 0.9f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = 1300.f;
-    p.resonance = 0.8f;
-    p.amp = {0.18f, 1.5f, 0.8f, 0.5f};
+    t.patch = padPatch(1300.f);
+    t.patch.amp = {0.18f, 1.5f, 0.8f, 0.5f};
     t.gate = 1.f;
     t.gain = 0.11f;
     t.reverbSend = 0.45f;
@@ -134,16 +108,10 @@ Track bass() {
     Track t;
     t.role = Role::ChordTones;
     t.octave = -2;  // A1
-    Patch& p = t.patch;
-    p.wave = Wave::Saw;
-    p.subLevel = 0.7f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = 260.f;
-    p.resonance = 1.2f;
-    p.filterEnvOctaves = 2.4f;
-    p.filterEnv = {0.001f, 0.25f, 0.f, 0.1f};
-    p.amp = {0.002f, 0.6f, 0.7f, 0.05f};
-    p.drive = 0.3f;
+    t.patch = punchyBassPatch(260.f, 0.3f);
+    t.patch.subLevel = 0.7f;
+    t.patch.filterEnvOctaves = 2.4f;
+    t.patch.filterEnv.decay = 0.25f;
     t.gain = 1.0f;
     t.duck = 0.25f;
     t.patterns = {

@@ -12,244 +12,13 @@
 
 #include "AudioFiles.h"
 #include "Generator.h"
+#include "Instruments.h"
 #include "Manifest.h"
 #include "Synth.h"
 
 using namespace synth;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Voices shared by the tracks; each track adjusts what it needs.
-
-Patch bassPatch(float cutoff, float drive) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.subLevel = 0.6f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.2f;
-    p.filterEnvOctaves = 2.2f;
-    p.filterEnv = {0.001f, 0.22f, 0.f, 0.1f};
-    p.amp = {0.002f, 0.6f, 0.7f, 0.05f};
-    p.drive = drive;
-    return p;
-}
-
-Patch padPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 4;
-    p.detuneCents = 22.f;
-    p.spread = 0.9f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 0.8f;
-    p.amp = {0.3f, 2.f, 0.8f, 0.6f};
-    return p;
-}
-
-Patch pluckPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Pulse;
-    p.pulseWidth = 0.3f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.5f;
-    p.filterEnvOctaves = 2.6f;
-    p.filterEnv = {0.001f, 0.2f, 0.f, 0.1f};
-    p.amp = {0.002f, 0.4f, 0.f, 0.08f};
-    return p;
-}
-
-Patch leadPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 3;
-    p.detuneCents = 14.f;
-    p.spread = 0.35f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.1f;
-    p.filterEnvOctaves = 1.5f;
-    p.filterEnv = {0.005f, 0.5f, 0.3f, 0.2f};
-    p.keyTrack = 0.5f;
-    p.amp = {0.006f, 0.8f, 0.75f, 0.18f};
-    p.vibratoCents = 14.f;
-    p.vibratoHz = 5.3f;
-    p.vibratoDelay = 0.25f;
-    return p;
-}
-
-// Power-chord "guitar": every note saturated on its own, so the chord
-// stays clear instead of turning to mud.
-Patch crunchPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 2;
-    p.detuneCents = 10.f;
-    p.spread = 0.8f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.3f;
-    p.filterEnvOctaves = 1.2f;
-    p.filterEnv = {0.001f, 0.15f, 0.f, 0.1f};
-    p.amp = {0.002f, 0.5f, 0.6f, 0.06f};
-    p.drive = 0.9f;
-    return p;
-}
-
-Patch brassPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 3;
-    p.detuneCents = 12.f;
-    p.spread = 0.6f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.f;
-    p.filterEnvOctaves = 1.8f;
-    p.filterEnv = {0.06f, 0.6f, 0.45f, 0.3f};
-    p.keyTrack = 0.6f;
-    p.amp = {0.03f, 1.f, 0.8f, 0.25f};
-    p.vibratoCents = 10.f;
-    p.vibratoDelay = 0.35f;
-    return p;
-}
-
-// Pipe organ: fundamental, octave, twelfth and fifteenth, a little of the
-// higher ranks.
-Patch organPatch() {
-    Patch p;
-    p.wave = Wave::Additive;
-    p.harmonics = {1.f, 0.8f, 0.5f, 0.55f, 0.f, 0.3f, 0.f, 0.25f};
-    p.unison = 2;
-    p.detuneCents = 4.f;
-    p.spread = 0.7f;
-    p.amp = {0.04f, 1.f, 1.f, 0.35f};
-    return p;
-}
-
-// A rising wash of noise that leads into the next section.
-Patch riserPatch(float seconds) {
-    Patch p;
-    p.wave = Wave::Noise;
-    p.filter = FilterMode::Bandpass;
-    p.cutoff = 300.f;
-    p.resonance = 2.f;
-    p.filterEnvOctaves = 5.f;
-    p.filterEnv = {seconds, 0.1f, 1.f, 0.1f};
-    p.amp = {seconds, 0.1f, 1.f, 0.05f};
-    return p;
-}
-
-// A breathy flute for the cave: mostly fundamental, a trace of breath.
-Patch flutePatch() {
-    Patch p;
-    p.wave = Wave::Additive;
-    p.harmonics = {1.f, 0.3f, 0.12f, 0.05f};
-    p.noiseLevel = 0.05f;
-    p.amp = {0.08f, 1.5f, 0.8f, 0.4f};
-    p.vibratoCents = 18.f;
-    p.vibratoHz = 4.8f;
-    p.vibratoDelay = 0.3f;
-    return p;
-}
-
-// A wordless "ah": the partials a sung vowel leans on, slow to speak.
-Patch choirPatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Additive;
-    p.harmonics = {0.6f, 1.f, 0.8f, 0.45f, 0.3f, 0.2f, 0.12f, 0.08f};
-    p.unison = 4;
-    p.detuneCents = 18.f;
-    p.spread = 0.9f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.amp = {0.25f, 2.f, 0.9f, 0.7f};
-    p.vibratoCents = 12.f;
-    p.vibratoHz = 5.f;
-    p.vibratoDelay = 0.2f;
-    return p;
-}
-
-Patch stringsPatch(float cutoff) {
-    Patch p = padPatch(cutoff);
-    p.unison = 3;
-    p.detuneCents = 14.f;
-    p.amp = {0.01f, 0.3f, 0.6f, 0.12f};
-    return p;
-}
-
-// Struck metal: inharmonic FM that rings like a girder.
-Patch metalPatch(float decay) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.fmRatio = 1.41f;
-    p.fmIndex = 5.f;
-    p.fmDecay = decay * 0.5f;
-    p.noiseLevel = 0.08f;
-    p.amp = {0.001f, decay, 0.f, decay * 0.5f};
-    return p;
-}
-
-// A burst of steam.
-Patch hissPatch() {
-    Patch p;
-    p.wave = Wave::Noise;
-    p.filter = FilterMode::Highpass;
-    p.cutoff = 4000.f;
-    p.resonance = 0.8f;
-    p.amp = {0.005f, 0.18f, 0.f, 0.05f};
-    return p;
-}
-
-// Detuned saws growling under a low cutoff: the rolling bass of fast
-// breakbeat tracks.
-Patch reesePatch(float cutoff) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 3;
-    p.detuneCents = 25.f;
-    p.spread = 0.3f;
-    p.subLevel = 0.5f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = cutoff;
-    p.resonance = 1.4f;
-    p.amp = {0.005f, 1.f, 0.9f, 0.08f};
-    p.drive = 0.5f;
-    return p;
-}
-
-// A slapped bass: a bright snap that closes fast.
-Patch slapPatch() {
-    Patch p;
-    p.wave = Wave::Pulse;
-    p.pulseWidth = 0.4f;
-    p.subLevel = 0.5f;
-    p.filter = FilterMode::Lowpass;
-    p.cutoff = 260.f;
-    p.resonance = 1.8f;
-    p.filterEnvOctaves = 3.f;
-    p.filterEnv = {0.001f, 0.12f, 0.f, 0.05f};
-    p.amp = {0.001f, 0.5f, 0.5f, 0.04f};
-    p.drive = 0.3f;
-    return p;
-}
-
-// A sine that swims in pitch: the eerie voice of an empty station.
-Patch thereminPatch() {
-    Patch p;
-    p.wave = Wave::Sine;
-    p.subLevel = 0.f;
-    p.amp = {0.15f, 1.f, 0.9f, 0.5f};
-    p.vibratoCents = 35.f;
-    p.vibratoHz = 5.8f;
-    p.vibratoDelay = 0.1f;
-    p.pitchSemis = -1.f;
-    p.pitchTime = 0.08f;
-    return p;
-}
 
 // One note held for `bars` bars.
 std::string held(int bars, int stepsPerBar, const std::string& note = "0") {
@@ -276,7 +45,7 @@ Song deadTown() {
     s.master.loop = false;
     s.tailSeconds = 2.5f;
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(240.f, 0.45f), 0.75f,
+    Track bass = tone(Role::ChordTones, -1, punchyBassPatch(240.f, 0.45f), 0.75f,
                       {"0 . . . 0 . . . 0 . . . 0 . 0 .",
                        "0 . 0 0 0 . 0 0 0 . 0 0 3 . 2 .",
                        "0 - - - - - - - 0 - - - - - - -",
@@ -378,7 +147,7 @@ Song bossTheme() {
     s.delay.feedback = 0.3f;
     s.reverb.size = 0.78f;
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(300.f, 0.6f), 0.7f,
+    Track bass = tone(Role::ChordTones, -1, punchyBassPatch(300.f, 0.6f), 0.7f,
                       {"0 0 0 0 0 0 3 0 0 0 0 0 0 3 2 0",
                        "0 . 0 . 0 . 0 . 0 . 0 . 0 . 3 .",
                        "0 - - - - - 0 . 0 - - - 3 - 2 -",
@@ -548,7 +317,7 @@ Song happy() {
     arp.duck = 0.3f;
     s.tracks.push_back(arp);
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(420.f, 0.2f), 0.7f,
+    Track bass = tone(Role::ChordTones, -1, punchyBassPatch(420.f, 0.2f), 0.7f,
                       {"0 . 3 . 0 . 3 . 0 . 3 . 2 . 1 .", "0 - - - - - - - 0 - - - 2 - 1 -",
                        "0 - - - - - - - . . . . . . . ."},
                       "bbbb aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa aaaaaaaa aaac");
@@ -624,7 +393,7 @@ Song grotte() {
     drone.reverbSend = 0.5f;
     s.tracks.push_back(drone);
 
-    Track sub = tone(Role::ChordTones, -1, bassPatch(180.f, 0.f), 0.6f, {"0 - - - - - - - - - - - - - - -",
+    Track sub = tone(Role::ChordTones, -1, punchyBassPatch(180.f, 0.f), 0.6f, {"0 - - - - - - - - - - - - - - -",
                                                                      "0 - - - - - - - . . . . . . . ."},
                      "aaaa aaaaaaaa aaaaaaaa aab");
     sub.patch.amp = {0.2f, 2.f, 0.8f, 0.6f};
@@ -837,7 +606,7 @@ Song tranquilizer() {
     arp.pan = 0.3f;
     s.tracks.push_back(arp);
 
-    Track sub = tone(Role::ChordTones, -1, bassPatch(220.f, 0.f), 0.55f,
+    Track sub = tone(Role::ChordTones, -1, punchyBassPatch(220.f, 0.f), 0.55f,
                      {"0 - - - - - - - 0 - - - 2 - - -", "0 - - - - - - - - - - - - - - -"},
                      "bbbbbbbb bbbbbbbb aaaaaaaaaaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbb");
     sub.patch.amp = {0.05f, 2.f, 0.8f, 0.8f};
@@ -912,7 +681,7 @@ Song metroid() {
     s.master.loop = false;
     s.tailSeconds = 3.f;
 
-    Track heart = tone(Role::ChordTones, -1, bassPatch(160.f, 0.2f), 0.75f,
+    Track heart = tone(Role::ChordTones, -1, punchyBassPatch(160.f, 0.2f), 0.75f,
                        {"0 . . 0 . . . . . . . . . . . .", "0 - - - - - - - . . . . . . . ."},
                        "aaaa aaaaaaaa aaaaaaaa aaaa b");
     heart.gate = 0.5f;
@@ -1043,7 +812,7 @@ Song usine() {
     clap.tune = 0.85f;
     s.tracks.push_back(clap);
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(350.f, 0.8f), 0.65f,
+    Track bass = tone(Role::ChordTones, -1, punchyBassPatch(350.f, 0.8f), 0.65f,
                       {"0 0 0 0 3 0 0 0 0 0 0 0 3 0 1 0", "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0",
                        "0 - - - - - - - . . . . . . . ."},
                       ".... aaaaaaaa aaaaaaaa bbbb aaaa aaaaaaaa c");
@@ -1182,7 +951,7 @@ Song bossOne() {
     arp.duck = 0.35f;
     s.tracks.push_back(arp);
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(320.f, 0.5f), 0.72f,
+    Track bass = tone(Role::ChordTones, -1, punchyBassPatch(320.f, 0.5f), 0.72f,
                       {"0 . 0 3 . 0 3 . 0 . 0 3 . 0 2 .", "0 - - - - - - - 0 - - - 3 - 2 -",
                        "0 0 0 0 0 0 0 0 0 0 0 0 3 3 2 2"},
                       "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa cccc");
@@ -1356,7 +1125,7 @@ Song bossLast() {
     s.delay.feedback = 0.3f;
     s.reverb.size = 0.86f;
 
-    Track strings = tone(Role::ChordTones, 0, stringsPatch(2200.f), 0.18f,
+    Track strings = tone(Role::ChordTones, 0, staccatoStringsPatch(2200.f), 0.18f,
                          {"0 1 2 1 0 1 2 1 0 1 2 1 3 2 1 2"}, "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa");
     strings.gate = 0.7f;
     strings.pan = -0.2f;
@@ -1376,7 +1145,7 @@ Song bossLast() {
     organ.pan = 0.2f;
     s.tracks.push_back(organ);
 
-    Track bass = tone(Role::ChordTones, -1, bassPatch(300.f, 0.5f), 0.7f,
+    Track bass = tone(Role::ChordTones, -1, punchyBassPatch(300.f, 0.5f), 0.7f,
                       {"0 . 0 . 0 . 0 . 0 . 0 . 3 . 2 .", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 3 3"},
                       "aaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbbbbbbb");
     bass.gate = 0.7f;

@@ -1278,17 +1278,4 @@ Track drum(Drum d, float gain, std::vector<std::string> patterns, const std::str
     return t;
 }
 
-Patch bellPatch(float ratio, float index, float decay) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.fmRatio = ratio;
-    p.fmIndex = index;
-    p.fmDecay = decay * 0.4f;
-    p.unison = 2;
-    p.detuneCents = 6.f;
-    p.spread = 0.6f;
-    p.amp = {0.001f, decay, 0.f, decay * 0.4f};
-    return p;
-}
-
 }  // namespace synth

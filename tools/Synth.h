@@ -247,12 +247,10 @@ std::size_t songFrames(const Song& song);
 // last bars folded onto its start; a one-shot song keeps its tail.
 Stereo renderSong(const Song& song);
 
-// Building blocks every song uses.
+// Building blocks every song uses; the voices are in Instruments.h.
 Track tone(Role role, int octave, const Patch& patch, float gain, std::vector<std::string> patterns,
            const std::string& arrangement);
 Track drum(Drum d, float gain, std::vector<std::string> patterns, const std::string& arrangement);
-// An FM bell whose brightness and level fade over `decay` seconds.
-Patch bellPatch(float ratio, float index, float decay);
 
 // Runs job(0) .. job(count - 1) on every core, the heaviest first when
 // `weights` gives each job's cost. Jobs must not share what they write.
