@@ -19,6 +19,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "BossFixture.h"
 #include "EnemyProbe.h"
 #include "TestSupport.h"
 
@@ -36,86 +37,7 @@ std::unique_ptr<Boss> makeBoss9(SDL_Surface* screen) {
     return boss;
 }
 
-class BossEightNine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        boss.reset();  // its sounds go before the mixer does
-        if (audio) Mix_CloseAudio();
-        delete shots[0];
-        SDL_FreeSurface(dot);
-        std::srand(1);
-    }
-    // Opens the mixer so the boss loads real sounds and channel 3 can be watched.
-    void openAudio() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
-        audio = true;
-    }
-    bool frame() {
-        bool stays = boss->update();
-        seam.advance(13);
-        return stays;
-    }
-    void runTo(int phase, int phaseFrame = 0) {
-        int guard = 0;
-        while (!(boss->getPhase() == phase && boss->getPhaseFrame() == phaseFrame)) {
-            frame();
-            ASSERT_LT(++guard, 10000);
-        }
-    }
-    // A still hero shot of weapon `colour` on the boss's centre; what the hit test says.
-    int shoot(int damage, int colour = 0) {
-        SDL_Rect at = boss->getRect();
-        delete shots[0];
-        shots[0] = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2 - 1, at.y + at.h / 2 - 8, 3, 17), 0, 0, 1,
-                              0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[0]->setDamage(damage);
-        shots[0]->setColour(colour);
-        return boss->hitTest(shots, 1);
-    }
-    // Brings an engaged boss down to `hitPoints`, whatever colour it shows.
-    void woundTo(int hitPoints) {
-        int colour = boss->getColour();
-        boss->setColour(3);
-        ASSERT_EQ(shoot(boss->getHitPoints() - hitPoints), 0);
-        boss->setColour(colour);
-        ASSERT_EQ(boss->getHitPoints(), hitPoints);
-    }
-    // One frame; the bullets it added, in slot order.
-    std::vector<Bullet*> fired() {
-        std::vector<Bullet*> before = bulletSlots(*boss);
-        frame();
-        return bulletsAdded(*boss, before);
-    }
-    void clearBullets() { ::clearBullets(*boss); }
-    // Fills every slot but the first `free` with bullets that never leave.
-    void fillSlotsLeaving(int free) { ::fillSlotsLeaving(*boss, free, screen, dot); }
-    // One frame with the volley channel watched: did it play the shot sound?
-    bool frameSounds(std::vector<Bullet*>& added) {
-        Mix_HaltChannel(-1);
-        added = fired();
-        return Mix_Playing(3) != 0;
-    }
-    bool shows(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-        SDL_Surface* image = loadImageKeyed(path, r, g, b);
-        bool drawn = drawnAt(screen, image, boss->getRect().x, boss->getRect().y);
-        freeImage(image);
-        return drawn;
-    }
-
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
-    bool audio = false;
-    Bullet* shots[1] = {};
-    std::unique_ptr<Boss> boss;
-};
+using BossEightNine = BossFixture;
 
 // Boss8's guns, numbered 1 to 14, from the boss position.
 const int guns8[15][2] = {{0, 0},     {68, 153},  {279, 153}, {4, 165},  {110, 180},

@@ -13,6 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "BossFixture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -25,69 +26,7 @@ std::unique_ptr<Boss> makeBoss5(SDL_Surface* screen) {
     return std::make_unique<Boss5>(screen, 163, 1, 314, 344, 60, 25, 0);
 }
 
-class BossFourFive : public ::testing::Test {
-protected:
-    void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        delete shots[0];
-        SDL_FreeSurface(dot);
-    }
-    // A still hero shot on the boss's centre.
-    void aimShot(int damage) {
-        SDL_Rect at = boss->getRect();
-        delete shots[0];
-        shots[0] = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2 - 1, at.y + at.h / 2 - 8, 3, 17), 0, 0, 1,
-                              0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[0]->setDamage(damage);
-    }
-    // One hit that leaves the boss at `hitPoints`.
-    void hurtTo(int hitPoints) {
-        aimShot(boss->getHitPoints() - hitPoints);
-        ASSERT_EQ(boss->hitTest(shots, 1), 0);
-        ASSERT_EQ(boss->getHitPoints(), hitPoints);
-    }
-    bool frame() {
-        bool stays = boss->update();
-        seam.advance(13);
-        return stays;
-    }
-    // Runs frames until the boss is at `phase`, frame 0.
-    void runTo(int phase) {
-        int guard = 0;
-        while (!(boss->getPhase() == phase && boss->getPhaseFrame() == 0)) {
-            frame();
-            ASSERT_LT(++guard, 5000);
-        }
-    }
-    // Runs one frame; the bullets it added, in slot order.
-    std::vector<Bullet*> frameAdding() {
-        std::vector<bool> before(boss->getBulletCapacity());
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) before[i] = boss->getBullets()[i] != nullptr;
-        frame();
-        std::vector<Bullet*> added;
-        for (int i = 0; i < boss->getBulletCapacity(); ++i)
-            if (!before[i] && boss->getBullets()[i]) added.push_back(boss->getBullets()[i]);
-        return added;
-    }
-    bool shows(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-        SDL_Surface* image = loadImageKeyed(path, r, g, b);
-        bool drawn = drawnAt(screen, image, boss->getRect().x, boss->getRect().y);
-        freeImage(image);
-        return drawn;
-    }
-    void clearScreen() { SDL_FillRect(screen, nullptr, 0); }
-
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
-    Bullet* shots[1] = {};
-    std::unique_ptr<Boss> boss;
-};
+using BossFourFive = BossFixture;
 
 TEST_F(BossFourFive, BuildsUpUntouchableFromImageOneThenEngages) {
     struct Case {
@@ -108,8 +47,7 @@ TEST_F(BossFourFive, BuildsUpUntouchableFromImageOneThenEngages) {
         clearScreen();
         std::vector<int> shown;
         while (!boss->isEngaged()) {
-            aimShot(1);
-            ASSERT_EQ(boss->hitTest(shots, 1), -1);  // flies on through
+            ASSERT_EQ(shoot(1), -1);  // flies on through
             frame();
             if (boss->getDisplayState() == FourStates::Normal) shown.push_back(boss->getImageIndex());
             if (shown.size() == 1) {
@@ -128,8 +66,7 @@ TEST_F(BossFourFive, BuildsUpUntouchableFromImageOneThenEngages) {
         EXPECT_EQ(boss->getRect().x, start.x);
         EXPECT_EQ(boss->getRect().y, start.y);
         EXPECT_EQ(boss->getHitPoints(), 2000);
-        aimShot(1);
-        EXPECT_EQ(boss->hitTest(shots, 1), 0);
+        EXPECT_EQ(shoot(1), 0);
         EXPECT_EQ(boss->getHitPoints(), 1999);
         EXPECT_EQ(boss->getDisplayState(), FourStates::Flash);
     }
@@ -154,8 +91,7 @@ TEST_F(BossFourFive, Boss4FlashesBackToItsBodyAndTheKillingHitIsDying) {
     EXPECT_FALSE(shows("./Images/Boss4/Boss4_Flash.png", green[0], green[1], green[2]));
     EXPECT_EQ(boss->getDisplayState(), FourStates::Transformed);
 
-    aimShot(1);
-    EXPECT_EQ(boss->hitTest(shots, 1), 0);
+    EXPECT_EQ(shoot(1), 0);
     EXPECT_EQ(boss->getDisplayState(), FourStates::Dying);
     EXPECT_TRUE(boss->isDying());
     EXPECT_EQ(boss->hitTest(shots, 1), -1);
@@ -177,17 +113,17 @@ TEST_F(BossFourFive, Boss4PhaseSevenGoesOnToEightOnlyAtOrBelow1000) {
         runTo(7);
         const int startX = boss->getRect().x;
         hurtTo(c.hitPoints);
-        std::vector<int> fired, expected;
+        std::vector<int> fireFrames, expected;
         while (boss->getPhase() == 7) {
             int phaseFrame = boss->getPhaseFrame();
-            size_t added = frameAdding().size();
+            size_t added = fired().size();
             if (added) {
                 EXPECT_EQ(added, static_cast<size_t>(c.volleySize)) << phaseFrame;
-                fired.push_back(phaseFrame);
+                fireFrames.push_back(phaseFrame);
             }
         }
         for (int f = 0; f < 300; f += c.fireEvery) expected.push_back(f);
-        EXPECT_EQ(fired, expected);
+        EXPECT_EQ(fireFrames, expected);
         EXPECT_EQ(boss->getPhase(), c.next);
         EXPECT_EQ(boss->getRect().x, startX);  // the sway ends where it began
     }
@@ -215,16 +151,16 @@ TEST_F(BossFourFive, Boss5PhaseEightHoldsFireFor51FramesThenSpiralsRedFirst) {
     runTo(6);
     hurtTo(1334);
     runTo(8);
-    std::vector<std::pair<int, int>> fired;
+    std::vector<std::pair<int, int>> volleys;
     std::vector<int> anglesAt100;
     while (boss->getPhaseFrame() <= 100) {
         int phaseFrame = boss->getPhaseFrame();
-        std::vector<Bullet*> added = frameAdding();
-        if (!added.empty()) fired.push_back({phaseFrame, static_cast<int>(added.size())});
+        std::vector<Bullet*> added = fired();
+        if (!added.empty()) volleys.push_back({phaseFrame, static_cast<int>(added.size())});
         if (phaseFrame == 100)
             for (Bullet* bullet : added) anglesAt100.push_back(bullet->getAngle());
     }
-    EXPECT_EQ(fired, (std::vector<std::pair<int, int>>{{60, 8}, {70, 8}, {75, 8}, {80, 8}, {90, 8}, {100, 16}}));
+    EXPECT_EQ(volleys, (std::vector<std::pair<int, int>>{{60, 8}, {70, 8}, {75, 8}, {80, 8}, {90, 8}, {100, 16}}));
     // One step in: the red spiral turns -2 degrees a frame (0 wraps to 360), the blue one +1.
     EXPECT_EQ(anglesAt100,
               (std::vector<int>{360, 43, 88, 133, 178, 223, 268, 313, 1, 46, 91, 136, 181, 226, 271, 316}));
@@ -248,7 +184,7 @@ TEST_F(BossFourFive, Boss5GunVolleysLeaveTheEightGunsInOrderOnFourDrawsEach) {
             dx = 2 - randomBelow(5);
         }
         std::srand(7);
-        std::vector<Bullet*> added = frameAdding();
+        std::vector<Bullet*> added = fired();
         std::srand(1);
         ASSERT_EQ(added.size(), 8u);
         for (int k = 0; k < 8; ++k) {

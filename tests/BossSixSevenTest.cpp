@@ -20,68 +20,18 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "BossFixture.h"
 #include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
 
-class BossSixSeven : public ::testing::Test {
+class BossSixSeven : public BossFixture {
 protected:
-    void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        boss.reset();  // its sounds go before the mixer does
-        if (audio) Mix_CloseAudio();
-        delete shots[0];
-        SDL_FreeSurface(dot);
-    }
     // Where stages 6 and 7 place their bosses.
     void start6() { boss = std::make_unique<Boss6>(screen, 279, -88, 82, 89, 35, 28, 0); }
     void start7(int x = -162, int y = 16) { boss = std::make_unique<Boss7>(screen, x, y, 300, 208, 60, 40, 0); }
 
-    // Opens the mixer so the boss loads real sounds and its channels can be watched.
-    void openAudio() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
-        audio = true;
-    }
-    bool frame() {
-        bool stays = boss->update();
-        seam.advance(13);
-        return stays;
-    }
-    void runTo(int phase, int phaseFrame = 0) {
-        int guard = 0;
-        while (!(boss->getPhase() == phase && boss->getPhaseFrame() == phaseFrame)) {
-            ASSERT_TRUE(frame());
-            ASSERT_LT(++guard, 6000);
-        }
-    }
-    // A still 3 x 17 hero shot (dx, dy) from the boss's centre; what its hit test says.
-    int shootAt(int dx, int dy, int damage) {
-        SDL_Rect at = boss->getRect();
-        delete shots[0];
-        shots[0] = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2 + dx - 1, at.y + at.h / 2 + dy - 8, 3, 17),
-                              0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[0]->setDamage(damage);
-        return boss->hitTest(shots, 1);
-    }
-    void woundTo(int hitPoints) {
-        ASSERT_EQ(shootAt(0, 0, boss->getHitPoints() - hitPoints), 0);
-        ASSERT_EQ(boss->getHitPoints(), hitPoints);
-    }
-    // One frame; the bullets it added, in slot order.
-    std::vector<Bullet*> fired() {
-        std::vector<Bullet*> before = bulletSlots(*boss);
-        frame();
-        return bulletsAdded(*boss, before);
-    }
-    void clearBullets() { ::clearBullets(*boss); }
-    // Fills every slot but the first `free` with bullets that never leave.
-    void fillSlotsLeaving(int free) { ::fillSlotsLeaving(*boss, free, screen, dot); }
     Bullet* stillBullet() {
         return new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
     }
@@ -108,26 +58,12 @@ protected:
         }
         return shots;
     }
-    bool shows(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-        SDL_Surface* image = loadImageKeyed(path, r, g, b);
-        bool drawn = drawnAt(screen, image, boss->getRect().x, boss->getRect().y);
-        freeImage(image);
-        return drawn;
-    }
     // Steps `bullet` once more, alone on a cleared screen: does it show `image`?
     bool drawsAs(Bullet* bullet, SDL_Surface* image) {
         SDL_FillRect(screen, nullptr, 0);
         bullet->step();
         return drawnAt(screen, image, bullet->getRect().x, bullet->getRect().y);
     }
-
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
-    bool audio = false;
-    Bullet* shots[1] = {};
-    std::unique_ptr<Boss> boss;
 };
 
 TEST_F(BossSixSeven, Boss6DescendsTo192AbsorbingShotsUntilItsEntryEnds) {
@@ -171,10 +107,10 @@ TEST_F(BossSixSeven, Boss6GrowsAroundItsCentreAtThePhaseEndOnly) {
         start6();
         if (c.phase == 5) {
             runTo(2);
-            woundTo(2000);
+            hurtTo(2000);
         }
         runTo(c.phase, 1);
-        woundTo(c.hitPoints);
+        hurtTo(c.hitPoints);
         const SDL_Rect before = boss->getRect();
         const int marginX = boss->getMarginX(), marginY = boss->getMarginY();
         while (boss->getPhaseFrame() < c.length) {
@@ -265,7 +201,7 @@ TEST_F(BossSixSeven, Boss6PhaseFourFiresARedRingAtZeroThenABlueOneBetweenItsBull
 TEST_F(BossSixSeven, Boss6ThirdFormDropsSevenBulletsEveryTenFramesAndSwaysBack) {
     start6();
     runTo(2);
-    woundTo(1000);
+    hurtTo(1000);
     runTo(8);
     const SDL_Rect start = boss->getRect();
     ASSERT_EQ(start.w, 246);
@@ -391,7 +327,7 @@ TEST_F(BossSixSeven, Boss7TurnsLateAt1250ThenAlternatesNineAndTen) {
         SCOPED_TRACE(::testing::Message() << c.phase << " at " << c.hitPoints);
         start7();
         runTo(c.phase);
-        woundTo(c.hitPoints);
+        hurtTo(c.hitPoints);
         while (boss->getPhase() == c.phase) {
             ASSERT_TRUE(frame());
             ASSERT_EQ(boss->getRect().x, 170);
@@ -427,7 +363,7 @@ TEST_F(BossSixSeven, Boss7TurnsLateAt1250ThenAlternatesNineAndTen) {
 TEST_F(BossSixSeven, Boss7SprayDrawsForEverySlotItExamines) {
     start7();
     runTo(6);
-    woundTo(1250);
+    hurtTo(1250);
     runTo(9, 60);
     clearBullets();
     const int taken[] = {0, 2, 3};
@@ -482,7 +418,7 @@ TEST_F(BossSixSeven, ExplosionStepsEvery60MsForBoss6And80ForBoss7) {
         else
             start6();
         runTo(c.fightPhase);
-        woundTo(1);
+        hurtTo(1);
         ASSERT_EQ(shootAt(0, 0, 1), 0);
         EXPECT_TRUE(boss->isDying());
         EXPECT_EQ(shootAt(0, 0, 1), -1);
@@ -525,7 +461,7 @@ TEST_F(BossSixSeven, Boss7EntirelyOffTheFieldIsRemovedAtOnceWithoutExplosionOrPo
     // In the fight, moved out from outside: no explosion, and shots find nothing to score.
     start7();
     runTo(6);
-    woundTo(2000);
+    hurtTo(2000);
     boss->setPosition(-200, 16);
     Mix_HaltChannel(-1);
     EXPECT_FALSE(frame());
@@ -554,7 +490,7 @@ TEST_F(BossSixSeven, VolleysShortOfSlotsAreCutAndSilent) {
     auto sprayFrame = [this] {
         start7();
         runTo(6);
-        woundTo(1250);
+        hurtTo(1250);
         runTo(9, 60);
     };
     const Case cases[] = {

@@ -14,66 +14,14 @@
 #include "enemies/Bullet.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
+#include "BossFixture.h"
 #include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
 
-class BossFight : public ::testing::Test {
+class BossFight : public BossFixture {
 protected:
-    void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        boss.reset();  // its sounds go before the mixer does
-        if (audio) Mix_CloseAudio();
-        for (Bullet*& shot : shots) delete shot;
-        SDL_FreeSurface(dot);
-    }
-    // Opens the mixer so the boss loads real sounds and channel 3 can be watched.
-    void openAudio() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
-        audio = true;
-    }
-    void frame() {
-        boss->update();
-        seam.advance(13);
-    }
-    void runTo(int phase, int phaseFrame = 0) {
-        int guard = 0;
-        while (!(boss->getPhase() == phase && boss->getPhaseFrame() == phaseFrame)) {
-            frame();
-            ASSERT_LT(++guard, 5000);
-        }
-    }
-    // A still hero shot on the boss's centre; returns what its hit test says.
-    int shoot(int damage) {
-        SDL_Rect at = boss->getRect();
-        delete shots[0];
-        shots[0] = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2 - 1, at.y + at.h / 2 - 8, 3, 17),
-                              0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[0]->setDamage(damage);
-        return boss->hitTest(shots, 4);
-    }
-    // Brings an engaged boss down to `hitPoints`, whatever colour it shows.
-    void woundTo(int hitPoints) {
-        int colour = boss->getColour();
-        boss->setColour(3);
-        if (boss->getHitPoints() > hitPoints) {
-            ASSERT_EQ(shoot(boss->getHitPoints() - hitPoints), 0);
-        }
-        boss->setColour(colour);
-        ASSERT_EQ(boss->getHitPoints(), hitPoints);
-    }
-    // One frame; the bullets it added, in slot order.
-    std::vector<Bullet*> fired() {
-        std::vector<Bullet*> before = bulletSlots(*boss);
-        frame();
-        return bulletsAdded(*boss, before);
-    }
     // One frame, then every slot freed so schedules count without slot
     // pressure: where the bullets it added stood, in slot order.
     std::vector<SDL_Rect> firedThenCleared() {
@@ -82,23 +30,6 @@ protected:
         clearBullets();
         return rects;
     }
-    void clearBullets() { ::clearBullets(*boss); }
-    // Fills every slot but the first `free` with bullets that never leave.
-    void fillSlotsLeaving(int free) { ::fillSlotsLeaving(*boss, free, screen, dot); }
-    // One frame with the volley channel watched: did it play the shot sound?
-    bool frameSounds(std::vector<Bullet*>& added) {
-        Mix_HaltChannel(-1);
-        added = fired();
-        return Mix_Playing(3) != 0;
-    }
-
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
-    bool audio = false;
-    Bullet* shots[4] = {};
-    std::unique_ptr<Boss> boss;
 };
 
 // As stage 2 places it: centred, just above the field.

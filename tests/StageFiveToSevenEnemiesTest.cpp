@@ -21,6 +21,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyFixture.h"
 #include "EnemyProbe.h"
 #include "TestSupport.h"
 
@@ -29,20 +30,14 @@ namespace {
 enum Type { Alien, Fleche, Bloc, Metroid, AvionDuo, Soldat };
 const char* const typeNames[] = {"DarkAlien", "DarkFleche", "DarkBloc", "DarkMetroid", "DarkAvionDuo", "DarkSoldat"};
 
-class StageFiveToSevenEnemies : public ::testing::Test {
+class StageFiveToSevenEnemies : public EnemyFixture {
 protected:
     void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
+        EnemyFixture::SetUp();
         stage5 = std::make_unique<SpriteSet>(
             std::vector<SpriteSectionFiles>{DarkAlien::files(), DarkFleche::files(), DarkBloc::files()});
         stage6 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkMetroid::files()});
         stage7 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkAvionDuo::files(), DarkSoldat::files()});
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        for (Bullet*& shot : shots) delete shot;
-        SDL_FreeSurface(dot);
     }
 
     // Each type with the size and margins its stage gives it; stage 5 gives
@@ -87,23 +82,7 @@ protected:
         return nullptr;
     }
 
-    // A still hero shot centred on `target`, in slot 0.
-    void shotAt(const SDL_Rect& target, int damage, int colour) {
-        delete shots[0];
-        shots[0] = stillShot(screen, dot, target, damage, colour);
-    }
-    bool frame(Enemy& enemy) {
-        bool stays = enemy.update();
-        seam.advance(13);
-        return stays;
-    }
-
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
     std::unique_ptr<SpriteSet> stage5, stage6, stage7;
-    Bullet* shots[4] = {};
 };
 
 // The first seed for which `accept` holds after seeding.

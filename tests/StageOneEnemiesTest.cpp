@@ -8,42 +8,20 @@
 #include "enemies/DarkBird.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyFixture.h"
+#include "EnemyProbe.h"
 #include "TestSupport.h"
 
 namespace {
 
-class StageOneEnemies : public ::testing::Test {
+class StageOneEnemies : public EnemyFixture {
 protected:
     void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
+        EnemyFixture::SetUp();
         sprites = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkBird::files()});
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        for (Bullet*& shot : shots) delete shot;
-        SDL_FreeSurface(dot);
-    }
-    // A still hero shot centred on `target`, in slot `slot`.
-    void shotAt(const SDL_Rect& target, int damage, int slot = 0, int colour = 0) {
-        delete shots[slot];
-        shots[slot] = new Bullet(screen, dot, dot, makeRect(target.x + target.w / 2 - 1, target.y + target.h / 2 - 8, 3, 17),
-                                 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-        shots[slot]->setDamage(damage);
-        shots[slot]->setColour(colour);
-    }
-    int frame(Enemy& enemy) {
-        bool stays = enemy.update();
-        seam.advance(13);
-        return stays;
     }
 
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
     std::unique_ptr<SpriteSet> sprites;
-    Bullet* shots[4] = {};
 };
 
 TEST_F(StageOneEnemies, BirdHeadsForTheMiddleUnlessItDrewTheStraightDive) {
@@ -97,8 +75,8 @@ TEST_F(StageOneEnemies, TwelveShotsDestroyABirdAndLaterShotsPassThrough) {
 
 TEST_F(StageOneEnemies, TheFirstShotInSlotOrderHits) {
     DarkBird bird(screen, *sprites, makeRect(300, 100, 62, 45), 28, 20, 0);
-    shotAt(bird.getRect(), 1, 2);
-    shotAt(bird.getRect(), 1, 3);
+    shotAt(bird.getRect(), 1, 0, 2);
+    shotAt(bird.getRect(), 1, 0, 3);
     EXPECT_EQ(bird.hitTest(shots, 4), 2);
     EXPECT_EQ(bird.getHitPoints(), 11);
 }
@@ -127,16 +105,6 @@ protected:
             ASSERT_LT(++guard, 5000);
         }
     }
-    int newBullets(const std::vector<bool>& before) {
-        int count = 0;
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) count += !before[i] && boss->getBullets()[i];
-        return count;
-    }
-    std::vector<bool> occupied() {
-        std::vector<bool> slots(boss->getBulletCapacity());
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) slots[i] = boss->getBullets()[i] != nullptr;
-        return slots;
-    }
     std::unique_ptr<Boss1> boss;
 };
 
@@ -156,10 +124,10 @@ TEST_F(BossOneTest, PhaseSixFiresEveryTwentyFramesUpTo300) {
     runTo(6);
     std::vector<int> fired;
     for (int f = 0; f < 350; ++f) {
-        auto before = occupied();
+        auto before = occupied(*boss);
         int phaseFrame = boss->getPhaseFrame();
         frame(*boss);
-        int added = newBullets(before);
+        int added = static_cast<int>(newBullets(*boss, before).size());
         if (added) {
             EXPECT_EQ(added, 7);
             fired.push_back(phaseFrame);
@@ -225,9 +193,9 @@ TEST_F(BossOneTest, FullSlotsDropTheVolley) {
     runTo(6);
     for (int i = 0; i < boss->getBulletCapacity(); ++i)
         boss->getBullets()[i] = new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-    auto before = occupied();
+    auto before = occupied(*boss);
     frame(*boss);
-    EXPECT_EQ(newBullets(before), 0);
+    EXPECT_TRUE(newBullets(*boss, before).empty());
     EXPECT_EQ(boss->getPhaseFrame(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/VirtualSeam.h"
+#include "EnemyFixture.h"
 #include "EnemyProbe.h"
 #include "TestSupport.h"
 
@@ -25,19 +26,13 @@ namespace {
 enum Type { Diable, Volta, Libel, Plane, CityPlane };
 const char* const typeNames[] = {"DarkDiable", "DarkVoltaPlane", "DarkLibel", "DarkPlane", "DarkCityPlane"};
 
-class StageTwoToFourEnemies : public ::testing::Test {
+class StageTwoToFourEnemies : public EnemyFixture {
 protected:
     void SetUp() override {
-        screen = openTestScreen();
-        ASSERT_NE(screen, nullptr);
+        EnemyFixture::SetUp();
         stage2 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkDiable::files()});
         stage3 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkLibel::files(), DarkRobot::files()});
         stage4 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkPlane::files(), DarkCityPlane::files()});
-        dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    }
-    void TearDown() override {
-        for (Bullet*& shot : shots) delete shot;
-        SDL_FreeSurface(dot);
     }
 
     // Each type with the size, margins and colour its stage gives it.
@@ -78,23 +73,7 @@ protected:
         return nullptr;
     }
 
-    // A still hero shot centred on `target`, in slot 0.
-    void shotAt(const SDL_Rect& target, int damage, int colour) {
-        delete shots[0];
-        shots[0] = stillShot(screen, dot, target, damage, colour);
-    }
-    bool frame(Enemy& enemy) {
-        bool stays = enemy.update();
-        seam.advance(13);
-        return stays;
-    }
-
-    ScratchDir dir;
-    VirtualSeam seam{1000};
-    SDL_Surface* screen = nullptr;
-    SDL_Surface* dot = nullptr;
     std::unique_ptr<SpriteSet> stage2, stage3, stage4;
-    Bullet* shots[4] = {};
 };
 
 TEST_F(StageTwoToFourEnemies, EachTypeTakesDamageByItsColourRule) {

@@ -1,0 +1,27 @@
+#include "EnemyFixture.h"
+
+#include "enemies/Bullet.h"
+#include "enemies/Enemy.h"
+#include "EnemyProbe.h"
+
+void EnemyFixture::SetUp() {
+    screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+}
+
+void EnemyFixture::TearDown() {
+    for (Bullet*& shot : shots) delete shot;
+    SDL_FreeSurface(dot);
+}
+
+void EnemyFixture::shotAt(const SDL_Rect& target, int damage, int colour, int slot) {
+    delete shots[slot];
+    shots[slot] = stillShot(screen, dot, target, damage, colour);
+}
+
+bool EnemyFixture::frame(Enemy& enemy) {
+    bool stays = enemy.update();
+    seam.advance(13);
+    return stays;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/VirtualSeam.h"
+#include "TestSupport.h"
+
+class Bullet;
+class Enemy;
+
+// A test screen under the virtual clock with four hero-shot slots, for the
+// suites that put enemies through their frames and hits.
+class EnemyFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A still hero shot of weapon `colour` centred on `target`, in shot slot `slot`.
+    void shotAt(const SDL_Rect& target, int damage, int colour = 0, int slot = 0);
+    // One update, then 13 ms on the clock: does the enemy stay?
+    bool frame(Enemy& enemy);
+
+    ScratchDir dir;
+    VirtualSeam seam{1000};
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* dot = nullptr;
+    Bullet* shots[4] = {};
+};
