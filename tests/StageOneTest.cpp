@@ -11,6 +11,7 @@
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include "stages/Stage1.h"
+#include "Autopilot.h"
 #include "TestSupport.h"
 
 namespace {
@@ -24,22 +25,6 @@ protected:
         stage->setLives(24);
         stage->setScore(1000);
         clearProgramQuit();
-    }
-
-    // Keeps the ship under the boss (or the nearest bird) and fires weapon A.
-    void autopilot() {
-        const Hero* hero = stage->getHero();
-        if (!hero) return;
-        Enemy* const* slots = stage->getSlots();
-        if (!slots) return;
-        const Enemy* target = slots[44];
-        int heroCentre = hero->getRect().x + 14;
-        int wanted = target ? target->getRect().x + target->getRect().w / 2 : 320;
-        seam.release(SDLK_LEFT);
-        seam.release(SDLK_RIGHT);
-        if (wanted < heroCentre - 2) seam.press(SDLK_LEFT);
-        if (wanted > heroCentre + 2) seam.press(SDLK_RIGHT);
-        seam.press(SDLK_g);
     }
 
     ScratchDir dir;
@@ -91,7 +76,7 @@ TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
         if (k == 354 || k == 355) shown[k] = drawnAt(screen, opening, 138, 0);
         if (k == 371) shown[k] = drawnAt(screen, almostOpen, 138, 0);
         if (k == 371 || k == 372) shown[k + 1000] = drawnAt(screen, digits.digitImage(stage->getKills() % 10), 411, 60);
-        autopilot();
+        autopilot(seam, *stage);
     };
     script.install(seam);
     stage->run();

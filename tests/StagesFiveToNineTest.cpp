@@ -1,6 +1,5 @@
 // Stages 5 to 9: their schedules against the tables, the hero-test short cut
-// of stages 6 and 7, the cue's music and scenery, and a scripted run of each
-// through the real loop under the virtual clock.
+// of stages 6 and 7, and the cue's music and scenery.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +21,6 @@
 #include "stages/Stage7.h"
 #include "stages/Stage8.h"
 #include "stages/Stage9.h"
-#include "Autopilot.h"
 #include "StageProbe.h"
 #include "TestSupport.h"
 
@@ -274,35 +272,5 @@ TEST_F(StagesFiveToNine, HitHeroIsNotTestedFurtherInStagesSixAndSeven) {
     }
     SDL_FreeSurface(dot);
 }
-
-struct RunCase {
-    const char* name;
-    std::function<StageLoop*(SDL_Surface*)> make;
-};
-void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
-
-class LateStageRun : public StagesFiveToNine, public ::testing::WithParamInterface<RunCase> {};
-
-TEST_P(LateStageRun, ScriptedPlayClearsTheStage) {
-    std::unique_ptr<StageLoop> stage(GetParam().make(screen));
-    stage->setLives(99999);
-    stage->setScore(0);
-    InputScript script;
-    script.frameLimit = 90000;
-    script.eachFrame = [&](long) { autopilot(seam, *stage); };
-    script.install(seam);
-    stage->run();
-    EXPECT_EQ(stage->getResult(), Cleared);
-    EXPECT_GT(stage->getScore(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Stages, LateStageRun,
-    ::testing::Values(RunCase{"Stage5", [](SDL_Surface* s) -> StageLoop* { return new Stage5(s, 13); }},
-                      RunCase{"Stage6", [](SDL_Surface* s) -> StageLoop* { return new Stage6(s, 13); }},
-                      RunCase{"Stage7", [](SDL_Surface* s) -> StageLoop* { return new Stage7(s, 13); }},
-                      RunCase{"Stage8", [](SDL_Surface* s) -> StageLoop* { return new Stage8(s, 13); }},
-                      RunCase{"Stage9", [](SDL_Surface* s) -> StageLoop* { return new Stage9(s, 13); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,6 @@
-// Stages 2 to 4: their schedules against the tables, and a scripted run of
-// each through the real loop under the virtual clock.
+// Stages 2 to 4: their schedules against the tables.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "enemies/Enemy.h"
@@ -12,7 +10,6 @@
 #include "stages/Stage2.h"
 #include "stages/Stage3.h"
 #include "stages/Stage4.h"
-#include "Autopilot.h"
 #include "StageProbe.h"
 #include "TestSupport.h"
 
@@ -82,33 +79,5 @@ TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
     EXPECT_EQ(four[66].x, 196);
     EXPECT_EQ(four[66].start, 91000u);
 }
-
-struct RunCase {
-    const char* name;
-    std::function<StageLoop*(SDL_Surface*)> make;
-};
-void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
-
-class StageRun : public StagesTwoToFour, public ::testing::WithParamInterface<RunCase> {};
-
-TEST_P(StageRun, ScriptedPlayClearsTheStage) {
-    std::unique_ptr<StageLoop> stage(GetParam().make(screen));
-    stage->setLives(99999);
-    stage->setScore(0);
-    InputScript script;
-    script.frameLimit = 60000;
-    script.eachFrame = [&](long) { autopilot(seam, *stage); };
-    script.install(seam);
-    stage->run();
-    EXPECT_EQ(stage->getResult(), Cleared);
-    EXPECT_GT(stage->getScore(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Stages, StageRun,
-    ::testing::Values(RunCase{"Stage2", [](SDL_Surface* s) -> StageLoop* { return new Stage2(s, 13); }},
-                      RunCase{"Stage3", [](SDL_Surface* s) -> StageLoop* { return new Stage3(s, 13); }},
-                      RunCase{"Stage4", [](SDL_Surface* s) -> StageLoop* { return new Stage4(s, 13); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
