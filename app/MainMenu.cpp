@@ -133,6 +133,11 @@ void MainMenu::run(bool unlimited) {
     MenuAxis axis;
     EnterGuard enter;
     bool quit = false;
+    auto choose = [&]() {
+        activate(selection, quit);
+        enter.disarm();
+        axis.recentre();
+    };
     FrameTimer timer(currentTicks(), framePeriodMs);
     playMusic(menuMusic, -1);
 
@@ -157,14 +162,12 @@ void MainMenu::run(bool unlimited) {
             } else if (isKey(event, SDLK_UP)) {
                 selection = (selection + 3) % 4;
             } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
-                activate(selection, quit);
-                enter.disarm();
+                choose();
             } else if (event.type == SDL_JOYAXISMOTION) {
                 selection = (selection + axis.step(event.jaxis) + 4) % 4;
                 break;
             } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
-                activate(selection, quit);
-                enter.disarm();
+                choose();
             }
             if (programQuitRequested() && !quit) {
                 // The window was closed inside a game mode.
@@ -191,6 +194,9 @@ void MainMenu::activate(int entry, bool& quit) {
         return;
     }
     dropPendingInput();
+    // An Escape earlier in the same frame saved before this mode ran, and the
+    // menu leaves right after it: keep what the mode recorded.
+    if (quit) saveScores();
 }
 
 void MainMenu::replaceStage(int index, Stage* stage) {
@@ -270,6 +276,7 @@ void MainMenu::runStageSelect() {
         stages[listRow]->run();
         dropPendingInput();
         enter.disarm();
+        axis.recentre();
         if (programQuitRequested()) done = true;
     };
 

@@ -10,6 +10,9 @@ public:
     // the other axis events already queued off the queue, noting where the
     // stick went, so they cannot step in later frames.
     int step(const SDL_JoyAxisEvent& event);
+    // Back from a game mode, which took the stick's events: where the stick
+    // went meanwhile is unknown, so the next push off centre steps.
+    void recentre() { zone = 0; }
 
 private:
     // -1 up, 0 centre, +1 down; returns true when it entered a new zone off centre.

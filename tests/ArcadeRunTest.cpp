@@ -221,6 +221,34 @@ TEST_F(StageList, EnterTwoFramesAfterTheReturnPlaysAgain) {
     EXPECT_EQ(order, (std::vector<int>{2, 2}));
 }
 
+// The stage takes the stick's events, its release included: back in the
+// list, the next push steps even in the direction held on the way in.
+TEST_F(StageList, StickPushedAgainAfterAStageSteps) {
+    makeMenu(3);
+    script.at[1] = {joyAxis(1, 20000)};
+    script.at[2] = {joyButton(1)};
+    script.at[3] = {joyAxis(1, 20000)};
+    script.at[5] = {keyDown(SDLK_ESCAPE)};
+    runList();
+    EXPECT_EQ(order, (std::vector<int>{2}));
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[3], 2);
+}
+
+// Escape and Enter in one frame: Escape saves and the menu will leave, Enter
+// still starts the run; what the run records must reach the file too.
+TEST_F(StageList, RunStartedInTheFrameOfAnEscapeIsSaved) {
+    makeMenu(1);
+    for (FakeStage* fake : fakes) fake->outcome = GameOver;
+    script.at[1] = {keyDown(SDLK_ESCAPE), keyDown(SDLK_RETURN)};
+    script.install(seam);
+    menu->run(false);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    ScoreFile saved;
+    EXPECT_EQ(saved.scoreAt(0), 100);
+    EXPECT_EQ(saved.scoreAt(8), 100);
+}
+
 // Unlimited lives change nothing in the list: 24 lives, as always.
 TEST_F(StageList, UnlimitedLivesStillStartWithTwentyFour) {
     makeMenu(1);

@@ -142,6 +142,18 @@ TEST_F(MainMenuTest, StageListComesBackToTheMenuWithItsEntryHighlighted) {
     EXPECT_EQ(seam.delayCount(), 7);
 }
 
+// A game mode takes the stick's events: back in the menu, the next push
+// steps even in the direction held on the way in.
+TEST_F(MainMenuTest, StickPushedAgainAfterAGameModeSteps) {
+    script.at[1] = {joyAxis(1, 20000)};
+    script.at[2] = {joyButton(1)};          // the stage list
+    script.at[4] = {keyDown(SDLK_ESCAPE)};  // leaves it
+    script.at[6] = {joyAxis(1, 20000)};
+    script.at[8] = {keyDown(SDLK_ESCAPE)};
+    run();
+    EXPECT_EQ(selections.back(), 2);
+}
+
 TEST_F(MainMenuTest, ScoreScreenShowsTheSlotsRecordedSinceStart) {
     menu->getScoreFile().recordScore(0, 12345);
     menu->getScoreFile().recordScore(8, 120000);
