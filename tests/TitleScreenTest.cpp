@@ -1,7 +1,11 @@
 // The title's three phases driven by scripted events under the virtual clock.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/TitleScreen.h"
+#include "engine/Assets.h"
 #include "engine/VirtualSeam.h"
 #include "TestSupport.h"
 
@@ -77,7 +81,7 @@ TEST_F(TitleScreenTest, JDoesNothingBeforeTheTitlePhase) {
     EXPECT_EQ(phases, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 3}));
 }
 
-TEST_F(TitleScreenTest, CreditFramesHoldElevenFramesAndTheCoinBlinks) {
+TEST_F(TitleScreenTest, TheCoinShowsNineteenFramesThenBlinksEveryFortyOne) {
     // The title phase draws the coin for frames 0-18, hides it 19-39, shows it again from 40.
     std::vector<bool> coinShown;
     SDL_Surface* probe = nullptr;
@@ -102,6 +106,33 @@ TEST_F(TitleScreenTest, CreditFramesHoldElevenFramesAndTheCoinBlinks) {
     ASSERT_GE(coinShown.size(), 44u);
     for (int frame = 0; frame < 44; ++frame)
         EXPECT_EQ(coinShown[frame], frame < 19 || frame >= 40) << "title frame " << frame;
+}
+
+// The credits go 1 2 3 4 5 4 3 2 and round again, the first picture for 10
+// frames and every later one for 11.
+TEST_F(TitleScreenTest, CreditPicturesHoldElevenFramesTheFirstTen) {
+    const int order[8] = {1, 2, 3, 4, 5, 4, 3, 2};
+    SDL_Surface* pictures[6] = {};
+    for (int n = 1; n <= 5; ++n)
+        pictures[n] = loadImage(("./Images/Titre/Programmer" + std::to_string(n) + ".png").c_str());
+    std::vector<int> shown, expected;
+    script.eachFrame = [&](long frame) {
+        // The screen seen at wait n is what frame n - 1 drew.
+        if (frame < 1 || frame > 120) return;
+        int picture = 0;
+        for (int n = 1; n <= 5; ++n)
+            if (drawnAt(screen, pictures[n], 0, 0)) picture = n;
+        shown.push_back(picture);
+        const long f = frame - 1;
+        expected.push_back(order[f < 10 ? 0 : (1 + (f - 10) / 11) % 8]);
+    };
+    script.at[121] = {keyDown(SDLK_ESCAPE)};  // ends each phase in turn
+    script.at[122] = {keyDown(SDLK_ESCAPE)};
+    script.at[123] = {keyDown(SDLK_ESCAPE)};
+    EXPECT_EQ(run(), TitleQuit);
+    EXPECT_EQ(shown, expected);
+    for (SDL_Surface* picture : pictures)
+        if (picture) SDL_FreeSurface(picture);
 }
 
 }  // namespace
