@@ -229,13 +229,12 @@ void StageLoop::playGameOver() {
         image = (image + 1) % 6;
         flipScreen(screen);
         timer->waitFrame(currentTicks());
-        // Return or a button ends it; so do Escape and closing the window, or
-        // a player without a Return key would be stuck here.
+        // Return or a button ends it, other keys do nothing; closing the
+        // window ends it too, and then the game.
         SDL_Event event;
         while (!done && SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) requestProgramQuit();
-            bool key = event.type == SDL_KEYDOWN &&
-                       (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_ESCAPE);
+            bool key = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN;
             done = key || event.type == SDL_JOYBUTTONDOWN || event.type == SDL_QUIT;
         }
     }

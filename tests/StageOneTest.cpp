@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "enemies/Enemy.h"
 #include "engine/Assets.h"
@@ -97,17 +98,39 @@ TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
     SDL_FreeSurface(almostOpen);
 }
 
-TEST_F(StageOneTest, LosingEveryLifeEndsInGameOverThatWaitsForReturn) {
+struct GameOverEvent {
+    const char* name;
+    SDL_Event event;
+    bool ends;
+    bool quitsTheGame;
+};
+
+void PrintTo(const GameOverEvent& c, std::ostream* os) { *os << c.name; }
+
+class GameOverTest : public StageOneTest, public ::testing::WithParamInterface<GameOverEvent> {};
+
+SDL_Event keyUp(SDLKey key) {
+    SDL_Event event = keyDown(key);
+    event.type = SDL_KEYUP;
+    return event;
+}
+
+// Loses the only life on the first bird, then sends the event 300 frames into
+// the game-over screen; one that does not end it is followed by Return at 400.
+TEST_P(GameOverTest, OnlyReturnAButtonOrAWindowCloseEndsIt) {
+    const GameOverEvent& c = GetParam();
     stage->setLives(1);
     long gameOverWaits = 0;
     bool lost = false;
     script.frameLimit = 40000;
     script.eachFrame = [&](long) {
-        // Fly into the first bird.
         const Hero* hero = stage->getHero();
         if (!hero) return;
         if (hero->getLives() == 0) lost = true;
-        if (lost && ++gameOverWaits == 300) pushEvents({keyDown(SDLK_SPACE), keyDown(SDLK_RETURN)});
+        if (lost) ++gameOverWaits;
+        if (gameOverWaits == 300) pushEvents({c.event});
+        if (gameOverWaits == 400) pushEvents({keyDown(SDLK_RETURN)});
+        // Fly into the first bird.
         Enemy* const* slots = stage->getSlots();
         seam.release(SDLK_LEFT);
         seam.release(SDLK_RIGHT);
@@ -124,7 +147,24 @@ TEST_F(StageOneTest, LosingEveryLifeEndsInGameOverThatWaitsForReturn) {
     stage->run();
     EXPECT_EQ(stage->getResult(), GameOver);
     EXPECT_EQ(stage->getLivesLeft(), 1);  // not written back on a loss
-    EXPECT_GE(gameOverWaits, 300);
+    if (c.ends) {
+        EXPECT_GE(gameOverWaits, 300);
+        EXPECT_LT(gameOverWaits, 310);
+    } else {
+        EXPECT_GE(gameOverWaits, 400);
+        EXPECT_LT(gameOverWaits, 410);
+    }
+    EXPECT_EQ(programQuitRequested(), c.quitsTheGame);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, GameOverTest,
+    ::testing::Values(GameOverEvent{"Return", keyDown(SDLK_RETURN), true, false},
+                      GameOverEvent{"Button", joyButton(0), true, false},
+                      GameOverEvent{"WindowClose", quitEvent(), true, true},
+                      GameOverEvent{"Space", keyDown(SDLK_SPACE), false, false},
+                      GameOverEvent{"Escape", keyDown(SDLK_ESCAPE), false, false},
+                      GameOverEvent{"ReturnReleased", keyUp(SDLK_RETURN), false, false}),
+    [](const ::testing::TestParamInfo<GameOverEvent>& info) { return std::string(info.param.name); });
 
 }  // namespace
