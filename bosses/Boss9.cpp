@@ -39,7 +39,7 @@ enum Special {
 using P = PhaseRow;
 // phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
 // | repeat (unused) | special
-// Every phase end also starts `baseAngle` over from 0.
+// Every phase end also starts `baseAngle` over from 0, swinging upwards.
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place.
     {0, 200, false, 0, 0, -1, 0, -1, 3, 250, -1, P::Engage, 0, 0, 0, -1, VoiceFirst | Opens},
@@ -146,7 +146,10 @@ void Boss9::endExtras(const PhaseRow& row) {
         colour = anyColour;
         cue = true;
     }
+    // Each fight phase's swing runs 0, 4, ... from the start, whichever way
+    // the last phase left it going.
     baseAngle = 0;
+    swingDir = 1;
 }
 
 void Boss9::fire() {

@@ -21,5 +21,5 @@ private:
     void turn();
 
     int baseAngle = 0;  // of the next volley
-    int swingDir = 1;   // the way `baseAngle` swings; kept from one phase to the next
+    int swingDir = 1;   // the way `baseAngle` swings
 };

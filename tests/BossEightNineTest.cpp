@@ -304,16 +304,15 @@ TEST_F(BossEightNine, Boss9BaseAngleSwingsOrTurnsAfterEachVolleyAndStartsOverEac
         int turnedBy;  // the first bullet's angle step
         int spread;    // between neighbours of a ring that does not turn; 0: not checked
     };
-    // The swing direction carries over from phase to phase: 6 leaves it
-    // going down, 13 and 16 start by swinging below 0 and back.
+    // Every phase swings upwards from 0, however the last one left off:
+    // 6 ends going down, yet 13 starts 0, 4, 8.
     const Case cases[] = {
         {6, every(0, 880, 20), swings({{0, 92}, {88, 8}}), 20, 0, 18},
-        {13, every(90, 660, 15), swings({{0, 0}, {-4, -4}, {0, 92}, {88, 40}}), 20, 0, 18},
+        {13, every(90, 660, 15), swings({{0, 92}, {88, 32}}), 20, 0, 18},
         {14, every(0, 740, 20), swings({{0, 148}}), 15, 1, 0},
         {15, every(0, 350, 10), swings({{0, 140}}), 20, 0, 18},
         {16, every(0, 690, 10),
-         swings({{0, 0}, {-4, -4}, {0, 28}, {24, -4}, {0, 28}, {24, -4}, {0, 28}, {24, -4}, {0, 28}, {24, -4},
-                 {0, 12}}),
+         swings({{0, 28}, {24, -4}, {0, 28}, {24, -4}, {0, 28}, {24, -4}, {0, 28}, {24, -4}, {0, 20}}),
          20, 18, 0},
         {17, every(0, 590, 10), swings({{0, 92}, {88, -4}, {0, 44}}), 20, 18, 0},
     };
