@@ -1,0 +1,6 @@
+#include "engine/Settings.h"
+
+Settings& gameSettings() {
+    static Settings settings;
+    return settings;
+}

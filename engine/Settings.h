@@ -1,0 +1,26 @@
+#pragma once
+#include <SDL.h>
+
+// What a player can change and the game remembers between runs. The
+// defaults are the game as designed: full volume, full screen, the arrow
+// keys, G, F and D, and joystick buttons 0, 1 and 2 for the weapons.
+enum class Action { Up, Down, Left, Right, WeaponA, WeaponB, WeaponC, Pause };
+const int actionCount = 8;
+
+// The joystick buttons a player can choose: the three weapons and pause.
+enum class PadAction { WeaponA, WeaponB, WeaponC, Pause };
+const int padActionCount = 4;
+
+struct Settings {
+    int musicVolume = 10;    // 0..10, 10 is the mixer's full volume
+    int effectsVolume = 10;  // 0..10
+    bool fullScreen = true;
+    SDLKey keys[actionCount] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d, SDLK_p};
+    int buttons[padActionCount] = {0, 1, 2, 7};
+
+    SDLKey key(Action action) const { return keys[static_cast<int>(action)]; }
+    int button(PadAction action) const { return buttons[static_cast<int>(action)]; }
+};
+
+// The settings in force for this run, read by every screen and the hero.
+Settings& gameSettings();
