@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/MainMenu.h"
 #include "app/OptionsPanel.h"
 #include "app/TitleScreen.h"
 #include "engine/PanelLayout.h"
@@ -153,6 +155,19 @@ TEST_F(OptionsPanelTest, EnterInTheFirstFrameDoesNothing) {
     script.at[0] = {keyDown(SDLK_DOWN), keyDown(SDLK_DOWN), keyDown(SDLK_RETURN)};
     run({{keyDown(SDLK_ESCAPE)}});
     EXPECT_TRUE(gameSettings().fullScreen);
+}
+
+TEST_F(OptionsPanelTest, F1InTheMainMenuOpensItAndAWindowCloseThereEndsTheMenu) {
+    MainMenu menu(screen, 13);
+    script.at[1] = {keyDown(SDLK_F1)};
+    script.at[3] = {keyDown(SDLK_RIGHT), quitEvent()};  // inside the panel
+    script.frameLimit = 200;
+    VirtualSeam seam;
+    script.install(seam);
+    menu.run(false);
+    EXPECT_TRUE(std::filesystem::exists("Save/Save.zrd")) << "the menu saves the scores as it leaves";
+    EXPECT_TRUE(std::filesystem::exists(settingsPath(dir.path() + "/config")));
+    EXPECT_LT(seam.delayCount(), 10);
 }
 
 // The controls picture shows the keys in force: rebinding one action
