@@ -18,17 +18,20 @@ build="$(cd "$build" && pwd)"
   { echo "package.sh: no generated pictures and sounds in $build/run: build the game first" >&2; exit 1; }
 
 package="$build/package"
-if [ ! -f "$package/CMakeCache.txt" ]; then
-  # CMake reads no CPPFLAGS: the fortify flag goes in with the compiler's.
-  cd "$root"
-  eval "$(dpkg-buildflags --export=sh)"
-  CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS="$LDFLAGS" \
-    cmake -S "$root" -B "$package" -DCMAKE_BUILD_TYPE=None \
-      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-      -DNINEFOLD_GAME_DIR=lib/games/ninefold -DNINEFOLD_DATA_DIR=share/games/ninefold \
-      -DNINEFOLD_ASSETS="$build/run" \
-      -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF -DNINEFOLD_FUZZ=OFF
-fi
+# Debian's flags, all of its hardening included, given on every run so the
+# package build never keeps stale ones. CMake reads no CPPFLAGS: the fortify
+# flag goes in with the compiler's.
+cd "$root"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flag() { dpkg-buildflags --get "$1"; }
+cmake -S "$root" -B "$package" -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_C_FLAGS="$(flag CFLAGS) $(flag CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(flag CXXFLAGS) $(flag CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+  -DNINEFOLD_GAME_DIR=lib/games/ninefold -DNINEFOLD_DATA_DIR=share/games/ninefold \
+  -DNINEFOLD_ASSETS="$build/run" \
+  -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF -DNINEFOLD_FUZZ=OFF >/dev/null
 cmake --build "$package" -j"$(nproc)"
 cd "$package"
 rm -f ninefold_*.deb

@@ -14,11 +14,6 @@ source=$2
 version=$3
 id=io.github.ninefold.Ninefold
 
-# Lintian's warnings that stay, each with its reason; any other warning, and
-# every error, fails the test.
-accepted_warnings=(
-)
-
 # Spaces in every path the launcher handles, on purpose.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ninefold package.XXXXXX")
 scratch=$(cd "$scratch" && pwd -P)
@@ -44,7 +39,7 @@ no_output() {  # the command succeeds and prints nothing
 }
 
 # The packaging tools, then the package.
-bash "$source/scripts/install-packages.sh" dpkg-dev lintian appstream desktop-file-utils groff-base >/dev/null ||
+bash "$source/scripts/install-packages.sh" dpkg-dev lintian appstream desktop-file-utils groff-base file >/dev/null ||
     { echo "FAIL: installing the packaging tools"; exit 1; }
 if ! NINEFOLD_NO_SETUP=1 NINEFOLD_BUILD="$build" bash "$source/scripts/package.sh" >"$scratch/package.log" 2>&1; then
     sed 's/^/  | /' "$scratch/package.log"
@@ -64,25 +59,40 @@ check "section games" same_text "$(field Section)" games
 check "a maintainer" test -n "$(field Maintainer)"
 check "a described package" test "$(field Description | wc -l)" -gt 2
 
-# Depends names the package of every library the game is linked with.
-depends=$(field Depends)
+# Depends names the package of every library the game is linked with, or
+# a name that package provides (sdl12-compat stands in for SDL 1.2).
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g')
 unpacked="$scratch/un packed"
 dpkg -x "$deb" "$unpacked" || { echo "FAIL: dpkg -x"; exit 1; }
 game="$unpacked/usr/lib/games/ninefold/ninefold"
+owner_of() {  # a library's path, as the loader found it
+    local path
+    for path in "$1" "/usr$1" "$(readlink -f "$1")"; do
+        dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 | grep . && return
+    done
+}
+satisfied() {  # library, then the names that would satisfy it
+    local library=$1 name
+    shift
+    for name in "$@"; do grep -qxF -- "$name" <<<"$depends" && return 0; done
+    echo "  Depends has none of: $*"
+    false
+}
 libraries=$(objdump -p "$game" | awk '$1 == "NEEDED" { print $2 }')
 check "the game needs libraries" test -n "$libraries"
 for library in $libraries; do
-    path=$(ldd "$game" | awk -v name="$library" '$1 == name { print $3 }')
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
-    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
-    check "Depends names $owner, for $library" grep -qE "(^|, )$owner( |,|$)" <<<"$depends"
+    owner=$(owner_of "$(ldd "$game" | awk -v name="$library" '$1 == name { print $3 }')")
+    provided=$(dpkg-query -W -f='${Provides}' "$owner" 2>/dev/null | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//g')
+    # shellcheck disable=SC2086
+    check "Depends covers $library (from ${owner:-no package})" satisfied "$library" $owner $provided
 done
 
 # ---- What lands where ------------------------------------------------
 
-# Every file, exactly: anything else is the build tree leaking in.
+# Every file, exactly: anything else is the build tree leaking in. Some
+# picture names hold spaces.
 listing=$(dpkg-deb --contents "$deb")
-actual=$(awk '$1 !~ /^d/ { print $6 }' <<<"$listing" | sed 's|^\./|/|' | LC_ALL=C sort)
+actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | LC_ALL=C sort)
 {
     printf '%s\n' /usr/games/ninefold /usr/lib/games/ninefold/ninefold \
         "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
@@ -99,8 +109,10 @@ check "every file where it belongs, and nothing else" \
 check "no test, scratch or build file" \
     test -z "$(grep -iE 'test|scratch|stamp|manifest|/Save|CMake|\.o$|contact' <<<"$actual")"
 check "everything owned by root" test -z "$(awk '$2 != "root/root"' <<<"$listing")"
+check "directories 755, files 644, but for the two programs" \
+    test -z "$(awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x"' <<<"$listing")"
 check "only the launcher and the game are programs" same_text \
-    "$(awk '$1 ~ /^-..x/ { print $6 }' <<<"$listing" | LC_ALL=C sort | tr '\n' ' ')" \
+    "$(awk '$1 == "-rwxr-xr-x" { print $6 }' <<<"$listing" | LC_ALL=C sort | tr '\n' ' ')" \
     "./usr/games/ninefold ./usr/lib/games/ninefold/ninefold "
 check "the game is stripped" sh -c "file -L '$game' | grep -q ', stripped'"
 for folder in Images Sound; do
@@ -110,15 +122,10 @@ done
 
 # ---- Lintian and the metadata validators -----------------------------
 
-lintian --no-tag-display-limit "$deb" >"$scratch/lintian" 2>&1
+lintian --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1
 sed 's/^/  lintian | /' "$scratch/lintian"
-check "lintian reports no error" test -z "$(grep '^E:' "$scratch/lintian")"
-unexpected=$(grep '^W:' "$scratch/lintian" | while read -r _ _ tag _; do
-    known=""
-    for entry in "${accepted_warnings[@]}"; do [ "${entry%%|*}" = "$tag" ] && known=1; done
-    [ -n "$known" ] || echo "$tag"
-done)
-check "lintian warns of nothing unaccounted for" same_text "$unexpected" ""
+# Its errors and its warnings both fail the test; notes (I:) do not.
+check "lintian reports no error and no warning" test -z "$(grep -E '^[EW]:' "$scratch/lintian")"
 
 check "appstreamcli validates the metadata" \
     appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml"
@@ -134,7 +141,7 @@ check "the manual renders without a warning" \
 
 answer() {  # arguments; prints "status|stdout|stderr"
     local out err status
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$scratch/answers" \
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME="$scratch/answers" \
         "$unpacked/usr/games/ninefold" "$@" 2>"$scratch/err")
     status=$?
     err=$(cat "$scratch/err")
