@@ -4,8 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -73,26 +74,57 @@ TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
     }
 }
 
+// The words of a text that look like options: "-h", "--window".
+std::vector<std::string> optionsIn(const std::string& text) {
+    std::vector<std::string> options;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+            word += c;
+            continue;
+        }
+        const size_t dashes = word.rfind("--", 0) == 0 ? 2 : word.rfind("-", 0) == 0 ? 1 : 0;
+        if (dashes && word.size() > dashes && std::isalpha(static_cast<unsigned char>(word[dashes]))) {
+            options.push_back(word);
+        }
+        word.clear();
+    }
+    return options;
+}
+
 // Every option the game takes is in its help, and every option the help
 // shows is taken.
 TEST(CommandLineTest, HelpShowsEveryOptionAndWhereThingsAreKept) {
     const std::string help = helpText();
-    std::regex option(R"((^|[ ,\[|])(--?[a-z][a-z-]*))");
-    int shown = 0;
-    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
-        const std::string name = (*it)[2];
-        SCOPED_TRACE(name);
-        EXPECT_NE(parse({name.c_str()}).action, CommandLine::Mistake);
-        ++shown;
+    const std::vector<std::string> shown = optionsIn(help);
+    EXPECT_FALSE(shown.empty());
+    for (const std::string& name : shown) {
+        EXPECT_NE(parse({name.c_str()}).action, CommandLine::Mistake) << name;
     }
-    EXPECT_GT(shown, 0);
     for (const char* name : {"--window", "--fullscreen", "--help", "-h", "--version"}) {
-        EXPECT_NE(help.find(name), std::string::npos) << name;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
     for (const char* place : {"Save/Save.zrd", "settings.ini", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
         EXPECT_NE(help.find(place), std::string::npos) << place;
     }
     EXPECT_EQ(help.rfind(usageText(), 0), 0u) << "the help starts with the usage";
+}
+
+TEST(CommandLineTest, VersionIsTheNameAndThreeNumbers) {
+    const std::string version = versionText();
+    ASSERT_EQ(version.rfind("ninefold ", 0), 0u) << version;
+    int dots = 0;
+    bool digitLast = false;
+    for (size_t i = 9; i + 1 < version.size(); ++i) {
+        const char c = version[i];
+        if (c == '.' && digitLast) ++dots;
+        else EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << version;
+        digitLast = c != '.';
+    }
+    EXPECT_EQ(dots, 2) << version;
+    EXPECT_TRUE(digitLast) << version;
+    EXPECT_EQ(version.back(), '\n');
 }
 
 std::string contents(std::FILE* file) {
@@ -104,31 +136,28 @@ std::string contents(std::FILE* file) {
     return text;
 }
 
-struct AnswerCase {
-    const char* argument;
-    int exitCode;
-    const char* out;  // a pattern for standard output
-    const char* err;  // and for standard error
-};
-
 TEST(CommandLineTest, AnswersGoWhereTheyBelongWithTheirExitCodes) {
-    const AnswerCase cases[] = {
-        {"--help", 0, R"(Usage: ninefold [\s\S]*--version[\s\S]*)", ""},
-        {"--version", 0, R"(ninefold [0-9]+\.[0-9]+\.[0-9]+\n)", ""},
-        {"--bogus", 2, "",
-         R"(ninefold: unrecognised option '--bogus'\nUsage: ninefold [\s\S]*\nTry 'ninefold --help' for more\.\n)"},
-        {"level9", 2, "", R"(ninefold: unexpected argument 'level9'\nUsage: [\s\S]*)"},
+    const std::string mistakeEnd = usageText() + "Try 'ninefold --help' for more.\n";
+    const struct {
+        const char* argument;
+        int exitCode;
+        std::string out, err;
+    } cases[] = {
+        {"--help", 0, helpText(), ""},
+        {"-h", 0, helpText(), ""},
+        {"--version", 0, versionText(), ""},
+        {"--bogus", 2, "", "ninefold: unrecognised option '--bogus'\n" + mistakeEnd},
+        {"level9", 2, "", "ninefold: unexpected argument 'level9'\n" + mistakeEnd},
     };
-    for (const AnswerCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         ASSERT_TRUE(out && err);
         EXPECT_EQ(answerCommandLine(parse({c.argument}), out, err), c.exitCode);
         std::fflush(err);
-        const std::string printed = contents(out), complained = contents(err);
-        EXPECT_TRUE(std::regex_match(printed, std::regex(c.out))) << printed;
-        EXPECT_TRUE(std::regex_match(complained, std::regex(c.err))) << complained;
+        EXPECT_EQ(contents(out), c.out);
+        EXPECT_EQ(contents(err), c.err);
         std::fclose(out);
         std::fclose(err);
     }
