@@ -9,7 +9,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ -z "${NINEFOLD_NO_SETUP:-}" ]; then
-  bash "$root/scripts/install-packages.sh" dpkg-dev
+  # dpkg-shlibdeps, and file, with which CPack finds the programs to give it.
+  bash "$root/scripts/install-packages.sh" dpkg-dev file
   bash "$root/scripts/setup.sh"
 fi
 build="${NINEFOLD_BUILD:-$root/build}"
