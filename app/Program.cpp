@@ -15,7 +15,14 @@ namespace {
 const int framePeriodMs = 13;
 }
 
-int runProgram() {
+int runProgram(int argc, char** argv) {
+    const CommandLine options = parseCommandLine(argc, argv);
+    if (options.action != CommandLine::Play) return answerCommandLine(options, stdout, stderr);
+    return runProgram(options);
+}
+
+// --window and --fullscreen take effect through the settings.
+int runProgram(const CommandLine&) {
     std::atexit(SDL_Quit);
 
     // Read first: the player's display choice decides the video mode.
