@@ -8,6 +8,7 @@
 #include "app/ScoreFile.h"
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
+#include "engine/Display.h"
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
 #include "engine/Seam.h"
@@ -40,6 +41,7 @@ void dropPendingInput() {
 }
 
 bool windowClosePending() {
+    if (programQuitRequested()) return true;
     SDL_PumpEvents();
     SDL_Event event;
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
@@ -140,6 +142,8 @@ void MainMenu::run(bool unlimited) {
     };
     FrameTimer timer(currentTicks(), framePeriodMs);
     playMusic(menuMusic, -1);
+    // A game whose display went away leaves as a closed window does.
+    setLastWords([this]() { saveScores(); });
 
     while (!quit) {
         if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
@@ -149,7 +153,7 @@ void MainMenu::run(bool unlimited) {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 // Closing the window is how desktop players quit: keep their scores.
                 saveScores();
@@ -169,17 +173,18 @@ void MainMenu::run(bool unlimited) {
             } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
                 choose();
             }
-            if (programQuitRequested() && !quit) {
-                // The window was closed inside a game mode.
-                saveScores();
-                quit = true;
-            }
+        }
+        if (programQuitRequested() && !quit) {
+            // The window was closed inside a game mode or before the menu showed.
+            saveScores();
+            quit = true;
         }
 
         panels.advance();
         timer.waitFrame(currentTicks());
         enter.endFrame();
     }
+    setLastWords(nullptr);
     Mix_FadeOutMusic(1000);
 }
 
@@ -194,6 +199,8 @@ void MainMenu::activate(int entry, bool& quit) {
         return;
     }
     dropPendingInput();
+    // The window was closed inside the mode: the whole program leaves.
+    if (programQuitRequested()) quit = true;
     // An Escape earlier in the same frame saved before this mode ran, and the
     // menu leaves right after it: keep what the mode recorded.
     if (quit) saveScores();
@@ -222,6 +229,8 @@ void MainMenu::runArcade() {
     int lives = unlimitedLives ? 99999 : 24;
     int score = 0;
     for (int k = 1; k <= stageCount; ++k) {
+        // No next stage starts after a window close in the stage-clear sequence.
+        if (programQuitRequested()) return;
         Stage* stage = stages[k - 1];
         stage->setLives(lives);
         stage->setScore(score);
@@ -244,6 +253,7 @@ void MainMenu::runArcade() {
                 scoreFile->recordScore(7, score);
                 scoreFile->recordScore(8, score);
             }
+            if (programQuitRequested()) return;
             EndingSequence ending(screen, framePeriodMs);
             ending.run();
             return;
@@ -288,7 +298,8 @@ void MainMenu::runStageSelect() {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
+            // A window close leaves the program through the menu.
             if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
                 done = true;
             } else if (isKey(event, SDLK_DOWN)) {
@@ -324,7 +335,8 @@ void MainMenu::runScoreScreen() {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
+            // A window close leaves the program through the menu.
             if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE) || isKey(event, SDLK_RETURN) ||
                 (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
                 done = true;
