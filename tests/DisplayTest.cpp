@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Program.h"
+#include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
+#include "engine/VirtualSeam.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -97,5 +100,44 @@ TEST(Screenshot, UnwritableFolderPrintsOneMessageAndPlaysOn) {
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     EXPECT_EQ(dir.readFile("Screenshots"), "a file where the folder should be");
 }
+
+// --window and --fullscreen choose the display for one run; the remembered
+// choice stays as it was.
+struct DisplayChoiceCase {
+    const char* name;
+    bool remembered;
+    const char* argument;  // null: none
+    bool fullScreen;
+};
+void PrintTo(const DisplayChoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class DisplayChoice : public ::testing::TestWithParam<DisplayChoiceCase> {};
+
+TEST_P(DisplayChoice, CommandLineOverridesTheSettingForThisRun) {
+    const DisplayChoiceCase& c = GetParam();
+    ScratchDir dir;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    gameSettings().fullScreen = c.remembered;
+    VirtualSeam seam;
+    clearProgramQuit();
+    InputScript script;
+    script.at[2] = {quitEvent()};
+    script.install(seam);
+    std::string program = "ninefold", argument = c.argument ? c.argument : "";
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    EXPECT_EQ(runProgram(c.argument ? 2 : 1, argv), 0);
+    ASSERT_NE(SDL_GetVideoSurface(), nullptr);
+    EXPECT_EQ((SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) != 0, c.fullScreen);
+    EXPECT_EQ(gameSettings().fullScreen, c.remembered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DisplayChoice,
+    ::testing::Values(DisplayChoiceCase{"RememberedFullScreen", true, nullptr, true},
+                      DisplayChoiceCase{"RememberedWindow", false, nullptr, false},
+                      DisplayChoiceCase{"WindowForThisRun", true, "--window", false},
+                      DisplayChoiceCase{"FullScreenForThisRun", false, "--fullscreen", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
