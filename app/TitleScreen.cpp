@@ -7,6 +7,7 @@
 #include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/PanelLayout.h"
+#include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
 
@@ -45,12 +46,14 @@ TitleScreen::~TitleScreen() {
 
 int TitleScreen::run() {
     FrameTimer timer(currentTicks(), framePeriodMs);
+    // A window close leaves the program from any phase, not just the phase.
+    int result = TitleQuit;
     phase = 1;
     playPicturePhase(programmerFrames, 8, 11, timer);
     phase = 2;
-    playPicturePhase(&controlsImage, 1, 1, timer, true);
+    if (!programQuitRequested()) playPicturePhase(&controlsImage, 1, 1, timer, true);
     phase = 3;
-    int result = playTitlePhase(timer);
+    if (!programQuitRequested()) result = playTitlePhase(timer);
     phase = 0;
     return result;
 }
@@ -88,7 +91,7 @@ void TitleScreen::playPicturePhase(SDL_Surface* const* frames, int frameCount, i
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             bool confirm = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) ||
                            event.type == SDL_JOYBUTTONDOWN;
             if (event.type == SDL_QUIT ||
@@ -119,9 +122,9 @@ int TitleScreen::playTitlePhase(FrameTimer& timer) {
 
         // Enter returns at once, so it wins over an Escape earlier in the queue.
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             if (event.type == SDL_QUIT) {
-                ended = true;
+                return TitleQuit;
             } else if (event.type == SDL_KEYDOWN) {
                 SDLKey key = event.key.keysym.sym;
                 if (key == SDLK_ESCAPE) ended = true;

@@ -15,6 +15,8 @@ void generateExplosionArt(const std::string& root);
 void generateEnemyArt(const std::string& root);
 void generateBossArt(const std::string& root);
 void generateHudArt(const std::string& root);
+// The panel over a paused stage.
+void generatePauseArt(const std::string& root);
 void generateStageArt(const std::string& root);
 void generateMenuMusic(const std::string& root);
 void generateStageMusic(const std::string& root);

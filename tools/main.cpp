@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     generateEnemyArt(root);
     generateBossArt(root);
     generateHudArt(root);
+    generatePauseArt(root);
     generateStageArt(root);
     generateMenuMusic(root);
     generateStageMusic(root);
