@@ -101,8 +101,8 @@ void drawDarkBird(Canvas& c, double phase) {
         setColor(cr, hex(0xffd0c0));
         cairo_fill(cr);
     }
-    // A thin violet rim keeps the dark bird readable over dark ground.
-    c.outline(hex(0x6a3a8e));
+    // A light violet rim keeps the dark bird readable over the dark town.
+    c.outline(hex(0xc49af4));
 }
 
 void darkBirds(const std::string& root) {
@@ -448,6 +448,8 @@ void drawCityPlane(Canvas& c, double bank, double flame) {
     cairo_scale(cr, 1, 1.55);
     drawFighter(cr, 18, 14.5, 28, bank, flame, look);
     cairo_restore(cr);
+    // A pale rim lifts the small jets off the dark roofs.
+    c.outline(hex(0xe0c4cc));
 }
 
 // ---- DarkRobot: a small walker -------------------------------------------
@@ -688,7 +690,8 @@ void drawAvionDuo(Canvas& c, int frame) {
     ellipse(cr, 46, 74, 3, 3);
     setColor(cr, frame ? hex(palette::amber) : hex(0xd05a28));
     cairo_fill(cr);
-    c.outline(ink);
+    // A sand-coloured rim over the dark works.
+    c.outline(hex(0xd8c4a0));
 }
 
 // ---- DarkSoldat: armoured troopers walking across ----------------------
@@ -728,7 +731,8 @@ void drawSoldat(Canvas& c, int frame) {
     cairo_rectangle(cr, cx - 9, cy + 28, 3, 8);
     setColor(cr, hex(0x4a4a52));
     cairo_fill(cr);
-    c.outline(hex(0x0e160e));
+    // A pale green rim over the dark works.
+    c.outline(hex(0xa8dc98));
 }
 
 void stageTwoToFour(const std::string& root) {
