@@ -560,6 +560,8 @@ void drawFleche(Canvas& c, int frame) {
     ellipse(cr, cx, 34, 4, 4);
     setColor(cr, hex(palette::ice));
     cairo_fill(cr);
+    // A pale blue rim over the dark of space.
+    c.outline(hex(0xa8dcff));
 }
 
 // ---- DarkBloc: an armoured falling block -------------------------------
@@ -600,6 +602,8 @@ void drawBloc(Canvas& c, int frame) {
     ellipse(cr, 15, 15, 2.6, 2.6);
     setColor(cr, frame ? hex(0xff3040) : hex(0x6a1820));
     cairo_fill(cr);
+    // A pale steel rim over the dark of space.
+    c.outline(hex(0xd4d4e6));
 }
 
 // ---- DarkMetroid: drifting jellyfish --------------------------------------
@@ -629,7 +633,8 @@ void drawMetroid(Canvas& c, int frame) {
     ellipse(cr, cx - 4, 6, 3, 1.6);
     setColor(cr, hex(0xf0d0f0));
     cairo_fill(cr);
-    c.outline(hex(0x3a0a4a));
+    // A pale rim over the hive's dark cells.
+    c.outline(hex(0xecb4f4));
 }
 
 // ---- DarkAvionDuo: twin-fuselage dive bombers -----------------------------
