@@ -62,10 +62,12 @@ for picture in "$build/run/Images/Icon/"ninefold-*.png; do
         cmp "$picture" "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/ninefold.png"
 done
 check "the generator drew icons" test "$icons" -gt 0
-desktop="$prefix/$datadir/applications/ninefold.desktop"
+desktop="$prefix/$datadir/applications/io.github.ninefold.Ninefold.desktop"
 for line in '[Desktop Entry]' 'Type=Application' 'Exec=ninefold' 'Icon=ninefold' 'Terminal=false'; do
     check "desktop entry has $line" grep -qxF "$line" "$desktop"
 done
+check "the manual in section 6" test -s "$prefix/$datadir/man/man6/ninefold.6.gz"
+check "the software-centre entry" test -s "$prefix/$datadir/metainfo/io.github.ninefold.Ninefold.metainfo.xml"
 
 # ---- The real game through the launcher ------------------------------
 
