@@ -26,10 +26,12 @@ export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 
 if [ "${1:-}" = "--play" ]; then
   shift
-  # The default (fast) unwinder: on a real display the slow one, walking
-  # through the OpenGL driver's code on every allocation, takes the system
-  # unwinder's lock again from inside itself and hangs before the title.
+  # The default (fast) unwinder: on a real display the software OpenGL
+  # driver's compiler registers its code with libgcc's unwinder, which
+  # allocates while holding its lock; the slow unwinder, run for that
+  # allocation, waits for the same lock and the game hangs before the title.
   export ASAN_OPTIONS="$common"
+  export LSAN_OPTIONS="suppressions=$suppressions/lsan-display.supp:print_suppressions=0"
   cd "$build/run"
   exec ../ninefold "$@"
 fi
