@@ -103,11 +103,6 @@ ScoreFile::~ScoreFile() {
     if (file) fclose(file);
 }
 
-void ScoreFile::resetToDefaults() {
-    progress = 1;
-    for (int& score : scores) score = 0;
-}
-
 void ScoreFile::load() {
     auto unreadable = [this](const char* reason) {
         fprintf(stderr, "Error opening file: %s\n", reason);

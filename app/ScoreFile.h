@@ -35,7 +35,6 @@ public:
 private:
     void load();
     void parse(const char* bytes, int size);
-    void resetToDefaults();
     bool moveUnreadFileAside();
     bool writeLines();
 
