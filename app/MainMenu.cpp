@@ -109,7 +109,7 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
     for (int k = 0; k < stageCount; ++k) {
         stages[k] = createStage(k + 1, screen, framePeriodMs);
         // The pause panel's Options entry.
-        stages[k]->openOptions = [this] { OptionsPanel(screen, framePeriodMs).run(); };
+        stages[k]->openOptions = [screen, framePeriodMs] { OptionsPanel(screen, framePeriodMs).run(); };
     }
 }
 
