@@ -51,6 +51,7 @@ int TitleScreen::run() {
 }
 
 void TitleScreen::endFrame(FrameTimer& timer) {
+    if (betweenFrames) betweenFrames();
     timer.waitFrame(currentTicks());
     inputArmed = true;
 }
