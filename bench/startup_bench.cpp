@@ -89,6 +89,8 @@ public:
             timespec t;
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
             cpuBeforeTitle = t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            threadCpuBeforeTitle = t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
         }
         if (shown.size() == 1)
             for (int part = 0; part < PartCount; ++part) {
@@ -98,6 +100,7 @@ public:
     }
     std::vector<double> shown;
     double cpuBeforeTitle = 0;  // every thread of the process, since it started
+    double threadCpuBeforeTitle = 0;  // the game's own thread
     double beforeTitle[PartCount] = {};
     int callsBeforeTitle[PartCount] = {};
 };
@@ -147,7 +150,7 @@ int child(double startedMs, const char* reportPath, long holdMs) {
                  menuAnon, menuFile);
     for (int part = 0; part < PartCount; ++part) std::fprintf(report, " %f %d", seam.beforeTitle[part], seam.callsBeforeTitle[part]);
     std::lock_guard<std::mutex> guard(accounts);
-    std::fprintf(report, " %f %d\n", workerSpent, workerCalls);
+    std::fprintf(report, " %f %d %f\n", workerSpent, workerCalls, seam.threadCpuBeforeTitle);
     std::fclose(report);
     return code;
 }
@@ -162,6 +165,7 @@ struct Run {
     int partCalls[PartCount] = {};
     double worker = 0;
     int workerCalls = 0;
+    double threadCpu = 0;  // the game's thread to its first frame; the bare program has only the one
 };
 
 // Starts `program` as a fresh process with --child and reads its report.
@@ -182,7 +186,8 @@ bool runChild(const char* program, const std::string& reportPath, long holdMs, b
                                       &run.menuGap, &run.menu, &run.peakKb, &run.anonKb, &run.fileKb) == 8;
     for (int part = 0; read && withParts && part < PartCount; ++part)
         read = std::fscanf(report, "%lf %d", &run.parts[part], &run.partCalls[part]) == 2;
-    if (read && withParts) read = std::fscanf(report, "%lf %d", &run.worker, &run.workerCalls) == 2;
+    if (read && withParts) read = std::fscanf(report, "%lf %d %lf", &run.worker, &run.workerCalls, &run.threadCpu) == 3;
+    if (!withParts) run.threadCpu = run.titleCpu;
     if (report) std::fclose(report);
     std::remove(reportPath.c_str());
     if (!read) std::fprintf(stderr, "%s failed (status %d)\n", program, status);
@@ -229,6 +234,8 @@ int versusBare(int rounds) {
         medianOf(gameRuns, [](const Run& r) { return r.title; }), "ms");
     row("  exec and linking to main", medianOf(bareRuns, [](const Run& r) { return r.entry; }),
         medianOf(gameRuns, [](const Run& r) { return r.entry; }), "ms");
+    row("  CPU of the main thread to it", medianOf(bareRuns, [](const Run& r) { return r.threadCpu; }),
+        medianOf(gameRuns, [](const Run& r) { return r.threadCpu; }), "ms");
     row("  CPU of the process (all threads) to it", medianOf(bareRuns, [](const Run& r) { return r.titleCpu; }),
         medianOf(gameRuns, [](const Run& r) { return r.titleCpu; }), "ms");
     std::printf("  process start to first menu frame, Enter at once: %.1f ms\n",
@@ -312,7 +319,8 @@ int main(int argc, char** argv) {
     std::printf("process start to first title frame: median %.1f ms, best %.1f, worst %.1f (goal under 500 ms: %s)\n",
                 title.median, *std::min_element(titles.begin(), titles.end()), title.worst,
                 title.median < 500 ? "met" : "MISSED");
-    std::printf("  CPU time of the process to its first title frame: median %.1f ms\n",
+    std::printf("  CPU time to its first title frame: median %.1f ms of the game's thread, %.1f ms of the process\n",
+                medianOf(all, [](const Run& r) { return r.threadCpu; }),
                 medianOf(all, [](const Run& r) { return r.titleCpu; }));
     const double entry = medianOf(all, [](const Run& r) { return r.entry; });
     std::printf("  where the game's thread spends it (medians): exec and linking to main %.1f ms", entry);
