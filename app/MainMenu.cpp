@@ -6,6 +6,7 @@
 
 #include "app/EndingSequence.h"
 #include "app/MenuAxis.h"
+#include "app/OptionsPanel.h"
 #include "app/ScoreFile.h"
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
@@ -211,6 +212,10 @@ void MainMenu::run(bool unlimited) {
                 selection = (selection + 3) % 4;
             } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
                 choose();
+            } else if (isKey(event, SDLK_F1)) {
+                OptionsPanel(screen, framePeriodMs).run();
+                enter.disarm();
+                axis.recentre();
             } else if (event.type == SDL_JOYAXISMOTION) {
                 selection = (selection + axis.step(event.jaxis) + 4) % 4;
                 break;

@@ -9,6 +9,7 @@
 
 #include "app/MainMenu.h"
 #include "engine/QuitRequest.h"
+#include "engine/Settings.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include "stages/GamePad.h"
@@ -89,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GamePadStick,
                          ::testing::Values(StickCase{1, false}, StickCase{3, false}, StickCase{4, true},
                                            StickCase{12, true}),
                          [](const auto& info) { return std::to_string(info.param.buttons) + "Buttons"; });
+
+// The weapon flags follow the buttons the player chose, not the first three.
+TEST(GamePadStickBindings, WeaponFlagsComeFromTheChosenButtons) {
+    VirtualStick stick;
+    if (!stick.attach(8)) GTEST_SKIP() << "no virtual joysticks in this SDL";
+    ASSERT_NE(openTestScreen(), nullptr);
+    gameSettings().bindButton(PadAction::WeaponA, 5);
+    GamePad pad;
+    stick.setButton(0, true);
+    stick.setButton(5, true);
+    SDL_JoystickUpdate();
+    const Uint8* flags = pad.poll();
+    EXPECT_EQ(flags[PadButton0], 1);  // weapon A: button 5
+    EXPECT_EQ(flags[PadButton1], 0);  // weapon B: button 1
+    EXPECT_EQ(flags[PadButton2], 0);  // weapon C: button 2
+    gameSettings() = Settings();
+    SDL_JoystickUpdate();
+    flags = pad.poll();
+    EXPECT_EQ(flags[PadButton0], 1);  // button 0 again
+}
 
 // Plays stage 1 for two seconds with the stick held left and button 0 down,
 // then prints how far the ship moved and whether it fired, and exits.

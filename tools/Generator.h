@@ -6,6 +6,8 @@
 // with recordAsset().
 void generateTitleArt(const std::string& root);
 void generateMenuArt(const std::string& root);
+// The options panel and the glyph font for key names.
+void generateOptionsArt(const std::string& root);
 void generateDigitArt(const std::string& root);
 void generateHeroArt(const std::string& root);
 void generateShotArt(const std::string& root);

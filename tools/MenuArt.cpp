@@ -264,6 +264,16 @@ void drawMainMenu(Canvas& c, int selected) {
         smallText(c, names[g], gx + 6, 380, Align::Center, hex(0x7a84b4), 7, 0.5);
     }
 
+    // The options key, where every menu player looks.
+    roundedRect(cr, 40.5, 402.5, 30, 19, 4);
+    setColor(cr, hex(0x1c2050));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(palette::amber));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    smallText(c, "F1", 55.5, 416, Align::Center, hex(palette::white), 10, 0.5);
+    smallText(c, "OPTIONS", 80, 416, Align::Left, hex(palette::amber), 11, 2);
+
     drawWordmark(c, 30, 452, 26);
 }
 
