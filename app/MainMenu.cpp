@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/Display.h"
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
+#include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
 #include "stages/GamePad.h"
@@ -77,43 +79,88 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
     progress = scoreFile->getProgress();
     gamePad = new GamePad();
 
-    arcadeSplash = loadImage(menuPath("Menu_Arcade").c_str());
-    scoreBackground = loadImage(menuPath("Menu_Score1").c_str());
-    for (int i = 0; i < 4; ++i)
-        menuStrips[i] = loadImage(menuPath("Menu" + std::to_string(i + 1) + "_Little").c_str());
-    // Row 1 and the exit row look the same whether or not anything is unlocked.
-    levelStripsOpen[0] = loadImage(menuPath("Menu_Little_Level1").c_str());
-    levelStripsLocked[0] = copyImage(levelStripsOpen[0]);
-    for (int row = 1; row < 8; ++row) {
-        std::string level = "Menu_Little_Level" + std::to_string(row + 1);
-        levelStripsOpen[row] = loadImage(menuPath(level + "R").c_str());
-        levelStripsLocked[row] = loadImage(menuPath(level + "B").c_str());
-    }
-    levelStripsOpen[8] = loadImage(menuPath("Menu_Little_Level_Exit").c_str());
-    levelStripsLocked[8] = copyImage(levelStripsOpen[8]);
-    // 1 to 11 and back down to 2.
-    int effectOrder[20];
-    for (int i = 0; i < 20; ++i) effectOrder[i] = i < 11 ? i + 1 : 21 - i;
-    loadImageSequence(effectFrames, effectOrder, 20,
-                      [](int picture) { return menuPath("Effet" + std::to_string(picture)); });
-    for (int i = 0; i < 45; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Animation %02d", i + 1);
-        animationFrames[i] = loadImageKeyed(menuPath(name).c_str(), 0, 0, 0);
-    }
-    for (int row = 0; row < 9; ++row) {
-        scoreFonts[row] = new DigitFont(screen, 0, 0, true);
-        scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
-    }
     menuMusic = loadMusic("Sound/Menu.ogg");
     for (int k = 0; k < stageCount; ++k) {
         stages[k] = createStage(k + 1, screen, framePeriodMs);
         // The pause panel's Options entry.
         stages[k]->openOptions = [screen, framePeriodMs] { OptionsPanel(screen, framePeriodMs).run(); };
     }
+
+    // The pictures, in the order the menu has always loaded them.
+    std::vector<PictureRequest> requests;
+    auto add = [&](SDL_Surface*& slot, PictureRequest request) {
+        requests.push_back(request);
+        artSlots.push_back(&slot);
+    };
+    auto plain = [](const std::string& name) { return PictureRequest{menuPath(name)}; };
+    auto copyOf = [&](SDL_Surface*& earlier) {
+        PictureRequest request;
+        request.copyOf = static_cast<int>(std::find(artSlots.begin(), artSlots.end(), &earlier) - artSlots.begin());
+        return request;
+    };
+    add(arcadeSplash, plain("Menu_Arcade"));
+    add(scoreBackground, plain("Menu_Score1"));
+    for (int i = 0; i < 4; ++i) add(menuStrips[i], plain("Menu" + std::to_string(i + 1) + "_Little"));
+    // Row 1 and the exit row look the same whether or not anything is unlocked.
+    add(levelStripsOpen[0], plain("Menu_Little_Level1"));
+    add(levelStripsLocked[0], copyOf(levelStripsOpen[0]));
+    for (int row = 1; row < 8; ++row) {
+        std::string level = "Menu_Little_Level" + std::to_string(row + 1);
+        add(levelStripsOpen[row], plain(level + "R"));
+        add(levelStripsLocked[row], plain(level + "B"));
+    }
+    add(levelStripsOpen[8], plain("Menu_Little_Level_Exit"));
+    add(levelStripsLocked[8], copyOf(levelStripsOpen[8]));
+    // 1 to 11 and back down to 2.
+    int effectOrder[20];
+    for (int i = 0; i < 20; ++i) effectOrder[i] = i < 11 ? i + 1 : 21 - i;
+    appendSequence(requests, effectOrder, 20, [](int picture) { return menuPath("Effet" + std::to_string(picture)); });
+    for (int i = 0; i < 20; ++i) artSlots.push_back(&effectFrames[i]);
+    for (int i = 0; i < 45; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Animation %02d", i + 1);
+        PictureRequest request = plain(name);
+        request.keyed = true;  // on black
+        add(animationFrames[i], request);
+    }
+    // The score table's nine fonts, each with its own digits: the ten files
+    // decoded once, the other rows copies. The fonts are made when these are taken.
+    for (int row = 0; row < 9; ++row)
+        for (int digit = 0; digit < 10; ++digit) {
+            PictureRequest request;
+            if (row == 0) request = PictureRequest{DigitFont::menuDigitPath(digit), true};
+            else request.copyOf = static_cast<int>(artSlots.size()) + digit;
+            requests.push_back(request);
+        }
+    // Started last: every load above may stop the program, and no worker
+    // may be left running when it does.
+    art = new PictureBatch(requests);
+}
+
+void MainMenu::prepareArt(double budgetMs) {
+    if (art) art->convertDecoded(budgetMs);
+}
+
+void MainMenu::takeArt() {
+    if (!art) return;
+    const std::vector<SDL_Surface*> pictures = art->take();
+    delete art;
+    art = nullptr;
+    for (size_t i = 0; i < artSlots.size(); ++i) *artSlots[i] = pictures[i];
+    for (int row = 0; row < 9; ++row) {
+        SDL_Surface* digits[10];
+        for (int digit = 0; digit < 10; ++digit) digits[digit] = pictures[artSlots.size() + 10 * row + digit];
+        scoreFonts[row] = new DigitFont(screen, 0, 0, digits);
+        scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
+    }
 }
 
 MainMenu::~MainMenu() {
+    if (art) {
+        // A picture that could not be loaded stops the program even when the menu never ran.
+        art->finish();
+        delete art;
+    }
     freeImage(arcadeSplash);
     freeImage(scoreBackground);
     for (SDL_Surface*& strip : menuStrips) freeImage(strip);
@@ -133,6 +180,7 @@ MainMenu::~MainMenu() {
 void MainMenu::saveScores() { scoreFile->save(); }
 
 void MainMenu::run(bool unlimited) {
+    takeArt();
     unlimitedLives = unlimited;
     const SDL_Rect animationRect = makeRect(48, 267, 100, 100);
     selection = 0;
@@ -227,6 +275,7 @@ void MainMenu::unlockUpTo(int rows) {
 }
 
 void MainMenu::runArcade() {
+    takeArt();
     blitAt(arcadeSplash, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
     Mix_FadeOutMusic(500);
@@ -277,6 +326,7 @@ void MainMenu::runArcade() {
 }
 
 void MainMenu::runStageSelect() {
+    takeArt();
     const SDL_Rect animationRect = makeRect(37, 377, 100, 100);
     listRow = 0;
     PanelAnimation panels;
@@ -332,6 +382,7 @@ void MainMenu::runStageSelect() {
 }
 
 void MainMenu::runScoreScreen() {
+    takeArt();
     PanelAnimation panels;
     bool done = false;
     FrameTimer timer(currentTicks(), framePeriodMs);

@@ -2,8 +2,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <vector>
+
 class DigitFont;
 class GamePad;
+class PictureBatch;
 class ScoreFile;
 class Stage;
 
@@ -26,6 +29,11 @@ public:
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
+    // The menu's pictures are decoded in the background from construction
+    // on; converting those ready in a frame's slack (the title's) keeps the
+    // menu's first frame as quick as if they had been loaded up front.
+    void prepareArt(double budgetMs);
+
     void run(bool unlimitedLives);
     void runArcade();
     void runStageSelect();
@@ -43,6 +51,8 @@ public:
     ScoreFile& getScoreFile() { return *scoreFile; }
 
 private:
+    // Every picture in place; before anything is drawn from them.
+    void takeArt();
     void activate(int entry, bool& quit);
     void saveScores();
     void unlockUpTo(int rows);
@@ -51,15 +61,17 @@ private:
     int framePeriodMs;
     bool unlimitedLives = false;
     int progress;
-    SDL_Surface* arcadeSplash;
-    SDL_Surface* scoreBackground;
-    SDL_Surface* menuStrips[4];
-    SDL_Surface* levelStripsOpen[9];
-    SDL_Surface* levelStripsLocked[9];
-    SDL_Surface* effectFrames[20];
-    SDL_Surface* animationFrames[45];
-    DigitFont* scoreFonts[9];
+    SDL_Surface* arcadeSplash = nullptr;
+    SDL_Surface* scoreBackground = nullptr;
+    SDL_Surface* menuStrips[4] = {};
+    SDL_Surface* levelStripsOpen[9] = {};
+    SDL_Surface* levelStripsLocked[9] = {};
+    SDL_Surface* effectFrames[20] = {};
+    SDL_Surface* animationFrames[45] = {};
+    DigitFont* scoreFonts[9] = {};
     Mix_Music* menuMusic;
+    PictureBatch* art = nullptr;  // until its pictures are taken
+    std::vector<SDL_Surface**> artSlots;  // where each of its pictures goes
     Stage* stages[stageCount] = {};
     ScoreFile* scoreFile;
     GamePad* gamePad;

@@ -88,6 +88,8 @@ int runProgram(const CommandLine& options) {
 
     TitleScreen* title = new TitleScreen(screen, framePeriodMs);
     MainMenu* menu = new MainMenu(screen, framePeriodMs);
+    // A few milliseconds of a 13 ms frame the title spends waiting anyway.
+    title->setBetweenFrames([menu] { menu->prepareArt(3.0); });
     int choice = title->run();
     delete title;
     if (choice != TitleQuit) menu->run(choice == TitleStartUnlimited);

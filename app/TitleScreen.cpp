@@ -75,6 +75,7 @@ void TitleScreen::drawControls() {
 }
 
 void TitleScreen::endFrame(FrameTimer& timer) {
+    if (betweenFrames) betweenFrames();
     timer.waitFrame(currentTicks());
     inputArmed = true;
 }

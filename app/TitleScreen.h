@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+
 enum TitleResult { TitleQuit = 0, TitleStart = 1, TitleStartUnlimited = 2 };
 
 // Credit animation, controls picture, then the animated title with its
@@ -13,6 +15,10 @@ public:
     TitleScreen& operator=(const TitleScreen&) = delete;
 
     int run();
+
+    // Work for the slack at the end of each frame, before its wait: the
+    // menu prepares its pictures there while the title plays.
+    void setBetweenFrames(std::function<void()> work) { betweenFrames = std::move(work); }
 
     // 1 to 3 while running; lets a script know where the player is.
     int currentPhase() const { return phase; }
@@ -33,6 +39,7 @@ private:
     SDL_Surface* controlsImage;
     SDL_Surface* coinImage;
     class GlyphFont* keyFont;
+    std::function<void()> betweenFrames;
     bool inputArmed = false;
     int phase = 0;
 };

@@ -8,14 +8,17 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "engine/PictureBatch.h"
 
-[[noreturn]] void cannotLoad(const char* path, const char* reason) {
+void cannotLoad(const char* path, const char* reason) {
     std::fprintf(stderr, "Cannot load %s: %s\n", path, reason);
+    PictureBatch::stopAll();
     std::exit(1);
 }
 
-[[noreturn]] void cannotLoad(const char* path) { cannotLoad(path, SDL_GetError()); }
+[[noreturn]] static void cannotLoad(const char* path) { cannotLoad(path, SDL_GetError()); }
+
+namespace {
 
 SDL_Surface* toDisplayFormat(const char* path, SDL_Surface* loaded) {
     SDL_Surface* converted = SDL_DisplayFormat(loaded);

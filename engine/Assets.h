@@ -8,6 +8,9 @@
 // cannot be decoded stops the program with "Cannot load <path>: <reason>" and
 // exit code 1: running on with a null surface would only crash later.
 
+// Prints "Cannot load <path>: <reason>" and ends the process with exit code 1.
+[[noreturn]] void cannotLoad(const char* path, const char* reason);
+
 // PNG drawn without transparency, converted to the display format.
 SDL_Surface* loadImage(const char* path);
 // PNG with the exact colour (r, g, b) transparent.

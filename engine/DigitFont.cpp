@@ -10,16 +10,24 @@ const char* const digitNames[10] = {"Zero", "Un",   "Deux", "Trois", "Quatre",
                                     "Cinq", "Six",  "Sept", "Huit",  "Neuf"};
 }
 
+std::string DigitFont::menuDigitPath(int digit) {
+    return std::string("./Images/Chiffres_Menu/") + digitNames[digit] + ".png";
+}
+
 DigitFont::DigitFont(SDL_Surface* screen, int x, int y, bool menuStyle) : screen(screen) {
     for (int digit = 0; digit < 10; ++digit) {
         if (menuStyle) {
-            std::string path = std::string("./Images/Chiffres_Menu/") + digitNames[digit] + ".png";
-            digitImages[digit] = loadImageKeyed(path.c_str(), 0, 0, 0);
+            digitImages[digit] = loadImageKeyed(menuDigitPath(digit).c_str(), 0, 0, 0);
         } else {
             std::string path = std::string("./Images/Chiffres/") + digitNames[digit] + ".bmp";
             digitImages[digit] = loadBitmapKeyed(path.c_str(), 0, 0, 0);
         }
     }
+    setLayout(x, y, 20, 36, 26);
+}
+
+DigitFont::DigitFont(SDL_Surface* screen, int x, int y, SDL_Surface* const (&images)[10]) : screen(screen) {
+    for (int digit = 0; digit < 10; ++digit) digitImages[digit] = images[digit];
     setLayout(x, y, 20, 36, 26);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 // Draws a number as exactly five digit images with leading zeros.
 class DigitFont {
 public:
     // `menuStyle` picks the menu digit set; otherwise the in-game one.
     DigitFont(SDL_Surface* screen, int x, int y, bool menuStyle);
+    // From digit images 0 to 9 loaded elsewhere; the font owns them from now on.
+    DigitFont(SDL_Surface* screen, int x, int y, SDL_Surface* const (&images)[10]);
     ~DigitFont();
     DigitFont(const DigitFont&) = delete;
     DigitFont& operator=(const DigitFont&) = delete;
@@ -17,6 +21,8 @@ public:
     const SDL_Rect& digitRect(int position) const { return digitRects[position]; }
 
     static const int digitCount = 5;
+    // The menu set's picture of `digit`, keyed on black.
+    static std::string menuDigitPath(int digit);
 
 private:
     SDL_Surface* screen;

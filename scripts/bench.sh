@@ -33,6 +33,8 @@ echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 echo
 echo "== 1. Start-up, headless (dummy video driver)"
 SDL_VIDEODRIVER=dummy ../bench/startup_bench 9
+echo "side by side with a bare SDL program:"
+SDL_VIDEODRIVER=dummy ../bench/startup_bench --versus-bare 5
 
 echo
 echo "== 1-3. Stage set-up, memory, frame costs and the floor (virtual clock, dummy driver, 640 x 480 window)"
@@ -93,6 +95,8 @@ display=$xvfb_display
 export SDL_VIDEODRIVER=x11
 echo "Xvfb $display, 640 x 480 screen: start-up with the real full-screen switch"
 DISPLAY=$display ../bench/startup_bench 5 || true
+echo "side by side with a bare SDL program:"
+DISPLAY=$display ../bench/startup_bench --versus-bare 5 || true
 echo
 echo "the floor and the stage with the heaviest frames, flipping to the X server (virtual clock, full screen):"
 DISPLAY=$display ../bench/stage_bench --runs 1 --setup-runs 1 floor 2 | grep -vE '^(columns|resident)' || true

@@ -1,0 +1,162 @@
+#include "engine/PictureBatch.h"
+
+#include <SDL_image.h>
+#include <SDL_thread.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/Assets.h"
+
+namespace {
+
+// Batches whose worker may still run; touched by the owners' thread only.
+std::vector<PictureBatch*>& running() {
+    static std::vector<PictureBatch*> batches;
+    return batches;
+}
+
+// Decoded pictures waiting for their conversion, at most.
+const size_t aheadLimit = 4;
+
+}  // namespace
+
+void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, int count,
+                    std::string (*path)(int number)) {
+    const int first = static_cast<int>(requests.size());
+    for (int i = 0; i < count; ++i) {
+        const int* earlier = std::find(numbers, numbers + i, numbers[i]);
+        PictureRequest request;
+        if (earlier != numbers + i) request.copyOf = first + static_cast<int>(earlier - numbers);
+        else request.path = path(numbers[i]);
+        requests.push_back(request);
+    }
+}
+
+PictureBatch::PictureBatch(std::vector<PictureRequest> requests)
+    : requests(std::move(requests)), decoded(this->requests.size(), nullptr) {
+    converted.reserve(this->requests.size());
+    thread = SDL_CreateThread(&PictureBatch::work, this);
+    if (thread) {
+        running().push_back(this);
+    } else {
+        paced = false;  // no thread to be had: decode them all here and now
+        decodeAll();
+    }
+}
+
+PictureBatch::~PictureBatch() {
+    stop();
+    for (SDL_Surface* picture : decoded) SDL_FreeSurface(picture);  // decoded, never converted
+    if (!wasTaken)
+        for (SDL_Surface* picture : converted) SDL_FreeSurface(picture);
+}
+
+int PictureBatch::work(void* batch) {
+    static_cast<PictureBatch*>(batch)->decodeAll();
+    return 0;
+}
+
+void PictureBatch::decodeAll() {
+    for (size_t i = 0; i < requests.size(); ++i) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            progress.wait(guard, [&] { return stopping || !paced || i < convertedCount + aheadLimit; });
+            if (stopping) return;
+        }
+        SDL_Surface* picture = requests[i].copyOf < 0 ? IMG_Load(requests[i].path.c_str()) : nullptr;
+        std::lock_guard<std::mutex> guard(lock);
+        if (!picture && requests[i].copyOf < 0) {
+            failed = true;
+            failure = IMG_GetError();  // the error text is the worker's own
+            progress.notify_all();
+            return;
+        }
+        decoded[i] = picture;
+        decodedCount = i + 1;
+        progress.notify_all();
+    }
+}
+
+void PictureBatch::convertNext() {
+    const size_t i = converted.size();
+    const PictureRequest& request = requests[i];
+    if (request.copyOf >= 0) {
+        converted.push_back(copyImage(converted[request.copyOf]));
+    } else {
+        SDL_Surface* picture = decoded[i];
+        decoded[i] = nullptr;
+        if (request.keyed)
+            SDL_SetColorKey(picture, SDL_SRCCOLORKEY, SDL_MapRGB(picture->format, request.r, request.g, request.b));
+        SDL_Surface* ready = SDL_DisplayFormat(picture);
+        SDL_FreeSurface(picture);
+        if (!ready) cannotLoad(request.path.c_str(), SDL_GetError());
+        converted.push_back(ready);
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    convertedCount = converted.size();
+    progress.notify_all();
+}
+
+void PictureBatch::convertDecoded(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(budgetMs));
+    size_t ready;
+    bool bad;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ready = decodedCount;
+        bad = failed;
+    }
+    while (converted.size() < ready && Clock::now() < end) convertNext();
+    if (bad) reportFailure();
+}
+
+std::vector<SDL_Surface*> PictureBatch::take() {
+    while (converted.size() < requests.size()) {
+        size_t ready;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            progress.wait(guard, [&] { return decodedCount > converted.size() || failed; });
+            if (failed && decodedCount == converted.size()) {
+                guard.unlock();
+                reportFailure();
+            }
+            ready = decodedCount;
+        }
+        while (converted.size() < ready) convertNext();
+    }
+    join();
+    wasTaken = true;
+    return std::move(converted);
+}
+
+void PictureBatch::finish() {
+    for (SDL_Surface* picture : take()) SDL_FreeSurface(picture);
+}
+
+void PictureBatch::stop() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopping = true;
+        progress.notify_all();
+    }
+    join();
+}
+
+void PictureBatch::join() {
+    if (!thread) return;
+    SDL_WaitThread(thread, nullptr);
+    thread = nullptr;
+    auto& batches = running();
+    batches.erase(std::remove(batches.begin(), batches.end(), this), batches.end());
+}
+
+void PictureBatch::reportFailure() {
+    join();
+    cannotLoad(requests[decodedCount].path.c_str(), failure.c_str());
+}
+
+void PictureBatch::stopAll() {
+    while (!running().empty()) running().back()->stop();
+}
