@@ -15,26 +15,25 @@ const int voiceChannel = 5;
 }  // namespace
 
 Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-           const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-           int idleImageA, int idleImageB)
+           const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB)
     : Enemy(makeRect(x, y, w, h), marginX, marginY, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
       bulletCapacity(constants.bulletCapacity), bullets(new Bullet*[constants.bulletCapacity]()),
       explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
       explosionFrameW(constants.explosionFrameW), explosionFrameH(constants.explosionFrameH),
-      phaseLength(firstPhaseLength), script(script), idleImageA(idleImageA), idleImageB(idleImageB),
+      script(script), idleImageA(idleImageA), idleImageB(idleImageB),
       colourAware(constants.colourAware), leavesField(constants.leavesField) {
     const Uint8* key = constants.explosionKey;
     explosionStrip = loadImageKeyed(constants.explosionStrip.c_str(), key[0], key[1], key[2]);
     explosionSound = loadSound("Sound/Explosion_Boss.wav");
     voiceSound = loadSound(constants.voiceSound.c_str());
     shotSound = loadSound("Sound/Shot2.wav");
+    enter(0);
 }
 
 Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-           const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-           const FourStates& four)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, script, firstPhaseLength, 0, 0) {
+           const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, script, 0, 0) {
     fourStates = true;
     buildUpEvery = four.buildUpEvery;
     bodyEvery = four.bodyEvery;
@@ -89,7 +88,7 @@ int Boss::lifeLevelFor(int hp, int max) {
 
 const PhaseRow& Boss::rowFor(int wanted) const {
     for (const PhaseRow& row : script)
-        if (row.phase == wanted && rowApplies(row)) return row;
+        if (row.phase == wanted && wanted >= 0 && wanted < 64 && rowApplies(row)) return row;
     std::fprintf(stderr, "Boss script has no phase %d\n", wanted);
     std::abort();
 }
@@ -135,25 +134,32 @@ void Boss::animate() {
 }
 
 void Boss::endPhase(const PhaseRow& row) {
-    int next = row.next, length = row.nextLength, image = row.nextImage;
+    int next = row.next, image = row.image;
     if (row.repeatTimes > 0) {
         if (sweepCount == row.repeatTimes) {
             sweepCount = 0;
         } else {
             ++sweepCount;
             next = row.repeatPhase;
-            length = row.repeatLength;
             image = row.repeatImage;
         }
     }
-    if (row.endFlags & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
-    if (row.endFlags & PhaseRow::Engage) setEngaged();
-    if (fourStates && (row.endFlags & PhaseRow::Transform)) displayState = FourStates::Transformed;
-    phase = next;
-    phaseFrame = 0;
-    phaseLength = length;
+    if (row.atEnd & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
+    if (row.atEnd & PhaseRow::Engage) setEngaged();
+    if (fourStates && (row.atEnd & PhaseRow::Transform)) displayState = FourStates::Transformed;
+    enter(next);
     if (image >= 0) imageIndex = image;
     endExtras(row);
+}
+
+void Boss::enter(int next) {
+    const PhaseRow& row = rowFor(next);
+    const std::uint64_t bit = std::uint64_t{1} << next;
+    bool first = !(entered & bit);
+    entered |= bit;
+    phase = next;
+    phaseFrame = 0;
+    phaseLength = first && row.firstLength > 0 ? row.firstLength : row.length;
 }
 
 void Boss::fireVolley(const Volley& volley) {

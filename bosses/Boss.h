@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,22 @@ struct PhaseRow {
     enum EndFlag { None = 0, Voice = 1, Engage = 2, Transform = 4 };
 
     int phase;
-    int length;
+    int length;           // frames, each time the boss enters the phase...
+    int firstLength = 0;  // ...except the first time, when this is not 0
     // Per frame.
-    bool idle;        // the two idle images swap every 8 frames; a four-state boss cycles its body set instead
-    int dx, dy;
-    int attackMode;   // -1 leaves it as it is
-    int fireEvery;    // 0: no volley
-    int fireUntil;    // volleys only while the phase frame is at most this; -1: no limit
+    bool idle = false;  // the two idle images swap every 8 frames; a four-state boss cycles its body set instead
+    int dx = 0, dy = 0;
+    int attackMode = -1;  // -1 leaves it as it is
+    int fireEvery = 0;    // 0: no volley
+    int fireUntil = -1;   // volleys only while the phase frame is at most this; -1: no limit
     // At the end.
-    int next, nextLength, nextImage;  // image -1 keeps the current one
-    int endFlags;
+    int next = 0;
+    int image = -1;  // -1 keeps the current one
+    int atEnd = None;
     // A pair of phases that repeats: while fewer than `repeatTimes` repeats
     // have run, go back to `repeatPhase` instead of `next`.
     int repeatTimes = 0;
-    int repeatPhase = 0, repeatLength = 0, repeatImage = -1;
+    int repeatPhase = 0, repeatImage = -1;
     // A boss's own extra for this phase (its meaning is the boss's), handed
     // to phaseExtras and endExtras; 0 for none.
     int special = 0;
@@ -85,12 +88,10 @@ public:
     enum DisplayState { Normal = 0, Flash = 1, Dying = 2 };
 
     Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-         const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-         int idleImageA, int idleImageB);
+         const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB);
     // A boss with four display states.
     Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-         const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-         const FourStates& four);
+         const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four);
     ~Boss() override;
 
     bool update() override;
@@ -177,11 +178,13 @@ private:
     void buildUp();
     void animate();
     void endPhase(const PhaseRow& row);
+    void enter(int phase);
     const PhaseRow& rowFor(int phase) const;
     void drawExplosion();
     static bool outsideField(SDL_Rect at);
 
     std::vector<PhaseRow> script;
+    std::uint64_t entered = 0;  // a bit per phase run at least once, for `firstLength`
     int idleImageA, idleImageB;
     bool colourAware;
     bool leavesField;

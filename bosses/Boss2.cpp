@@ -35,20 +35,18 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 220 pixels, closed, and waits.
-    {0, 110, false, 0, 2, -1, 0, -1, 3, 250, -1, P::Voice},
-    {3, 250, false, 0, 0, -1, 0, -1, 6, 300, -1, P::Engage},
+    {.phase = 0, .length = 110, .dy = 2, .next = 3, .atEnd = P::Voice},
+    {.phase = 3, .length = 250, .next = 6, .atEnd = P::Engage},
     // Fight, looping back to 6.
-    {6, 300, false, 0, 0, 0, 25, -1, 7, 450, -1, P::None, 0, 0, 0, -1, AboveHalf | BodyCycle},
-    {6, 300, false, 0, 0, 3, 25, -1, 7, 450, -1, P::None, 0, 0, 0, -1, BodyCycle},
-    {7, 450, false, 0, 0, 1, 8, -1, 8, 130, Closed, P::None, 0, 0, 0, -1, BodyCycle},
-    {8, 130, false, 0, 0, -1, 0, -1, 9, 300, -1, P::None, 0, 0, 0, -1, Opening},
-    {9, 300, false, 0, 0, 2, 10, -1, 10, 130, -1, P::None, 0, 0, 0, -1, AboveHalf | Shuts},
-    {9, 300, false, 0, 0, 4, 20, -1, 10, 130, -1, P::None, 0, 0, 0, -1, Shuts},
-    {10, 130, false, 0, 0, 3, 0, -1, 6, 300, -1, P::Voice, 0, 0, 0, -1, Closing},
+    {.phase = 6, .length = 300, .attackMode = 0, .fireEvery = 25, .next = 7, .special = AboveHalf | BodyCycle},
+    {.phase = 6, .length = 300, .attackMode = 3, .fireEvery = 25, .next = 7, .special = BodyCycle},
+    {.phase = 7, .length = 450, .attackMode = 1, .fireEvery = 8, .next = 8, .image = Closed, .special = BodyCycle},
+    {.phase = 8, .length = 130, .next = 9, .special = Opening},
+    {.phase = 9, .length = 300, .attackMode = 2, .fireEvery = 10, .next = 10, .special = AboveHalf | Shuts},
+    {.phase = 9, .length = 300, .attackMode = 4, .fireEvery = 20, .next = 10, .special = Shuts},
+    {.phase = 10, .length = 130, .attackMode = 3, .next = 6, .atEnd = P::Voice, .special = Closing},
 };
 
 enum Pair { Red = 0, Blue = 1 };
@@ -103,7 +101,7 @@ const Uint8 flashKey[3] = {99, 99, 99};
 }  // namespace
 
 Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 110, Closed, Closed),
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, Closed, Closed),
       curtain(curtainRows) {
     // Closed from the start; stage 2 sets the same colour after building it.
     colour = shutColour;

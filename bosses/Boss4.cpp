@@ -24,23 +24,21 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | body animation, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place: the fade-in, then a wait, already engaged.
-    {0, 1000, false, 0, 0, -1, 0, -1, 3, 250, 0, P::Engage | P::Transform},
-    {3, 250, false, 0, 0, -1, 0, -1, 4, 200, -1, P::None},
+    {.phase = 0, .length = 1000, .next = 3, .image = 0, .atEnd = P::Engage | P::Transform},
+    {.phase = 3, .length = 250, .next = 4},
     // Fight: 4, 5, 6, 7, back to 4; once low, 7 goes on to 8 and 9.
-    {4, 200, true, 0, 0, 2, 20, -1, 5, 300, -1, P::None, 0, 0, 0, -1, Low},
-    {4, 200, true, 0, 0, 0, 20, -1, 5, 300, -1, P::None},
-    {5, 300, true, 0, 0, 2, 20, -1, 6, 200, 0, P::None, 0, 0, 0, -1, Low | Sway},
-    {5, 300, true, 0, 0, 0, 20, -1, 6, 200, 0, P::None, 0, 0, 0, -1, Sway},
-    {6, 200, true, 0, 0, 3, 20, -1, 7, 300, -1, P::None, 0, 0, 0, -1, Low},
-    {6, 200, true, 0, 0, 1, 20, -1, 7, 300, -1, P::None},
-    {7, 300, true, 0, 0, 3, 10, -1, 8, 200, 0, P::None, 0, 0, 0, -1, Low | Sway},
-    {7, 300, true, 0, 0, 1, 20, -1, 4, 200, 0, P::None, 0, 0, 0, -1, Sway},
-    {8, 200, true, 0, 0, 4, 5, -1, 9, 420, -1, P::None},
-    {9, 420, true, 0, 0, 4, 5, -1, 4, 200, 0, P::None, 0, 0, 0, -1, LongSway},
+    {.phase = 4, .length = 200, .idle = true, .attackMode = 2, .fireEvery = 20, .next = 5, .special = Low},
+    {.phase = 4, .length = 200, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 5},
+    {.phase = 5, .length = 300, .idle = true, .attackMode = 2, .fireEvery = 20, .next = 6, .image = 0, .special = Low | Sway},
+    {.phase = 5, .length = 300, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 6, .image = 0, .special = Sway},
+    {.phase = 6, .length = 200, .idle = true, .attackMode = 3, .fireEvery = 20, .next = 7, .special = Low},
+    {.phase = 6, .length = 200, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 7},
+    {.phase = 7, .length = 300, .idle = true, .attackMode = 3, .fireEvery = 10, .next = 8, .image = 0, .special = Low | Sway},
+    {.phase = 7, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0, .special = Sway},
+    {.phase = 8, .length = 200, .idle = true, .attackMode = 4, .fireEvery = 5, .next = 9},
+    {.phase = 9, .length = 420, .idle = true, .attackMode = 4, .fireEvery = 5, .next = 4, .image = 0, .special = LongSway},
 };
 
 // A stretch of a sway: dx for the phase frames `from` to `to`. Each sway ends where it began.
@@ -116,7 +114,7 @@ std::vector<std::string> inBoss4(std::initializer_list<const char*> names) {
 }  // namespace
 
 Boss4::Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 1000, FourStates{10, 4}) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, FourStates{10, 4}) {
     loadImages(inBoss4({"Boss4_20", "Boss4_30", "Boss4_40", "Boss4_50", "Boss4_60", "Boss4_70", "Boss4_80",
                         "Boss4_90", "Boss4"}), key,
                inBoss4({"Boss4", "Boss4a", "Boss4b", "Boss4c", "Boss4d", "Boss4c", "Boss4b", "Boss4a"}), key,

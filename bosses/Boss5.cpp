@@ -26,17 +26,15 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | body animation, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place: the build-up, then a wait, already engaged.
-    {0, 1000, false, 0, 0, -1, 0, -1, 3, 200, 0, P::Engage | P::Transform},
-    {3, 200, false, 0, 0, -1, 0, -1, 4, 300, -1, P::None},
+    {.phase = 0, .length = 1000, .next = 3, .image = 0, .atEnd = P::Engage | P::Transform},
+    {.phase = 3, .length = 200, .next = 4},
     // Fight: 4, 6, back to 4; once a third is lost, 6 goes on to 8. Phase 6 decides at its end.
-    {4, 300, true, 0, 0, 0, 20, -1, 6, 300, -1, P::None},
-    {6, 300, true, 0, 0, 1, 20, -1, 4, 300, 0, P::None, 0, 0, 0, -1, Strong},
-    {6, 300, true, 0, 0, 1, 20, -1, 8, 500, 0, P::None},
-    {8, 500, true, 0, 0, 2, 0, -1, 4, 300, 0, P::None, 0, 0, 0, -1, Spirals},
+    {.phase = 4, .length = 300, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 6},
+    {.phase = 6, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0, .special = Strong},
+    {.phase = 6, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 8, .image = 0},
+    {.phase = 8, .length = 500, .idle = true, .attackMode = 2, .next = 4, .image = 0, .special = Spirals},
 };
 
 enum Pair { Red = 0, Blue = 1 };
@@ -73,7 +71,7 @@ std::vector<std::string> inBoss5(std::initializer_list<const char*> names, const
 }  // namespace
 
 Boss5::Boss5(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 1000, FourStates{5, 4}) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, FourStates{5, 4}) {
     std::vector<std::string> buildUp;
     for (int k = 0; k < 19; ++k) buildUp.push_back("./Images/Boss5/Boss5_Anim" + std::to_string(k + 1) + ".png");
     const std::initializer_list<const char*> body = {"Boss5", "Boss5a", "Boss5b", "Boss5c", "Boss5d",

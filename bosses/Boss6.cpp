@@ -39,28 +39,26 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 // It animates in every phase, within the images of its form. Growth is
 // decided at a phase's end, by the hit points of that moment.
 const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 280 pixels and can be hurt from the end of phase 0.
-    {0, 140, false, 0, 2, -1, 0, -1, 1, 200, FormOne, P::Engage, 0, 0, 0, -1, VoiceFirst},
-    {1, 200, false, 0, 0, -1, 0, -1, 2, 200, -1, P::None},
+    {.phase = 0, .length = 140, .dy = 2, .next = 1, .image = FormOne, .atEnd = P::Engage, .special = VoiceFirst},
+    {.phase = 1, .length = 200, .next = 2},
     // Fight, form 1: 2, 3, 4, back to 2, until a phase ends at 2000 hit points or fewer.
-    {2, 200, false, 0, 0, 0, 10, -1, 3, 200, -1, P::None, 0, 0, 0, -1, Strong | RingUp | RingFromZero},
-    {2, 200, false, 0, 0, 0, 10, -1, 6, 200, -1, P::None, 0, 0, 0, -1, RingUp | GrowToTwo},
-    {3, 200, false, 0, 0, 1, 10, -1, 4, 300, -1, P::None, 0, 0, 0, -1, Strong | RingDown},
-    {3, 200, false, 0, 0, 1, 10, -1, 6, 200, -1, P::None, 0, 0, 0, -1, RingDown | GrowToTwo},
-    {4, 300, false, 0, 0, -1, 0, -1, 2, 200, -1, P::None, 0, 0, 0, -1, Strong | Interleave},
-    {4, 300, false, 0, 0, -1, 0, -1, 6, 200, -1, P::None, 0, 0, 0, -1, Interleave | GrowToTwo},
+    {.phase = 2, .length = 200, .attackMode = 0, .fireEvery = 10, .next = 3, .special = Strong | RingUp | RingFromZero},
+    {.phase = 2, .length = 200, .attackMode = 0, .fireEvery = 10, .next = 6, .special = RingUp | GrowToTwo},
+    {.phase = 3, .length = 200, .attackMode = 1, .fireEvery = 10, .next = 4, .special = Strong | RingDown},
+    {.phase = 3, .length = 200, .attackMode = 1, .fireEvery = 10, .next = 6, .special = RingDown | GrowToTwo},
+    {.phase = 4, .length = 300, .next = 2, .special = Strong | Interleave},
+    {.phase = 4, .length = 300, .next = 6, .special = Interleave | GrowToTwo},
     // Form 2: a pause, then phase 5 again and again until it ends at 1000 or fewer.
-    {6, 200, false, 0, 0, -1, 0, -1, 5, 300, -1, P::None, 0, 0, 0, -1, VoiceFirst | RingFromZero},
-    {5, 300, false, 0, 0, 2, 10, -1, 5, 300, -1, P::None, 0, 0, 0, -1, OverThousand | RingUp},
-    {5, 300, false, 0, 0, 2, 10, -1, 7, 200, -1, P::None, 0, 0, 0, -1, RingUp | GrowToThree},
+    {.phase = 6, .length = 200, .next = 5, .special = VoiceFirst | RingFromZero},
+    {.phase = 5, .length = 300, .attackMode = 2, .fireEvery = 10, .next = 5, .special = OverThousand | RingUp},
+    {.phase = 5, .length = 300, .attackMode = 2, .fireEvery = 10, .next = 7, .special = RingUp | GrowToThree},
     // Form 3, for good: a pause, then phase 8 until it dies.
-    {7, 200, false, 0, 0, -1, 0, -1, 8, 900, -1, P::None, 0, 0, 0, -1, VoiceFirst},
-    {8, 900, false, 0, 0, 4, 10, -1, 8, 900, -1, P::None, 0, 0, 0, -1, Sway},
+    {.phase = 7, .length = 200, .next = 8, .special = VoiceFirst},
+    {.phase = 8, .length = 900, .attackMode = 4, .fireEvery = 10, .next = 8, .special = Sway},
 };
 
 // Degrees a ring turns from one volley to the next.
@@ -105,7 +103,7 @@ const Uint8 flashKey[3] = {92, 149, 149};
 }  // namespace
 
 Boss6::Boss6(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 140, 0, 0),
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0),
       grown2{static_cast<Uint16>(2 * w), static_cast<Uint16>(2 * h), 2 * marginX, 2 * marginY},
       grown3{static_cast<Uint16>(3 * w), static_cast<Uint16>(3 * h), 3 * marginX, 3 * marginY} {
     const char* frames[imagesPerForm] = {"Metroid", "Metroid1", "Metroid2", "Metroid1"};

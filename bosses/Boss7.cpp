@@ -34,23 +34,21 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry: slides 332 pixels right, to x 170, and waits; can be hurt from phase 6 on.
-    {0, 83, false, 4, 0, -1, 0, -1, 3, 50, -1, P::None, 0, 0, 0, -1, VoiceFirst},
-    // The first phase 6 lasts 1000 frames, every later phase 900.
-    {3, 50, false, 0, 0, -1, 0, -1, 6, 1000, -1, P::Engage},
+    {.phase = 0, .length = 83, .dx = 4, .next = 3, .special = VoiceFirst},
+    {.phase = 3, .length = 50, .next = 6, .atEnd = P::Engage},
     // Fight, standing still: 6, 7, 8, back to 6; any of them ending at 1250
-    // hit points or fewer leads to 9, then 9 and 10 in turn for good.
-    {6, 900, false, 0, 0, 0, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
-    {6, 900, false, 0, 0, 0, 0, -1, 7, 900, WithD, P::None, 0, 0, 0, -1, Fight},
-    {7, 900, false, 0, 0, 1, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
-    {7, 900, false, 0, 0, 1, 0, -1, 8, 900, WithC, P::None, 0, 0, 0, -1, Fight | OpenFans},
-    {8, 900, false, 0, 0, 2, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
-    {8, 900, false, 0, 0, 2, 0, -1, 6, 900, WithB, P::None, 0, 0, 0, -1, Fight | ResetFans},
-    {9, 900, false, 0, 0, 3, 0, -1, 10, 900, WithC, P::None, 0, 0, 0, -1, Fight | ResetFans},
-    {10, 900, false, 0, 0, 4, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Fight | ResetFans},
+    // hit points or fewer leads to 9, then 9 and 10 in turn for good. The
+    // first phase 6 lasts 1000 frames, every later phase 900.
+    {.phase = 6, .length = 900, .firstLength = 1000, .attackMode = 0, .next = 9, .image = WithB, .special = Late | Fight},
+    {.phase = 6, .length = 900, .firstLength = 1000, .attackMode = 0, .next = 7, .image = WithD, .special = Fight},
+    {.phase = 7, .length = 900, .attackMode = 1, .next = 9, .image = WithB, .special = Late | Fight},
+    {.phase = 7, .length = 900, .attackMode = 1, .next = 8, .image = WithC, .special = Fight | OpenFans},
+    {.phase = 8, .length = 900, .attackMode = 2, .next = 9, .image = WithB, .special = Late | Fight},
+    {.phase = 8, .length = 900, .attackMode = 2, .next = 6, .image = WithB, .special = Fight | ResetFans},
+    {.phase = 9, .length = 900, .attackMode = 3, .next = 10, .image = WithC, .special = Fight | ResetFans},
+    {.phase = 10, .length = 900, .attackMode = 4, .next = 9, .image = WithB, .special = Fight | ResetFans},
 };
 
 // The fight: the image pair turns every 4 frames; from phase frame 51 on, on
@@ -116,7 +114,7 @@ const Attack& attackFor(int phase) {
 }  // namespace
 
 Boss7::Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 83, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const char* names[6] = {"Boss7A", "Boss7B", "Boss7A", "Boss7C", "Boss7A", "Boss7D"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {

@@ -41,23 +41,21 @@ constexpr int thenMode(int mode) {
 }
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 400 pixels, to y 11.
-    {0, 200, false, 0, 2, -1, 0, -1, 3, 50, -1, P::None, 0, 0, 0, -1, VoiceFirst},
-    {3, 50, false, 0, 0, -1, 0, -1, 6, 1300, -1, P::Engage},
+    {.phase = 0, .length = 200, .dy = 2, .next = 3, .special = VoiceFirst},
+    {.phase = 3, .length = 50, .next = 6, .atEnd = P::Engage},
     // Engaged but armoured: its colour stays 4 until this phase ends. Volleys
     // while the phase frame is below 900 only, so the last one leaves at 880.
-    {6, 1300, false, 0, 0, 3, 20, 900 - 1, 12, 200, OpenFirst, P::None, 0, 0, 0, -1, Low | ArmouredLook | Opens},
-    {6, 1300, false, 0, 0, 0, 20, 900 - 1, 12, 200, OpenFirst, P::None, 0, 0, 0, -1, ArmouredLook | Opens},
+    {.phase = 6, .length = 1300, .attackMode = 3, .fireEvery = 20, .fireUntil = 900 - 1, .next = 12, .image = OpenFirst, .special = Low | ArmouredLook | Opens},
+    {.phase = 6, .length = 1300, .attackMode = 0, .fireEvery = 20, .fireUntil = 900 - 1, .next = 12, .image = OpenFirst, .special = ArmouredLook | Opens},
     // Open: 12, then 13 to 17 and back to 13.
-    {12, 200, false, 0, 0, -1, 0, -1, 13, 276, -1, P::None, 0, 0, 0, -1, OpenLook | thenMode(1)},
-    {13, 276, false, 0, 0, -1, 25, -1, 14, 1000, -1, P::None, 0, 0, 0, -1, OpenLook | thenMode(2)},
-    {14, 1000, false, 0, 0, -1, 0, -1, 15, 500, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(0)},
-    {15, 500, false, 0, 0, -1, 0, -1, 16, 500, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(1)},
-    {16, 500, false, 0, 0, -1, 0, -1, 17, 600, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(4)},
-    {17, 600, false, 0, 0, -1, 0, -1, 13, 276, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(1)},
+    {.phase = 12, .length = 200, .next = 13, .special = OpenLook | thenMode(1)},
+    {.phase = 13, .length = 276, .fireEvery = 25, .next = 14, .special = OpenLook | thenMode(2)},
+    {.phase = 14, .length = 1000, .next = 15, .special = OpenLook | Patterned | thenMode(0)},
+    {.phase = 15, .length = 500, .next = 16, .special = OpenLook | Patterned | thenMode(1)},
+    {.phase = 16, .length = 500, .next = 17, .special = OpenLook | Patterned | thenMode(4)},
+    {.phase = 17, .length = 600, .next = 13, .special = OpenLook | Patterned | thenMode(1)},
 };
 
 // A stretch of a sway: dx on the phase frames `from` to `to`. Each sway ends where it began.
@@ -147,7 +145,7 @@ const Uint8 openFlashKey[3] = {29, 29, 29};
 }  // namespace
 
 Boss8::Boss8(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 200, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const std::string dir = "./Images/Boss8/";
     // The armoured look, then the open look; only the open flashes are keyed grey.
     loadImages({dir + "Boss81a.png", dir + "Boss82a.png", dir + "Boss83a.png"}, black,

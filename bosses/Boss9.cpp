@@ -37,20 +37,18 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 // Every phase end also starts `baseAngle` over from 0, swinging upwards.
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place.
-    {0, 200, false, 0, 0, -1, 0, -1, 3, 250, -1, P::Engage, 0, 0, 0, -1, VoiceFirst | Opens},
-    {3, 250, false, 0, 0, -1, 0, -1, 6, 900, -1, P::None},
+    {.phase = 0, .length = 200, .next = 3, .atEnd = P::Engage, .special = VoiceFirst | Opens},
+    {.phase = 3, .length = 250, .next = 6},
     // Fight: 6, 13, 14, 15, 16, 17, back to 6; phases 13 and 17 move it along the paths below.
-    {6, 900, false, 0, 0, 0, 20, -1, 13, 750, -1, P::None, 0, 0, 0, -1, Swing90},
-    {13, 750, false, 0, 0, 0, 0, -1, 14, 750, -1, P::None, 0, 0, 0, -1, Sweep | Swing90},
-    {14, 750, false, 0, 0, 1, 20, -1, 15, 600, -1, P::None, 0, 0, 0, -1, Turn},
-    {15, 600, false, 0, 0, 2, 10, 351 - 1, 16, 700, -1, P::None, 0, 0, 0, -1, Turn},
-    {16, 700, false, 0, 0, 3, 10, -1, 17, 600, -1, P::None, 0, 0, 0, -1, Swing24},
-    {17, 600, false, 0, 0, 3, 10, -1, 6, 900, -1, P::None, 0, 0, 0, -1, Swing90},
+    {.phase = 6, .length = 900, .attackMode = 0, .fireEvery = 20, .next = 13, .special = Swing90},
+    {.phase = 13, .length = 750, .attackMode = 0, .next = 14, .special = Sweep | Swing90},
+    {.phase = 14, .length = 750, .attackMode = 1, .fireEvery = 20, .next = 15, .special = Turn},
+    {.phase = 15, .length = 600, .attackMode = 2, .fireEvery = 10, .fireUntil = 351 - 1, .next = 16, .special = Turn},
+    {.phase = 16, .length = 700, .attackMode = 3, .fireEvery = 10, .next = 17, .special = Swing24},
+    {.phase = 17, .length = 600, .attackMode = 3, .fireEvery = 10, .next = 6, .special = Swing90},
 };
 
 // Phase 13's volleys: on the multiples of 15 with 75 < phase frame < 675.
@@ -111,7 +109,7 @@ const PhaseRow& rowOf(int phase) {
 }  // namespace
 
 Boss9::Boss9(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 200, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const char* names[imageCount] = {"Boss91", "Boss92", "Boss93", "Boss94",  "Boss95",  "Boss96",  "Boss97",
                                      "Boss98", "Boss99", "Boss99A", "Boss99B", "Boss99C", "Boss99D", "Boss99E"};
     std::vector<std::string> normal, flash;
