@@ -88,9 +88,22 @@ int Boss::lifeLevelFor(int hp, int max) {
 
 const PhaseRow& Boss::rowFor(int wanted) const {
     for (const PhaseRow& row : script)
-        if (row.phase == wanted && wanted >= 0 && wanted < 64 && rowApplies(row)) return row;
+        if (row.phase == wanted && wanted >= 0 && wanted < 64 && guardHolds(row)) return row;
     std::fprintf(stderr, "Boss script has no phase %d\n", wanted);
     std::abort();
+}
+
+bool Boss::guardHolds(const PhaseRow& row) const {
+    return (!row.whileAbove || hitPoints > *row.whileAbove) && (!row.whileAtMost || hitPoints <= *row.whileAtMost);
+}
+
+void Boss::stepAlong(const Path& path, int frame, int& dx, int& dy) {
+    for (const Stretch& s : path) {
+        if (frame >= s.from && frame <= s.to) {
+            dx += s.dx;
+            dy += s.dy;
+        }
+    }
 }
 
 void Boss::runScript() {
@@ -109,8 +122,10 @@ void Boss::runScript() {
     if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0 &&
         (row.fireUntil < 0 || phaseFrame <= row.fireUntil))
         fire();  // from where the boss stood at the start of the frame
+    if (row.voiceFirst && phaseFrame == 0) playSound(voiceChannel, voiceSound);
     int dx = row.dx, dy = row.dy;
     phaseExtras(row, dx, dy);
+    if (row.path) stepAlong(*row.path, phaseFrame, dx, dy);
     ++phaseFrame;
     moveBy(dx, dy);
 }
@@ -147,6 +162,7 @@ void Boss::endPhase(const PhaseRow& row) {
     if (row.atEnd & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
     if (row.atEnd & PhaseRow::Engage) setEngaged();
     if (fourStates && (row.atEnd & PhaseRow::Transform)) displayState = FourStates::Transformed;
+    if (row.nextMode >= 0) attackMode = row.nextMode;
     enter(next);
     if (image >= 0) imageIndex = image;
     endExtras(row);

@@ -27,11 +27,10 @@ const BossConstants constants = {
 
 // The boss's own row codes, as flags.
 enum Special {
-    AboveHalf = 1,    // the row holds while `hitPoints` > 500; the next row of its phase otherwise
-    BodyCycle = 2,    // every 6 frames the next body image, 5 wrapping to 0
-    Opening = 4,      // every 10 frames one image further open; vulnerable once fully open
-    Shuts = 8,        // at the end: invulnerable again
-    Closing = 16,     // every 10 frames one image further closed
+    BodyCycle = 1,  // every 6 frames the next body image, 5 wrapping to 0
+    Opening = 2,    // every 10 frames one image further open; vulnerable once fully open
+    Shuts = 4,      // at the end: invulnerable again
+    Closing = 8,    // every 10 frames one image further closed
 };
 
 using P = PhaseRow;
@@ -40,11 +39,11 @@ const std::vector<PhaseRow> phaseTable = {
     {.phase = 0, .length = 110, .dy = 2, .next = 3, .atEnd = P::Voice},
     {.phase = 3, .length = 250, .next = 6, .atEnd = P::Engage},
     // Fight, looping back to 6.
-    {.phase = 6, .length = 300, .attackMode = 0, .fireEvery = 25, .next = 7, .special = AboveHalf | BodyCycle},
+    {.phase = 6, .length = 300, .whileAbove = 500, .attackMode = 0, .fireEvery = 25, .next = 7, .special = BodyCycle},
     {.phase = 6, .length = 300, .attackMode = 3, .fireEvery = 25, .next = 7, .special = BodyCycle},
     {.phase = 7, .length = 450, .attackMode = 1, .fireEvery = 8, .next = 8, .image = Closed, .special = BodyCycle},
     {.phase = 8, .length = 130, .next = 9, .special = Opening},
-    {.phase = 9, .length = 300, .attackMode = 2, .fireEvery = 10, .next = 10, .special = AboveHalf | Shuts},
+    {.phase = 9, .length = 300, .whileAbove = 500, .attackMode = 2, .fireEvery = 10, .next = 10, .special = Shuts},
     {.phase = 9, .length = 300, .attackMode = 4, .fireEvery = 20, .next = 10, .special = Shuts},
     {.phase = 10, .length = 130, .attackMode = 3, .next = 6, .atEnd = P::Voice, .special = Closing},
 };
@@ -119,10 +118,6 @@ Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     // In the order of the Pair names above.
     addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
-}
-
-bool Boss2::rowApplies(const PhaseRow& row) const {
-    return !(row.special & AboveHalf) || hitPoints > halfHitPoints;
 }
 
 void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {

@@ -16,12 +16,10 @@ const BossConstants constants = {
     true,  // colour-aware, but its colour stays 3: every shot hurts it
 };
 
-// The boss's own row codes, combined as bits.
-enum Special {
-    Low = 1,       // the row holds while `hitPoints` <= 1000; the next row of its phase otherwise
-    Sway = 2,      // sways left and right over 300 frames
-    LongSway = 4,  // the same over 420 frames
-};
+// The sways left and right of phases 5 and 7 (over 300 frames) and 9 (over
+// 420): (dx, dy) on the phase frames `from` to `to`. Each ends where it began.
+const Path sway = {{0, 49, -2, 0}, {50, 149, 2, 0}, {150, 249, -2, 0}, {250, 299, 2, 0}};
+const Path longSway = {{0, 69, -2, 0}, {70, 209, 2, 0}, {210, 349, -2, 0}, {350, 419, 2, 0}};
 
 using P = PhaseRow;
 const std::vector<PhaseRow> phaseTable = {
@@ -29,31 +27,18 @@ const std::vector<PhaseRow> phaseTable = {
     {.phase = 0, .length = 1000, .next = 3, .image = 0, .atEnd = P::Engage | P::Transform},
     {.phase = 3, .length = 250, .next = 4},
     // Fight: 4, 5, 6, 7, back to 4; once low, 7 goes on to 8 and 9.
-    {.phase = 4, .length = 200, .idle = true, .attackMode = 2, .fireEvery = 20, .next = 5, .special = Low},
+    {.phase = 4, .length = 200, .whileAtMost = 1000, .idle = true, .attackMode = 2, .fireEvery = 20, .next = 5},
     {.phase = 4, .length = 200, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 5},
-    {.phase = 5, .length = 300, .idle = true, .attackMode = 2, .fireEvery = 20, .next = 6, .image = 0, .special = Low | Sway},
-    {.phase = 5, .length = 300, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 6, .image = 0, .special = Sway},
-    {.phase = 6, .length = 200, .idle = true, .attackMode = 3, .fireEvery = 20, .next = 7, .special = Low},
+    {.phase = 5, .length = 300, .whileAtMost = 1000, .idle = true, .path = &sway, .attackMode = 2, .fireEvery = 20, .next = 6, .image = 0},
+    {.phase = 5, .length = 300, .idle = true, .path = &sway, .attackMode = 0, .fireEvery = 20, .next = 6, .image = 0},
+    {.phase = 6, .length = 200, .whileAtMost = 1000, .idle = true, .attackMode = 3, .fireEvery = 20, .next = 7},
     {.phase = 6, .length = 200, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 7},
-    {.phase = 7, .length = 300, .idle = true, .attackMode = 3, .fireEvery = 10, .next = 8, .image = 0, .special = Low | Sway},
-    {.phase = 7, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0, .special = Sway},
+    {.phase = 7, .length = 300, .whileAtMost = 1000, .idle = true, .path = &sway, .attackMode = 3, .fireEvery = 10, .next = 8, .image = 0},
+    {.phase = 7, .length = 300, .idle = true, .path = &sway, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0},
     {.phase = 8, .length = 200, .idle = true, .attackMode = 4, .fireEvery = 5, .next = 9},
-    {.phase = 9, .length = 420, .idle = true, .attackMode = 4, .fireEvery = 5, .next = 4, .image = 0, .special = LongSway},
+    {.phase = 9, .length = 420, .idle = true, .path = &longSway, .attackMode = 4, .fireEvery = 5, .next = 4, .image = 0},
 };
 
-// A stretch of a sway: dx for the phase frames `from` to `to`. Each sway ends where it began.
-struct SwayStretch {
-    int from, to, dx;
-};
-const SwayStretch sway[] = {{0, 49, -2}, {50, 149, 2}, {150, 249, -2}, {250, 299, 2}};
-const SwayStretch longSway[] = {{0, 69, -2}, {70, 209, 2}, {210, 349, -2}, {350, 419, 2}};
-
-template <std::size_t N>
-int swayAt(const SwayStretch (&stretches)[N], int phaseFrame) {
-    for (const SwayStretch& s : stretches)
-        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
-    return 0;
-}
 
 enum Pair { Red = 0, Blue = 1 };
 using Legs = std::vector<std::vector<Bullet::Leg>>;
@@ -123,15 +108,6 @@ Boss4::Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     // In the order of the Pair names above.
     addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
-}
-
-bool Boss4::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Low) || hitPoints <= 1000;
-}
-
-void Boss4::phaseExtras(const PhaseRow& row, int& dx, int&) {
-    if (row.special & Sway) dx += swayAt(sway, phaseFrame);
-    if (row.special & LongSway) dx += swayAt(longSway, phaseFrame);
 }
 
 void Boss4::fire() {

@@ -19,10 +19,9 @@ const BossConstants constants = {
     true,  // colour-aware, but its colour stays 3: every shot hurts it
 };
 
-// The boss's own row codes.
+// The boss's own row code.
 enum Special {
-    Strong = 1,   // the row holds while `hitPoints` > 1334; the next row of its phase otherwise
-    Spirals = 2,  // from phase frame 51 on: the red spiral every 25 frames, then the blue one every 10
+    Spirals = 1,  // from phase frame 51 on: the red spiral every 25 frames, then the blue one every 10
 };
 
 using P = PhaseRow;
@@ -32,7 +31,7 @@ const std::vector<PhaseRow> phaseTable = {
     {.phase = 3, .length = 200, .next = 4},
     // Fight: 4, 6, back to 4; once a third is lost, 6 goes on to 8. Phase 6 decides at its end.
     {.phase = 4, .length = 300, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 6},
-    {.phase = 6, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0, .special = Strong},
+    {.phase = 6, .length = 300, .whileAbove = 1334, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0},
     {.phase = 6, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 8, .image = 0},
     {.phase = 8, .length = 500, .idle = true, .attackMode = 2, .next = 4, .image = 0, .special = Spirals},
 };
@@ -80,10 +79,6 @@ Boss5::Boss5(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     // In the order of the Pair names above.
     addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
-}
-
-bool Boss5::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Strong) || hitPoints > 1334;
 }
 
 void Boss5::phaseExtras(const PhaseRow& row, int&, int&) {

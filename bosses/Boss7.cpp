@@ -18,7 +18,6 @@ const BossConstants constants = {
     true,  // colour-aware, but its colour stays 3: every shot hurts it
     true,  // gone at once, without explosion or points, once entirely off the field
 };
-const int voiceChannel = 5;
 
 // Three two-frame animations: Boss7A with Boss7B (0, 1), with Boss7C (2, 3),
 // with Boss7D (4, 5); each named by its first image.
@@ -26,26 +25,24 @@ enum Image { WithB = 0, WithC = 2, WithD = 4 };
 
 // The boss's own row codes, combined as bits.
 enum Special {
-    Late = 1,        // the row holds while `hitPoints` <= 1250; the next row of its phase otherwise
-    VoiceFirst = 2,  // the voice on the phase's first frame
-    Fight = 4,       // the phase's image pair and volleys (the attacks below)
-    OpenFans = 8,    // at the end: both fans start at 45 degrees
-    ResetFans = 16,  // at the end: `angleA` 18, `angleB` 0
+    Fight = 1,      // the phase's image pair and volleys (the attacks below)
+    OpenFans = 2,   // at the end: both fans start at 45 degrees
+    ResetFans = 4,  // at the end: `angleA` 18, `angleB` 0
 };
 
 using P = PhaseRow;
 const std::vector<PhaseRow> phaseTable = {
     // Entry: slides 332 pixels right, to x 170, and waits; can be hurt from phase 6 on.
-    {.phase = 0, .length = 83, .dx = 4, .next = 3, .special = VoiceFirst},
+    {.phase = 0, .length = 83, .voiceFirst = true, .dx = 4, .next = 3},
     {.phase = 3, .length = 50, .next = 6, .atEnd = P::Engage},
     // Fight, standing still: 6, 7, 8, back to 6; any of them ending at 1250
     // hit points or fewer leads to 9, then 9 and 10 in turn for good. The
     // first phase 6 lasts 1000 frames, every later phase 900.
-    {.phase = 6, .length = 900, .firstLength = 1000, .attackMode = 0, .next = 9, .image = WithB, .special = Late | Fight},
+    {.phase = 6, .length = 900, .firstLength = 1000, .whileAtMost = 1250, .attackMode = 0, .next = 9, .image = WithB, .special = Fight},
     {.phase = 6, .length = 900, .firstLength = 1000, .attackMode = 0, .next = 7, .image = WithD, .special = Fight},
-    {.phase = 7, .length = 900, .attackMode = 1, .next = 9, .image = WithB, .special = Late | Fight},
+    {.phase = 7, .length = 900, .whileAtMost = 1250, .attackMode = 1, .next = 9, .image = WithB, .special = Fight},
     {.phase = 7, .length = 900, .attackMode = 1, .next = 8, .image = WithC, .special = Fight | OpenFans},
-    {.phase = 8, .length = 900, .attackMode = 2, .next = 9, .image = WithB, .special = Late | Fight},
+    {.phase = 8, .length = 900, .whileAtMost = 1250, .attackMode = 2, .next = 9, .image = WithB, .special = Fight},
     {.phase = 8, .length = 900, .attackMode = 2, .next = 6, .image = WithB, .special = Fight | ResetFans},
     {.phase = 9, .length = 900, .attackMode = 3, .next = 10, .image = WithC, .special = Fight | ResetFans},
     {.phase = 10, .length = 900, .attackMode = 4, .next = 9, .image = WithB, .special = Fight | ResetFans},
@@ -128,12 +125,7 @@ Boss7::Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
 }
 
-bool Boss7::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Late) || hitPoints <= 1250;
-}
-
 void Boss7::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
-    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
     if (!(row.special & Fight)) return;
     if (phaseFrame % animateEvery == 0) imageIndex ^= 1;  // the other image of the pair
     const Attack& attack = attackFor(phase);
