@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "engine/Assets.h"
+#include "engine/AudioChannel.h"
 #include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Seam.h"
 
 namespace {
 const int lingerFrames = 35;
-const int volleyChannel = 3;
-const int explosionChannel = 4;
-const int voiceChannel = 5;
 }  // namespace
 
 Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
@@ -122,7 +121,7 @@ void Boss::runScript() {
     if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0 &&
         (row.fireUntil < 0 || phaseFrame <= row.fireUntil))
         fire();  // from where the boss stood at the start of the frame
-    if (row.voiceFirst && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (row.voiceFirst && phaseFrame == 0) playSound(AudioChannel::bossVoice, voiceSound);
     int dx = row.dx, dy = row.dy;
     phaseExtras(row, dx, dy);
     if (row.path) stepAlong(*row.path, phaseFrame, dx, dy);
@@ -131,7 +130,7 @@ void Boss::runScript() {
 }
 
 void Boss::buildUp() {
-    if (phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (phaseFrame == 0) playSound(AudioChannel::bossVoice, voiceSound);
     if (phaseFrame % buildUpEvery == 0 && ++imageIndex == static_cast<int>(images.size())) {
         imageIndex = static_cast<int>(images.size()) - 1;
         phaseFrame = phaseLength;  // the transition runs on the next frame
@@ -159,7 +158,7 @@ void Boss::endPhase(const PhaseRow& row) {
             image = row.repeatImage;
         }
     }
-    if (row.atEnd & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
+    if (row.atEnd & PhaseRow::Voice) playSound(AudioChannel::bossVoice, voiceSound);
     if (row.atEnd & PhaseRow::Engage) setEngaged();
     if (fourStates && (row.atEnd & PhaseRow::Transform)) displayState = FourStates::Transformed;
     if (row.nextMode >= 0) attackMode = row.nextMode;
@@ -205,7 +204,7 @@ int Boss::freeSlot(int slot) const {
 }
 
 void Boss::playShotSound() {
-    playSound(volleyChannel, shotSound);
+    playSound(AudioChannel::enemyVolley, shotSound);
 }
 
 bool Boss::update() {
@@ -240,12 +239,12 @@ bool Boss::update() {
 }
 
 bool Boss::outsideField(SDL_Rect at) {
-    return at.x + at.w < 138 || at.x > 502 || at.y > 640 || at.y + at.h < 0;
+    return at.x + at.w < Playfield::left || at.x > Playfield::right || at.y > 640 || at.y + at.h < Playfield::top;
 }
 
 void Boss::drawExplosion() {
     if (justDied) {
-        playSound(explosionChannel, explosionSound);
+        playSound(AudioChannel::enemyExplosion, explosionSound);
         justDied = false;
         defeated = true;
     }

@@ -8,9 +8,6 @@ namespace {
 // Closed is also the first frame of the body cycle (0..5); opening runs 0, 1, 2, 3, 6, 7, 8, 9.
 enum Image { Closed = 0, BodyCycleLast = 5, Open = 9 };
 
-// `colour` 3 lets every hero shot hurt it; no hero shot has colour 4.
-const int openColour = 3;
-const int shutColour = 4;
 const int halfHitPoints = 500;
 
 const BossConstants constants = {
@@ -103,7 +100,7 @@ Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, Closed, Closed),
       curtain(curtainRows) {
     // Closed from the start; stage 2 sets the same colour after building it.
-    colour = shutColour;
+    colour = ShotColour::None;
     const std::string dir = "./Images/Boss2/";
     const char* normal[10] = {"Boss2", "Boss2a", "Boss2b", "Boss2c", "Boss2b",
                               "Boss2a", "Boss2d", "Boss2e", "Boss2f", "Boss2g"};
@@ -128,7 +125,7 @@ void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
     if ((row.special & Opening) && phaseFrame % 10 == 0 && imageIndex != Open) {
         ++imageIndex;
         if (imageIndex == 4) imageIndex = 6;  // 4 and 5 belong to the body cycle only
-        if (imageIndex == Open) colour = openColour;
+        if (imageIndex == Open) colour = ShotColour::Any;
     }
     if ((row.special & Closing) && phaseFrame % 10 == 0 && imageIndex != Closed) {
         --imageIndex;
@@ -137,7 +134,7 @@ void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
 }
 
 void Boss2::endExtras(const PhaseRow& row) {
-    if (row.special & Shuts) colour = shutColour;
+    if (row.special & Shuts) colour = ShotColour::None;
 }
 
 void Boss2::fire() {
@@ -173,7 +170,7 @@ void Boss2::fireSpiral() {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
         Bullet* bullet = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
-                                    makeRect(centreX, centreY, 16, 16), 5);
+                                    makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
         bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
         bullets[slot] = bullet;
     }

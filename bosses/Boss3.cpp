@@ -61,9 +61,9 @@ struct Ring {
     bool aimed;
 };
 const Ring rings[] = {
-    {1, Red, false},    // hovers, then falls drifting ever faster left
-    {2, Blue, false},   // the same to the right
-    {3, Green, true},   // waits, then flies diagonally toward the hero's side
+    {BulletKind::DriftLeft, Red, false},
+    {BulletKind::DriftRight, Blue, false},
+    {BulletKind::DelayedDiagonal, Green, true},  // toward the hero's side
 };
 
 // Ring points in firing order, each a 16 x 16 bullet.

@@ -117,7 +117,7 @@ Bullet* Boss5::spiralBullet(int arm) {
     const SpiralVolley& volley = spirals[attackMode - 2];
     int centreX = rect.x + spiralCentre.x, centreY = rect.y + spiralCentre.y;
     Bullet* bullet = new Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1],
-                                makeRect(centreX, centreY, 16, 16), 5);
+                                makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
     bullet->setOrbit(centreX, centreY, 0, 45 * arm, volley.angleStep, volley.radiusStep);
     return bullet;
 }

@@ -169,7 +169,7 @@ void Boss6::fireRing(int imagePair, int centreX, int centreY) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
         Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
-                                    makeRect(centreX, centreY, 16, 16), 6);
+                                    makeRect(centreX, centreY, 16, 16), BulletKind::Ray);
         bullet->setOrbit(centreX, centreY, 0, ringAngle + ringSpacing * k, ringAngleStep, ringRadiusStep);
         bullets[slot] = bullet;
     }

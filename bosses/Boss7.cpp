@@ -88,11 +88,11 @@ const int eighteenApart[10] = {0, 18, 36, 54, 72, 90, 108, 126, 144, 162};
 const int fivePoints[5] = {0, 22, 45, 67, 90};
 // mode | per gun | image | kind | angles | angle step | radius step
 const Fan fans[5] = {
-    {10, Red, 6, eighteenApart, 10, 6},   // straight out
-    {10, Blue, 7, eighteenApart, 10, 3},  // out, then falling
-    {5, Green, 6, fivePoints, 1, 6},      // straight out
-    {10, Red, 6, nullptr, 10, 0},         // angles and radius steps drawn slot by slot: fireSpray
-    {10, Blue, 9, eighteenApart, 3, 3},   // swirling
+    {10, Red, BulletKind::Ray, eighteenApart, 10, 6},
+    {10, Blue, BulletKind::RayThenFall, eighteenApart, 10, 3},
+    {5, Green, BulletKind::Ray, fivePoints, 1, 6},
+    {10, Red, BulletKind::Ray, nullptr, 10, 0},  // angles and radius steps drawn slot by slot: fireSpray
+    {10, Blue, BulletKind::BreathingSpiral, eighteenApart, 3, 3},
 };
 // Mode 3: a = randomBelow(130) + 15 for the left gun, b for the right,
 // s = randomBelow(4) + 2; bullet 6 (the left gun's sixth) turns 90 degrees further.

@@ -18,7 +18,6 @@ const BossConstants constants = {
     true,  // hurt only by shots of its colour: 4 (none) while armoured, 3 (any) once open
     true,  // gone at once, without explosion or points, once entirely off the field
 };
-const int anyColour = 3;
 
 // Images 0-2 are the armoured look, 3-5 the open look; each cycles every 4 frames.
 enum Image { ArmouredFirst = 0, ArmouredLast = 2, OpenFirst = 3, OpenLast = 5 };
@@ -102,8 +101,7 @@ const int legFrames = 30;
 const int lastLegFrames = 300;
 
 // Mode 0: blue, one (dx, dy) per volley, drawn: dx = 2 - randomBelow(5), dy = randomBelow(2) + 1.
-// Mode 1: green, aimed at the hero (kind 4).
-const int aimedKind = 4;
+// Mode 1: green, aimed at the hero.
 // Mode 2: red, dy 5, dx by gun.
 const int mode2Dx[14] = {4, -4, 0, 4, -4, 0, 0, 0, 0, 0, 3, -3, 3, -3};
 const int mode2Dy = 5;
@@ -160,7 +158,7 @@ void Boss8::phaseExtras(const PhaseRow& row, int& dx, int& dy) {
 
 void Boss8::endExtras(const PhaseRow& row) {
     if (row.special & Opens) {
-        colour = anyColour;
+        colour = ShotColour::Any;
         cue = true;
     }
 }
@@ -203,7 +201,7 @@ Bullet* Boss8::pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int
 
 Bullet* Boss8::aimedBullet(int gun) {
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
-    Bullet* bullet = new Bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, aimedKind);
+    Bullet* bullet = new Bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, BulletKind::Aimed);
     // `heroX`, `heroY`: where the stage last saw the hero.
     bullet->aimAt(heroX, heroY);
     return bullet;

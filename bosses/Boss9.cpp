@@ -18,7 +18,6 @@ const BossConstants constants = {
     true,  // hurt only by shots of its colour: 4 (none) during its entry, 3 (any) after
     true,  // gone at once, without explosion or points, once entirely off the field
 };
-const int anyColour = 3;
 
 // One fourteen-frame animation, running in every phase.
 const int imageCount = 14;
@@ -83,14 +82,14 @@ struct Ring {
 };
 // mode | bullets | kind | spread | angle step | radius step | run | colours
 const Ring rings[4] = {
-    {20, 6, 18, 5, 2, 1, {Green, Blue}},                          // straight outward
-    {14, 5, 25, 1, 2, 1, {Violet}},                               // outward spirals, then the ray below
-    {20, 10, 18, drawnLength, 1, 1, {Red, Blue, Green, Violet}},  // out and back, over p frames
-    {20, 5, 18, 18, 2, 10, {Red, Blue}},                          // outward spirals, ten red then ten blue
+    {20, BulletKind::Ray, 18, 5, 2, 1, {Green, Blue}},
+    {14, BulletKind::Spiral, 25, 1, 2, 1, {Violet}},  // then the ray below
+    {20, BulletKind::OutAndBack, 18, drawnLength, 1, 1, {Red, Blue, Green, Violet}},  // over p frames
+    {20, BulletKind::Spiral, 18, 18, 2, 10, {Red, Blue}},  // ten red then ten blue
 };
-// Mode 1's fifteenth bullet: a red ray (kind 6) at `baseAngle` + 25.
+// Mode 1's fifteenth bullet: a red ray at `baseAngle` + 25.
 const int rayMode = 1;
-const int rayKind = 6, rayAngle = 25;
+const int rayAngle = 25;
 
 const Uint8 normalKey[3] = {0, 0, 0};
 const Uint8 flashKey[3] = {59, 59, 59};
@@ -123,7 +122,7 @@ void Boss9::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
 
 void Boss9::endExtras(const PhaseRow& row) {
     if (row.special & Opens) {
-        colour = anyColour;
+        colour = ShotColour::Any;
         cue = true;
     }
     // Each fight phase's swing runs 0, 4, ... from the start, whichever way
@@ -155,7 +154,7 @@ void Boss9::placeRing() {
     if (attackMode == rayMode) {
         slot = freeSlot(slot);
         if (slot < 0) return;
-        bullets[slot] = ringBullet(rayKind, baseAngle + rayAngle, angleStep, ring.radiusStep, Red);
+        bullets[slot] = ringBullet(BulletKind::Ray, baseAngle + rayAngle, angleStep, ring.radiusStep, Red);
     }
     playShotSound();
 }
