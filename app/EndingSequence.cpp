@@ -60,12 +60,9 @@ EndingSequence::~EndingSequence() {
 bool EndingSequence::dismissed(bool inputArmed) const {
     bool done = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            // Closing the window leaves the game, not just this phase.
-            requestProgramQuit();
-            done = true;
-        }
+    while (pollEvent(&event)) {
+        // Closing the window leaves the game, not just this phase.
+        if (event.type == SDL_QUIT) done = true;
         // Enter does nothing: it is what players hammer through the stage report.
         bool leave = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
                      event.type == SDL_JOYBUTTONDOWN;

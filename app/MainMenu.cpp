@@ -5,9 +5,11 @@
 
 #include "app/EndingSequence.h"
 #include "app/MenuAxis.h"
+#include "app/OptionsPanel.h"
 #include "app/ScoreFile.h"
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
+#include "engine/Display.h"
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
 #include "engine/Seam.h"
@@ -40,6 +42,7 @@ void dropPendingInput() {
 }
 
 bool windowClosePending() {
+    if (programQuitRequested()) return true;
     SDL_PumpEvents();
     SDL_Event event;
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
@@ -103,7 +106,11 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
     menuMusic = loadMusic("Sound/Menu.ogg");
-    for (int k = 0; k < stageCount; ++k) stages[k] = createStage(k + 1, screen, framePeriodMs);
+    for (int k = 0; k < stageCount; ++k) {
+        stages[k] = createStage(k + 1, screen, framePeriodMs);
+        // The pause panel's Options entry.
+        stages[k]->openOptions = [screen, framePeriodMs] { OptionsPanel(screen, framePeriodMs).run(); };
+    }
 }
 
 MainMenu::~MainMenu() {
@@ -140,6 +147,8 @@ void MainMenu::run(bool unlimited) {
     };
     FrameTimer timer(currentTicks(), framePeriodMs);
     playMusic(menuMusic, -1);
+    // A game whose display went away leaves as a closed window does.
+    setLastWords([this]() { saveScores(); });
 
     while (!quit) {
         if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
@@ -149,7 +158,7 @@ void MainMenu::run(bool unlimited) {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 // Closing the window is how desktop players quit: keep their scores.
                 saveScores();
@@ -163,23 +172,28 @@ void MainMenu::run(bool unlimited) {
                 selection = (selection + 3) % 4;
             } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
                 choose();
+            } else if (isKey(event, SDLK_F1)) {
+                OptionsPanel(screen, framePeriodMs).run();
+                enter.disarm();
+                axis.recentre();
             } else if (event.type == SDL_JOYAXISMOTION) {
                 selection = (selection + axis.step(event.jaxis) + 4) % 4;
                 break;
             } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
                 choose();
             }
-            if (programQuitRequested() && !quit) {
-                // The window was closed inside a game mode.
-                saveScores();
-                quit = true;
-            }
+        }
+        if (programQuitRequested() && !quit) {
+            // The window was closed inside a game mode or before the menu showed.
+            saveScores();
+            quit = true;
         }
 
         panels.advance();
         timer.waitFrame(currentTicks());
         enter.endFrame();
     }
+    setLastWords(nullptr);
     Mix_FadeOutMusic(1000);
 }
 
@@ -194,6 +208,8 @@ void MainMenu::activate(int entry, bool& quit) {
         return;
     }
     dropPendingInput();
+    // The window was closed inside the mode: the whole program leaves.
+    if (programQuitRequested()) quit = true;
     // An Escape earlier in the same frame saved before this mode ran, and the
     // menu leaves right after it: keep what the mode recorded.
     if (quit) saveScores();
@@ -222,6 +238,8 @@ void MainMenu::runArcade() {
     int lives = unlimitedLives ? 99999 : 24;
     int score = 0;
     for (int k = 1; k <= stageCount; ++k) {
+        // No next stage starts after a window close in the stage-clear sequence.
+        if (programQuitRequested()) return;
         Stage* stage = stages[k - 1];
         stage->setLives(lives);
         stage->setScore(score);
@@ -244,6 +262,7 @@ void MainMenu::runArcade() {
                 scoreFile->recordScore(7, score);
                 scoreFile->recordScore(8, score);
             }
+            if (programQuitRequested()) return;
             EndingSequence ending(screen, framePeriodMs);
             ending.run();
             return;
@@ -288,7 +307,8 @@ void MainMenu::runStageSelect() {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
+            // A window close leaves the program through the menu.
             if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
                 done = true;
             } else if (isKey(event, SDLK_DOWN)) {
@@ -324,7 +344,8 @@ void MainMenu::runScoreScreen() {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
+            // A window close leaves the program through the menu.
             if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE) || isKey(event, SDLK_RETURN) ||
                 (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
                 done = true;

@@ -16,7 +16,10 @@ int MenuAxis::step(const SDL_JoyAxisEvent& event) {
     int direction = track(event) ? zone : 0;
     SDL_Event queued[32];
     int count;
+    // A push can follow a jitter of the other axis or a leading zero in the
+    // same frame: the first push off centre among them steps.
     while ((count = SDL_PeepEvents(queued, 32, SDL_GETEVENT, SDL_JOYAXISMOTIONMASK)) > 0)
-        for (int i = 0; i < count; ++i) track(queued[i].jaxis);
+        for (int i = 0; i < count; ++i)
+            if (track(queued[i].jaxis) && direction == 0) direction = zone;
     return direction;
 }

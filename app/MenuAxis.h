@@ -8,7 +8,8 @@ class MenuAxis {
 public:
     // For the first axis event of a frame: -1 (up), +1 (down) or 0. Also takes
     // the other axis events already queued off the queue, noting where the
-    // stick went, so they cannot step in later frames.
+    // stick went, so they cannot step in later frames; the first of all these
+    // events that pushes axis 1 off centre gives the step.
     int step(const SDL_JoyAxisEvent& event);
     // Back from a game mode, which took the stick's events: where the stick
     // went meanwhile is unknown, so the next push off centre steps.

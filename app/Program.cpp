@@ -1,38 +1,90 @@
 #include "app/Program.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/MainMenu.h"
+#include "app/OptionsPanel.h"
 #include "app/TitleScreen.h"
+#include "engine/Display.h"
+#include "engine/QuitRequest.h"
+#include "engine/Settings.h"
+#include "engine/SettingsFile.h"
 
 namespace {
 const int framePeriodMs = 13;
+
+// --window and --fullscreen choose the display for this run only.
+bool fullScreenForThisRun(const CommandLine& options) {
+    if (options.window) return false;
+    if (options.fullScreen) return true;
+    return gameSettings().fullScreen;
 }
 
-int runProgram() {
+// SDL falls back to drivers that show nothing when there is no display;
+// a game nobody can see must not start unless such a driver was asked for.
+bool displayMissing() {
+    char driver[64] = "";
+    if (!SDL_VideoDriverName(driver, sizeof driver)) return false;
+    if (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || !std::strstr(asked, driver);
+}
+
+// Set before the window opens, so the window carries it from the start.
+void setWindowIcon() {
+    SDL_Surface* icon = IMG_Load("./Images/Icon/ninefold-32.png");
+    if (!icon) return;
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    const CommandLine options = parseCommandLine(argc, argv);
+    if (options.action != CommandLine::Play) return answerCommandLine(options, stdout, stderr);
+    return runProgram(options);
+}
+
+int runProgram(const CommandLine& options) {
     std::atexit(SDL_Quit);
 
+    // Read first: the player's display choice decides the video mode.
+    Settings& settings = gameSettings();
+    loadSettings(settingsPath(settingsFolder()), settings);
+
     // The video mode is set before SDL_Init, and the audio opened in between.
+    setWindowIcon();
     const Uint32 flags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
-    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, flags | SDL_FULLSCREEN);
+    SDL_Surface* screen = nullptr;
+    if (fullScreenForThisRun(options)) screen = SDL_SetVideoMode(640, 480, 32, flags | SDL_FULLSCREEN);
     if (!screen) screen = SDL_SetVideoMode(640, 480, 32, flags);
     if (!screen) {
         std::fprintf(stderr, "Unable to set 640x480 video: %s\n", SDL_GetError());
         return 1;
     }
+    if (displayMissing()) {
+        std::fprintf(stderr, "Unable to set 640x480 video: no display available\n");
+        return 1;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) {
         std::printf("Warning: Couldn't set 44100 Hz 16-bit audio\n Reason: %s\n", SDL_GetError());
     }
+    applyVolumes(settings);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         return 1;
     }
     SDL_ShowCursor(0);
     SDL_WM_SetCaption("Ninefold", "Ninefold");
+    endWhenDisplayIsLost();
+    OptionsPanel::setDisplayHook(setDisplayMode);
 
     TitleScreen* title = new TitleScreen(screen, framePeriodMs);
     MainMenu* menu = new MainMenu(screen, framePeriodMs);

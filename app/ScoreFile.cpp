@@ -1,11 +1,13 @@
 #include "app/ScoreFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -21,10 +23,14 @@ constexpr int kField = 5;           // characters of data on every line
 constexpr int kLargestStored = 99999;
 constexpr int kHighestProgress = 8;
 constexpr int kWordShift[kField] = {-1, +1, -1, -1, +1};
+// The game writes 60 bytes; anything past this is not a score file, and
+// reading it whole would hold up the first frame.
+constexpr int kMostBytes = 4096;
 
 const char kSaveDir[] = "./Save";
 const char kSavePath[] = "./Save/Save.zrd";
 const char kTempPath[] = "./Save/Save.zrd.tmp";
+const char kNotRegular[] = "Not a regular file";
 
 unsigned char shifted(unsigned char c, int by) {
     return static_cast<unsigned char>(c + by);   // the format wraps at 8 bits
@@ -35,33 +41,60 @@ int clampStored(int value) {
     return value > kLargestStored ? kLargestStored : value;
 }
 
+struct Cursor {
+    const char* at;
+    const char* end;
+};
+
 // Reads one line and keeps at most its first five characters. The rest of a
 // line, however long, is swallowed so it never turns into further lines; a
 // '\r' right before '\n' is part of the line end. False at end of file.
-bool readLine(FILE* in, unsigned char (&field)[kField], int& length) {
+bool readLine(Cursor& in, unsigned char (&field)[kField], int& length) {
     length = 0;
-    int c = getc(in);
-    if (c == EOF) return false;
-    while (c != EOF && c != '\n') {
-        if (c == '\r') {
-            int next = getc(in);
-            if (next == '\n') break;
-            if (next != EOF) ungetc(next, in);
+    if (in.at == in.end) return false;
+    while (in.at != in.end) {
+        const unsigned char c = static_cast<unsigned char>(*in.at++);
+        if (c == '\n') break;
+        if (c == '\r' && in.at != in.end && *in.at == '\n') {
+            ++in.at;
+            break;
         }
-        if (length < kField) field[length++] = static_cast<unsigned char>(c);
-        c = getc(in);
+        if (length < kField) field[length++] = c;
     }
     return true;
+}
+
+// Reads the whole file into `buffer` (kMostBytes + 1 long): 0, or the reason
+// it could not (EFBIG when it holds more than kMostBytes).
+int readAll(int descriptor, char* buffer, int& size) {
+    size = 0;
+    while (size <= kMostBytes) {
+        const ssize_t got = read(descriptor, buffer + size, static_cast<size_t>(kMostBytes + 1 - size));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        size += static_cast<int>(got);
+    }
+    return EFBIG;
 }
 
 void reportSaveError(int error) {
     fprintf(stderr, "Error saving file: %s\n", strerror(error != 0 ? error : EIO));
 }
 
+void reached(ScoreFile::SaveStep step) {
+    if (ScoreFile::afterSaveStep) ScoreFile::afterSaveStep(step);
+}
+
 }  // namespace
 
+void (*ScoreFile::afterSaveStep)(ScoreFile::SaveStep) = nullptr;
+
 ScoreFile::ScoreFile()
-    : file(nullptr), progress(1), scores{}, scrambleKey(kScrambleKey), progressWords{} {
+    : file(nullptr), progress(1), scores{}, scrambleKey(kScrambleKey), progressWords{},
+      unreadFileOnDisk(false) {
     for (int i = 0; i < kHighestProgress; ++i) progressWords[i] = kProgressWords[i];
     load();
 }
@@ -70,24 +103,56 @@ ScoreFile::~ScoreFile() {
     if (file) fclose(file);
 }
 
-void ScoreFile::resetToDefaults() {
-    progress = 1;
-    for (int& score : scores) score = 0;
+void ScoreFile::load() {
+    auto unreadable = [this](const char* reason) {
+        fprintf(stderr, "Error opening file: %s\n", reason);
+        unreadFileOnDisk = true;
+    };
+    auto openFailed = [&](int error) {
+        // A missing file is the first start; anything else may hold scores.
+        if (error == ENOENT || error == ENOTDIR) {
+            errno = error;
+            perror("Error opening file");
+        } else {
+            unreadable(strerror(error));
+        }
+    };
+
+    // Devices and FIFOs are turned away before opening, where a device could
+    // hand out bytes for ever and a FIFO block the open; the check on the open
+    // file covers a swap in between.
+    struct stat info;
+    if (stat(kSavePath, &info) != 0) return openFailed(errno);
+    if (!S_ISREG(info.st_mode)) return unreadable(S_ISDIR(info.st_mode) ? strerror(EISDIR) : kNotRegular);
+    const int descriptor = open(kSavePath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return openFailed(errno);
+
+    char bytes[kMostBytes + 1];
+    int size = 0;
+    const char* refusal = nullptr;
+    if (fstat(descriptor, &info) != 0)
+        refusal = strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        refusal = kNotRegular;
+    else if (info.st_size > kMostBytes)
+        refusal = strerror(EFBIG);
+    else if (const int error = readAll(descriptor, bytes, size))
+        refusal = strerror(error);
+    close(descriptor);
+
+    // A half-read file is as good as none; it stays on disk for the save to keep.
+    if (refusal) return unreadable(refusal);
+    parse(bytes, size);
 }
 
-void ScoreFile::load() {
-    file = fopen(kSavePath, "r");
-    if (!file) {
-        perror("Error opening file");
-        return;
-    }
-
+void ScoreFile::parse(const char* bytes, int size) {
+    Cursor in{bytes, bytes + size};
     unsigned char field[kField];
     int length = 0;
     int keyPos = 0;
     int line = 0;
     // The progress line, then at most one line per slot.
-    while (line <= kSlotCount && readLine(file, field, length)) {
+    while (line <= kSlotCount && readLine(in, field, length)) {
         if (line == 0) {
             if (length == kField) {
                 char word[kField];
@@ -112,16 +177,6 @@ void ScoreFile::load() {
         keyPos += kField;
         ++line;
     }
-
-    if (ferror(file)) {
-        // A half-read file (or a folder in its place) is as good as none.
-        int error = errno;
-        resetToDefaults();
-        errno = error;
-        perror("Error opening file");
-    }
-    fclose(file);
-    file = nullptr;
 }
 
 void ScoreFile::recordScore(int slot, int value) {
@@ -141,6 +196,44 @@ int ScoreFile::scoreAt(int slot) const {
 
 int ScoreFile::getProgress() const { return progress; }
 
+// Renames the file that could not be read to Save.zrd.unreadable-<date-time>,
+// never over another file. False (message printed) when it cannot be moved.
+bool ScoreFile::moveUnreadFileAside() {
+    struct stat info;
+    if (lstat(kSavePath, &info) != 0) {
+        if (errno != ENOENT) {
+            reportSaveError(errno);
+            return false;
+        }
+        unreadFileOnDisk = false;   // gone meanwhile: nothing left to keep
+        return true;
+    }
+    char stamp[32];
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local) || strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0)
+        snprintf(stamp, sizeof stamp, "%lld", static_cast<long long>(now));
+    char aside[96];
+    for (int n = 0;; ++n) {
+        if (n == 0)
+            snprintf(aside, sizeof aside, "%s.unreadable-%s", kSavePath, stamp);
+        else
+            snprintf(aside, sizeof aside, "%s.unreadable-%s-%d", kSavePath, stamp, n);
+        if (lstat(aside, &info) != 0 && errno == ENOENT) break;
+        if (n == 99) {
+            reportSaveError(EEXIST);
+            return false;
+        }
+    }
+    if (rename(kSavePath, aside) != 0) {
+        reportSaveError(errno);
+        return false;
+    }
+    fprintf(stderr, "Kept the unreadable score file as %s\n", aside);
+    unreadFileOnDisk = false;
+    return true;
+}
+
 bool ScoreFile::writeLines() {
     char line[kField + 2];
     const char* word = progressWords[progress - 1];
@@ -159,22 +252,47 @@ bool ScoreFile::writeLines() {
                         static_cast<unsigned char>(scrambleKey[kField + kField * s + i])));
         if (fputs(line, file) == EOF) return false;
     }
-    return fflush(file) == 0 && fsync(fileno(file)) == 0;
+    reached(SaveStep::LinesWritten);
+    if (fflush(file) != 0) return false;
+    reached(SaveStep::LinesFlushed);
+    if (fsync(fileno(file)) != 0) return false;
+    reached(SaveStep::LinesSynced);
+    return true;
 }
 
+// Written beside the old file and renamed over it, so that at every moment
+// the disk holds either the old file or the new one.
 bool ScoreFile::save() {
     if (mkdir(kSaveDir, 0777) != 0 && errno != EEXIST) {
         reportSaveError(errno);
         return false;
     }
+    if (unreadFileOnDisk && !moveUnreadFileAside()) return false;
+    reached(SaveStep::UnreadFileMovedAside);
 
-    // Written beside the old file and renamed over it, so a failed save leaves
-    // the previous scores intact.
-    file = fopen(kTempPath, "w");
-    if (!file) {
+    // A leftover temporary may be anything, a link included: it goes, and the
+    // new one is created afresh, so the save never writes through a link.
+    if (unlink(kTempPath) != 0 && errno != ENOENT) {
         reportSaveError(errno);
         return false;
     }
+    reached(SaveStep::StaleTemporaryRemoved);
+    const int descriptor =
+        open(kTempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        reportSaveError(errno);
+        return false;
+    }
+    file = fdopen(descriptor, "w");
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        unlink(kTempPath);
+        reportSaveError(error);
+        return false;
+    }
+    reached(SaveStep::TemporaryCreated);
+
     errno = 0;
     bool ok = writeLines();
     int error = errno;
@@ -183,13 +301,25 @@ bool ScoreFile::save() {
         error = errno;
     }
     file = nullptr;
+    if (ok) reached(SaveStep::TemporaryClosed);
     if (ok && rename(kTempPath, kSavePath) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        remove(kTempPath);
+        unlink(kTempPath);
         reportSaveError(error);
+        return false;
     }
-    return ok;
+    reached(SaveStep::Renamed);
+
+    // The rename is an entry in the folder; syncing the folder makes it last
+    // through a power cut. A folder that cannot be synced still holds the file.
+    const int folder = open(kSaveDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    reached(SaveStep::FolderSynced);
+    return true;
 }

@@ -14,14 +14,36 @@ public:
     int getProgress() const;
     bool save();                          // false when the file could not be written (message already printed)
 
+    // The points of a save after which a crash must still leave either the
+    // old file or the new one on disk.
+    enum class SaveStep {
+        UnreadFileMovedAside,
+        StaleTemporaryRemoved,
+        TemporaryCreated,
+        LinesWritten,      // still in the stream's buffer
+        LinesFlushed,      // handed to the system
+        LinesSynced,
+        TemporaryClosed,
+        Renamed,
+        FolderSynced,
+    };
+    static constexpr int kSaveSteps = 9;
+    // Called after each step of every save; null in the game. Tests stop or
+    // kill the process here.
+    static void (*afterSaveStep)(SaveStep step);
+
 private:
     void load();
-    void resetToDefaults();
+    void parse(const char* bytes, int size);
+    bool moveUnreadFileAside();
     bool writeLines();
 
-    FILE* file;                 // open only while loading or saving
+    FILE* file;                 // open only while saving
     int progress;               // 1..8: unlocked stage-select rows
     int scores[9];
     const char* scrambleKey;
     const char* progressWords[8];
+    // Save.zrd exists but could not be read: the next save keeps it under
+    // another name instead of writing over scores nobody has seen.
+    bool unreadFileOnDisk;
 };

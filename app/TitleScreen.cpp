@@ -4,8 +4,12 @@
 
 #include "engine/Assets.h"
 #include "engine/FrameTimer.h"
+#include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
+#include "engine/PanelLayout.h"
+#include "engine/QuitRequest.h"
 #include "engine/Seam.h"
+#include "engine/Settings.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
     loadImageSequence(titleFrames, titleOrder, 10, [](int number) { return titlePath("TitreA", number); });
     controlsImage = loadImage("./Images/Titre/Keyboard.png");
     coinImage = loadBitmapKeyed("./Images/Titre/Coin.bmp", 0, 0, 0);
+    keyFont = new GlyphFont("./Images/Options/Font.png");
 }
 
 TitleScreen::~TitleScreen() {
@@ -36,18 +41,37 @@ TitleScreen::~TitleScreen() {
     for (SDL_Surface*& frame : programmerFrames) freeImage(frame);
     freeImage(coinImage);
     freeImage(controlsImage);
+    delete keyFont;
 }
 
 int TitleScreen::run() {
     FrameTimer timer(currentTicks(), framePeriodMs);
+    // A window close leaves the program from any phase, not just the phase.
+    int result = TitleQuit;
     phase = 1;
     playPicturePhase(programmerFrames, 8, 11, timer);
     phase = 2;
-    playPicturePhase(&controlsImage, 1, 1, timer);
+    if (!programQuitRequested()) playPicturePhase(&controlsImage, 1, 1, timer, true);
     phase = 3;
-    int result = playTitlePhase(timer);
+    if (!programQuitRequested()) result = playTitlePhase(timer);
     phase = 0;
     return result;
+}
+
+void TitleScreen::drawControls() {
+    drawFullScreen(controlsImage, screen);
+    const Settings& settings = gameSettings();
+    // The picture's rows: up, down, left, right, the three weapons, pause;
+    // the stick steers, so only the last four rows have a button.
+    for (int row = 0; row < actionCount; ++row) {
+        const int y = layout::controlsRowTop + row * layout::controlsRowStep;
+        const layout::Box& key = layout::controlsKeyBox;
+        keyFont->drawCentred(screen, keyLabel(settings.keys[row]), makeRect(key.x, y, key.w, key.h));
+        if (row < static_cast<int>(Action::WeaponA)) continue;
+        const layout::Box& pad = layout::controlsPadBox;
+        const int button = settings.buttons[row - static_cast<int>(Action::WeaponA)];
+        keyFont->drawCentred(screen, std::to_string(button), makeRect(pad.x, y, pad.w, pad.h));
+    }
 }
 
 void TitleScreen::endFrame(FrameTimer& timer) {
@@ -57,16 +81,17 @@ void TitleScreen::endFrame(FrameTimer& timer) {
 
 // Each picture stays `holdFrames` frames, the very first one a frame less.
 void TitleScreen::playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames,
-                                   FrameTimer& timer) {
+                                   FrameTimer& timer, bool controls) {
     int frame = 0;
     int tick = 1;
     bool ended = false;
     while (!ended) {
-        drawFullScreen(frames[frame], screen);
+        if (controls) drawControls();
+        else drawFullScreen(frames[frame], screen);
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             bool confirm = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) ||
                            event.type == SDL_JOYBUTTONDOWN;
             if (event.type == SDL_QUIT ||
@@ -97,9 +122,9 @@ int TitleScreen::playTitlePhase(FrameTimer& timer) {
 
         // Enter returns at once, so it wins over an Escape earlier in the queue.
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             if (event.type == SDL_QUIT) {
-                ended = true;
+                return TitleQuit;
             } else if (event.type == SDL_KEYDOWN) {
                 SDLKey key = event.key.keysym.sym;
                 if (key == SDLK_ESCAPE) ended = true;

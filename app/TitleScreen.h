@@ -17,9 +17,12 @@ public:
     // 1 to 3 while running; lets a script know where the player is.
     int currentPhase() const { return phase; }
 
+    // The controls picture with the keys and buttons the settings give now.
+    void drawControls();
+
 private:
     void playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames,
-                          class FrameTimer& timer);
+                          class FrameTimer& timer, bool controls = false);
     int playTitlePhase(class FrameTimer& timer);
     void endFrame(class FrameTimer& timer);
 
@@ -29,6 +32,7 @@ private:
     SDL_Surface* titleFrames[10];
     SDL_Surface* controlsImage;
     SDL_Surface* coinImage;
+    class GlyphFont* keyFont;
     bool inputArmed = false;
     int phase = 0;
 };

@@ -1,3 +1,3 @@
 #include "app/Program.h"
 
-int main(int, char**) { return runProgram(); }
+int main(int argc, char** argv) { return runProgram(argc, argv); }

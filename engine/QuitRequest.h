@@ -1,8 +1,8 @@
 #pragma once
 
-// Set when the player closes the window somewhere that cannot leave the
-// program at once (a stage, a sequence); every menu loop that sees it saves
-// and leaves as if its own window-close had arrived.
+// Set by every window close (SIGTERM and SIGINT arrive as one) as the event
+// is polled: each screen that sees it leaves, and the main menu saves and
+// ends the program, so a close anywhere ends the game.
 void requestProgramQuit();
 bool programQuitRequested();
 void clearProgramQuit();

@@ -1,9 +1,10 @@
 #pragma once
 #include <SDL.h>
 
-// Every read of the tick count, every delay, the keyboard state and the
-// flip of a finished frame go through here. The game uses SDL directly; tests and headless runs install a virtual
-// clock with scripted keys, so a whole stage can run far faster than real time.
+// Every read of the tick count, every delay, the keyboard state, the event
+// queue and the flip of a finished frame go through here. The game uses SDL
+// directly; tests and headless runs install a virtual clock with scripted
+// keys, so a whole stage can run far faster than real time.
 class Seam {
 public:
     virtual ~Seam() = default;
@@ -11,14 +12,31 @@ public:
     virtual void delay(Uint32 ms) = 0;
     virtual Uint8* keyState() = 0;
     virtual void flip(SDL_Surface* screen) = 0;
+    virtual bool poll(SDL_Event* event) { return SDL_PollEvent(event) != 0; }
 };
 
-// Routes to the installed seam, or to SDL when none is installed.
+// The game clock: the installed seam's ticks less every pause, so schedules,
+// explosions and timed waits resume exactly where a pause stopped them.
 Uint32 currentTicks();
+// The seam's own ticks, running through pauses.
+Uint32 realTicks();
+void pauseGameClock();
+void resumeGameClock();
+bool gameClockPaused();
+
 void sleepMs(Uint32 ms);
 Uint8* keyboardState();
 // Shows the finished frame (SDL_Flip).
 void flipScreen(SDL_Surface* screen);
 
-// Installs `seam` (not owned); null restores SDL.
+// Takes the next event a screen should see. What every screen shares is
+// handled on the way: F11 and Alt+Return switch the display and F12 saves a
+// screenshot (neither is handed on), and a window close asks the whole
+// program to quit (and is handed on, for the screen to leave).
+bool pollEvent(SDL_Event* event);
+// The window lost the input focus or was minimised.
+bool losesFocus(const SDL_Event& event);
+
+// Installs `seam` (not owned); null restores SDL. The game clock starts
+// unpaused with the new seam.
 void installSeam(Seam* seam);

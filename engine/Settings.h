@@ -20,6 +20,12 @@ struct Settings {
 
     SDLKey key(Action action) const { return keys[static_cast<int>(action)]; }
     int button(PadAction action) const { return buttons[static_cast<int>(action)]; }
+
+    // Gives `action` the key; an action that had it takes the action's old
+    // key instead, so no key ever does two things.
+    void bindKey(Action action, SDLKey key);
+    // The same for joystick buttons.
+    void bindButton(PadAction action, int button);
 };
 
 // The settings in force for this run, read by every screen and the hero.

@@ -7,6 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
 #include "engine/Seam.h"
+#include "engine/Settings.h"
 #include "stages/GamePad.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct ShotRow {
 };
 
 struct Weapon {
-    SDLKey key;
+    Action action;
     int padFlag;
     int colour;
     int damage, poweredDamage;
@@ -36,12 +37,12 @@ enum ShotImage { Tir1 = 0, Tir2 = 1, Tir3 = 2, Tir6 = 3 };
 // Checked in this order: holding two fire controls fires the first.
 const Weapon weapons[3] = {
     // A: narrow three-way.
-    {SDLK_g, PadButton0, 0, 1, 3, 0, 3, {{12, 3, 17, -1, Tir1}, {12, 3, 17, 1, Tir1}, {10, 5, 28, 0, Tir2}}},
+    {Action::WeaponA, PadButton0, 0, 1, 3, 0, 3, {{12, 3, 17, -1, Tir1}, {12, 3, 17, 1, Tir1}, {10, 5, 28, 0, Tir2}}},
     // B: four parallel.
-    {SDLK_f, PadButton1, 1, 1, 2, 1, 4,
+    {Action::WeaponB, PadButton1, 1, 1, 2, 1, 4,
      {{7, 3, 29, 0, Tir3}, {11, 3, 29, 0, Tir3}, {15, 3, 29, 0, Tir3}, {19, 3, 29, 0, Tir3}}},
     // C: wide three-way.
-    {SDLK_d, PadButton2, 2, 1, 4, 2, 3, {{10, 12, 12, 4, Tir6}, {10, 12, 12, -4, Tir6}, {10, 12, 12, 0, Tir6}}},
+    {Action::WeaponC, PadButton2, 2, 1, 4, 2, 3, {{10, 12, 12, 4, Tir6}, {10, 12, 12, -4, Tir6}, {10, 12, 12, 0, Tir6}}},
 };
 
 const char* const poseNames[5] = {"Stand", "Haut", "Bas", "Gauche", "Droite"};
@@ -105,24 +106,25 @@ void Hero::holdInvulnerable() {
 
 void Hero::move(const Uint8* keys, const Uint8* pad) {
     if (state == Exploding || state == Reentering) return;
+    const Settings& settings = gameSettings();
     const int speed = firing ? 2 : 3;
     bool moved = false;
     // Bounds are tested before the step, so the ship may end a step beyond them.
-    if (keys[SDLK_UP] || pad[PadUp]) {
+    if (keys[settings.key(Action::Up)] || pad[PadUp]) {
         if (rect.y >= 2) {
             rect.y -= speed;
             pose = Up;
             moved = true;
         }
     }
-    if (keys[SDLK_DOWN] || pad[PadDown]) {
+    if (keys[settings.key(Action::Down)] || pad[PadDown]) {
         if (rect.y + rect.h <= 480) {
             rect.y += speed;
             pose = Down;
             moved = true;
         }
     }
-    if (keys[SDLK_LEFT] || pad[PadLeft]) {
+    if (keys[settings.key(Action::Left)] || pad[PadLeft]) {
         if (rect.x >= 140) {
             rect.x -= speed;
             if (pose != Left) {
@@ -134,7 +136,7 @@ void Hero::move(const Uint8* keys, const Uint8* pad) {
             moved = true;
         }
     }
-    if (keys[SDLK_RIGHT] || pad[PadRight]) {
+    if (keys[settings.key(Action::Right)] || pad[PadRight]) {
         if (rect.x + rect.w <= 502) {
             rect.x += speed;
             if (pose != Right) {
@@ -153,8 +155,9 @@ void Hero::fire(const Uint8* keys, const Uint8* pad) {
     if (state == Exploding || state == Reentering) return;
     firing = false;
     const Weapon* weapon = nullptr;
+    const Settings& settings = gameSettings();
     for (const Weapon& candidate : weapons) {
-        if (keys[candidate.key] || pad[candidate.padFlag]) {
+        if (keys[settings.key(candidate.action)] || pad[candidate.padFlag]) {
             weapon = &candidate;
             break;
         }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures into docs/screenshots/. The title, the controls,
-# the main menu and a stage in play are the game's real window under a virtual
+# the main menu, the options panel and a stage in play are the game's real window under a virtual
 # X server (Xvfb), driven with xdotool. A boss fight and the stage report take
 # minutes of play to reach, so tools/screenshots plays a stage under the
 # virtual clock with the tests' autopilot and saves those frames. Everything
@@ -95,7 +95,8 @@ wait_until() {  # moving | still
   exit 1
 }
 
-(cd "$scratch" && SDL_AUDIODRIVER=dummy exec env -u SDL_VIDEODRIVER "$build/ninefold" >"$scratch/game.log" 2>&1) &
+(cd "$scratch" && SDL_AUDIODRIVER=dummy NINEFOLD_CONFIG_HOME="$scratch/config" \
+  exec env -u SDL_VIDEODRIVER "$build/ninefold" >"$scratch/game.log" 2>&1) &
 game_pid=$!
 timeout 60 xdotool search --sync --name '^Ninefold$' >/dev/null
 wait_until moving     # the credit plays
@@ -110,6 +111,13 @@ capture_best "$scratch/title.png" 6 prompt_light
 xdotool key Return    # into the menu
 sleep 1.5
 capture "$scratch/menu.png"
+xdotool key F1        # the options panel
+sleep 1
+xdotool key Down Down Down
+sleep 0.5
+capture "$scratch/options.png"
+xdotool key Escape    # back to the menu
+sleep 1
 xdotool key Down      # stage select
 xdotool key Return
 sleep 1
@@ -144,7 +152,7 @@ convert "$scratch/shots/report.bmp" "$scratch/report.png"
 # Small enough to keep in the repository: a palette where it looks the same,
 # then lossless squeezing.
 mkdir -p "$out"
-for name in title controls menu stage boss report; do
+for name in title controls menu options stage boss report; do
   picture="$scratch/$name.png"
   pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
   optipng -quiet -o2 -strip all "$picture"

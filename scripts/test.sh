@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then runs the test suite headless. Without
-# arguments it runs everything but the long end-to-end runs (label e2e) and
-# the frame traces (label trace); arguments go to ctest instead, e.g.
-# `-L e2e` or `-L trace` for those alone.
+# arguments it runs everything but the long end-to-end runs (label e2e),
+# the frame traces (label trace) and the Debian package's test (label
+# package); arguments go to ctest instead, e.g. `-L e2e`, `-L trace` or
+# `-L package` for one of those alone.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 cd "$root/build"
-if [ "$#" -eq 0 ]; then set -- -LE 'e2e|trace'; fi
+if [ "$#" -eq 0 ]; then set -- -LE 'e2e|trace|package'; fi
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j"$(nproc)" "$@"

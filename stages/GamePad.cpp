@@ -1,5 +1,7 @@
 #include "stages/GamePad.h"
 
+#include "engine/Settings.h"
+
 namespace {
 Uint8 sharedPadState[padFlagCount];
 const int deadZone = 3200;
@@ -27,8 +29,14 @@ GamePad::~GamePad() {
 
 Uint8* GamePad::poll() {
     if (joystick && buttonCount > 3) {
-        const Uint8 buttons[4] = {SDL_JoystickGetButton(joystick, 0), SDL_JoystickGetButton(joystick, 1),
-                                  SDL_JoystickGetButton(joystick, 2), SDL_JoystickGetButton(joystick, 3)};
+        // The weapon flags follow the buttons the player chose; a button the
+        // pad does not have reads as released.
+        const Settings& settings = gameSettings();
+        auto held = [&](int button) -> Uint8 {
+            return button < buttonCount ? SDL_JoystickGetButton(joystick, button) : 0;
+        };
+        const Uint8 buttons[4] = {held(settings.button(PadAction::WeaponA)), held(settings.button(PadAction::WeaponB)),
+                                  held(settings.button(PadAction::WeaponC)), held(3)};
         readPadState(SDL_JoystickGetAxis(joystick, 0), SDL_JoystickGetAxis(joystick, 1), buttons,
                      sharedPadState);
     }

@@ -3,6 +3,8 @@
 
 // Up, down, left, right, then buttons 0 to 3; 0 or 1 each. One array shared by
 // every pad for the whole program, read by the hero beside the keyboard.
+// Buttons 0 to 2 are the three weapons: polling fills them from the buttons
+// the settings give the weapons (0, 1 and 2 unless the player chose others).
 enum PadFlag { PadUp, PadDown, PadLeft, PadRight, PadButton0, PadButton1, PadButton2, PadButton3 };
 const int padFlagCount = 8;
 
@@ -19,7 +21,8 @@ public:
     GamePad& operator=(const GamePad&) = delete;
 
     // Reads the joystick into the shared flags when it has at least four
-    // buttons; otherwise leaves them as they are.
+    // buttons; otherwise leaves them as they are. The weapon flags come from
+    // the weapon buttons in gameSettings().
     Uint8* poll();
 
     static Uint8* padState();

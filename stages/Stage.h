@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+
 // What a stage hands back after a run.
 enum StageResult { Cleared = 0, Quit = 1, GameOver = 2 };
 
@@ -19,6 +21,9 @@ public:
     int getResult() const { return result; }
     int getLivesLeft() const { return lives; }
     int getScore() const { return score; }
+
+    // Opened by the pause panel's Options entry; none set, the entry does nothing.
+    std::function<void()> openOptions;
 
 protected:
     int lives;

@@ -8,12 +8,12 @@
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
 #include "engine/Hud.h"
-#include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/StageReport.h"
 #include "hero/Hero.h"
 #include "stages/CueMusic.h"
 #include "stages/GamePad.h"
+#include "stages/PausePanel.h"
 #include "stages/ScrollingBackground.h"
 
 namespace {
@@ -37,6 +37,8 @@ void StageLoop::run() {
         gameOverImages[i] = loadImage(name.c_str());
     }
     loadExtraImages();
+    pausePanel = new PausePanel(screen, framePeriodMs);
+    pausePanel->openOptions = openOptions;
     blitAt(introCard, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
 
@@ -77,6 +79,8 @@ void StageLoop::run() {
     delete hero;
     delete report;
     delete gamePad;
+    delete pausePanel;
+    pausePanel = nullptr;
     for (int i = 0; i < slotCount; ++i) delete slots[i];
     delete[] slots;
     background = nullptr;
@@ -114,13 +118,12 @@ void StageLoop::play(const StageSetup& config) {
         bool quitRequested = false;
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (pollEvent(&event)) {
             // An Escape left over from the menu is dropped in the first frame.
             bool leave = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && firstFrameDone;
-            if (event.type == SDL_QUIT) {
-                requestProgramQuit();
-                leave = true;
-            }
+            if (event.type == SDL_QUIT) leave = true;
+            // The frame goes on after the pause as if it had never stopped.
+            if (!quitRequested && isPauseRequest(event)) leave = pausePanel->run() != PausePanel::Resumed;
             if (leave) {
                 quitRequested = true;
                 score = 0;
@@ -230,10 +233,13 @@ void StageLoop::playGameOver() {
         flipScreen(screen);
         timer->waitFrame(currentTicks());
         // Return or a button ends it, other keys do nothing; closing the
-        // window ends it too, and then the game.
+        // window ends it too, and then the game. The pause button pauses.
         SDL_Event event;
-        while (!done && SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) requestProgramQuit();
+        while (!done && pollEvent(&event)) {
+            if (isPauseRequest(event)) {
+                done = pausePanel->run() != PausePanel::Resumed;
+                continue;
+            }
             bool key = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN;
             done = key || event.type == SDL_JOYBUTTONDOWN || event.type == SDL_QUIT;
         }
@@ -252,6 +258,22 @@ void StageLoop::playStageClear(const StageSetup& config) {
         if (k >= 372) report->tally(hero->getLives(), kills, score);
         flipScreen(screen);
         timer->waitFrame(currentTicks());
+        // Nothing skips the sequence; only a pause, leaving from the pause
+        // panel or a window close is taken from the queue here, the rest
+        // is dropped as the next stage's first frame would drop it.
+        SDL_Event event;
+        while (pollEvent(&event)) {
+            bool leave = event.type == SDL_QUIT;
+            if (isPauseRequest(event) && pausePanel->run() == PausePanel::LeaveStage) {
+                result = Quit;
+                score = 0;
+                leave = true;
+            }
+            if (leave) {
+                Mix_FadeOutMusic(1000);
+                return;
+            }
+        }
     }
     Mix_FadeOutMusic(1000);
 }

@@ -89,6 +89,7 @@ private:
     ScrollingBackground* background = nullptr;
     class FrameTimer* timer = nullptr;
     class GamePad* gamePad = nullptr;
+    class PausePanel* pausePanel = nullptr;
     Hud* hud = nullptr;
     StageReport* report = nullptr;
     Hero* hero = nullptr;

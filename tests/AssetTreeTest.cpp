@@ -1,4 +1,4 @@
-// The generated tree holds every file the title, menu and score screens load,
+// The generated tree holds every file the title, menu, options and score screens load,
 // in the format, size and colour key those screens rely on.
 #include <gtest/gtest.h>
 #include <SDL_image.h>
@@ -42,6 +42,13 @@ std::vector<ExpectedAsset> screenAssets() {
         std::snprintf(name, sizeof name, "Images/Menu/Animation %02d.png", i);
         add(name, 100, 100, true);
     }
+    add("Images/Options/Options.png", 640, 480);
+    add("Images/Options/Font.png", 650, 18, true);
+    add("Images/Options/FontLit.png", 650, 18, true);
+    add("Images/Options/Marker.png", 12, 16, true);
+    add("Images/Options/Frame.png", 132, 24, true);
+    add("Images/Options/NotchOn.png", 10, 14);
+    add("Images/Options/NotchOff.png", 10, 14);
     const char* digits[10] = {"Zero", "Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf"};
     for (const char* digit : digits) {
         add(std::string("Images/Chiffres_Menu/") + digit + ".png", 20, 20, true);

@@ -1,6 +1,11 @@
 // Frame pacing, rectangles and the loading conventions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/Assets.h"
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
@@ -124,6 +129,40 @@ TEST(AssetLoading, WithAudioOpenBrokenSoundsStillStopTheProgram) {
     freeMusic(menu);
     EXPECT_EXIT(loadSound("./Broken/broken.wav"), ::testing::ExitedWithCode(1), "Cannot load ./Broken/broken.wav: ");
     EXPECT_EXIT(loadMusic("Broken/broken.ogg"), ::testing::ExitedWithCode(1), "Cannot load Broken/broken.ogg: ");
+    Mix_CloseAudio();
+}
+
+// Sound cut off in the middle, as by an interrupted copy, is not broken:
+// it loads and plays, only shorter.
+TEST(AssetLoading, AudioCutInTheMiddleLoadsAndPlaysShorter) {
+    ScratchDir dir;
+    auto halfOf = [&](const std::string& file) {
+        std::ifstream in(std::filesystem::path(runDirectory()) / file, std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        dir.writeFile("Cut/" + std::filesystem::path(file).filename().string(), all.substr(0, all.size() / 2));
+    };
+    halfOf("Sound/Victory.wav");
+    halfOf("Sound/Menu.ogg");
+    ASSERT_NE(openTestScreen(), nullptr);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
+
+    Mix_Chunk* whole = loadSound("./Sound/Victory.wav");
+    Mix_Chunk* cut = loadSound("./Cut/Victory.wav");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_GT(cut->alen, 0u);
+    EXPECT_LT(cut->alen, whole->alen);
+    EXPECT_GE(Mix_PlayChannelTimed(0, cut, 0, -1), 0) << Mix_GetError();
+    Mix_HaltChannel(-1);
+    Mix_FreeChunk(cut);
+    Mix_FreeChunk(whole);
+
+    Mix_Music* music = loadMusic("Cut/Menu.ogg");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(Mix_PlayMusic(music, 0), 0) << Mix_GetError();
+    SDL_Delay(200);  // decoding runs on the audio thread meanwhile
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
     Mix_CloseAudio();
 }
 

@@ -1,8 +1,10 @@
-// The score file in environments that fight back: permission bits that root
+// The score file in environments that fight back: things at Save.zrd that
+// are no score file, a temporary that is a link, permission bits that root
 // would walk through (root's override is dropped for the test), and a write
 // cut short by a file-size limit, as on a full disk.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,7 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,12 +66,25 @@ private:
 const fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 
+// The names the save moved unreadable files aside to.
+std::vector<fs::path> keptAside() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator("Save"))
+        if (entry.path().filename().string().rfind("Save.zrd.unreadable-", 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
+std::string keptMessage(const fs::path& aside) {
+    return "Kept the unreadable score file as ./" + aside.string() + "\n";
+}
+
 struct PermissionCase {
     const char* name;
     std::function<void()> lock;  // run after the old file is in place
     bool loads;                  // the old file's progress and slot 0 are read
     bool saves;
-    std::string saveMessage;
+    int saveError;               // 0: the save prints nothing about failing
+    bool keptAside;              // the unread old file is kept under another name
 };
 void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
 
@@ -90,15 +108,23 @@ TEST_P(ScoreFilePermissions, LoadAndSaveAsThePermissionsAllow) {
     file.recordScore(4, 2500);
     testing::internal::CaptureStderr();
     EXPECT_EQ(file.save(), c.saves);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.saveMessage);
+    const std::string saveMessage = testing::internal::GetCapturedStderr();
+    const std::vector<fs::path> aside = keptAside();
+    ASSERT_EQ(aside.size(), c.keptAside ? 1u : 0u);
+    EXPECT_EQ(saveMessage, c.saveError ? std::string("Error saving file: ") + strerror(c.saveError) + "\n"
+                           : c.keptAside ? keptMessage(aside[0])
+                                         : "");
     EXPECT_EQ(file.scoreAt(4), 2500);
     EXPECT_FALSE(fs::exists(kTemp));
-    fs::permissions(kSave, fs::perms::owner_read, fs::perm_options::add);
+    // Both the new scores and the old unread ones survive.
+    const fs::path old = c.keptAside ? aside[0] : fs::path(kSave);
+    fs::permissions(old, fs::perms::owner_read, fs::perm_options::add);
     if (c.saves) {
         ScoreFile reread;
         EXPECT_EQ(reread.scoreAt(4), 2500);
-    } else {
-        EXPECT_EQ(dir.readFile(kSave), kOldFile);
+    }
+    if (!c.saves || c.keptAside) {
+        EXPECT_EQ(dir.readFile(old.string()), kOldFile);
     }
 }
 
@@ -106,12 +132,154 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, ScoreFilePermissions,
     ::testing::Values(
         PermissionCase{"ReadOnlySaveFolder", [] { fs::permissions("Save", kReadOnlyFolder); }, true, false,
-                       std::string("Error saving file: ") + strerror(EACCES) + "\n"},
+                       EACCES, false},
         // The file is replaced by renaming over it, which its own bits do not forbid.
-        PermissionCase{"ReadOnlySaveFile", [] { fs::permissions(kSave, fs::perms::owner_read); }, true, true, ""},
+        PermissionCase{"ReadOnlySaveFile", [] { fs::permissions(kSave, fs::perms::owner_read); }, true, true,
+                       0, false},
         PermissionCase{"UnreadableSaveFile", [] { fs::permissions(kSave, fs::perms::owner_write); }, false,
-                       true, ""}),
+                       true, 0, true},
+        // The unread file can be neither kept aside nor replaced: it stays as it was.
+        PermissionCase{"UnreadableSaveFileInReadOnlyFolder",
+                       [] {
+                           fs::permissions(kSave, fs::perms::owner_write);
+                           fs::permissions("Save", kReadOnlyFolder);
+                       },
+                       false, false, EACCES, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Things at Save.zrd that are no score file: each is turned away at once
+// (a regression here would spin or block before the first frame; the alarm
+// ends the test instead of hanging it), the game starts from the defaults,
+// and the first save keeps the thing under another name before writing.
+struct HostileFile {
+    const char* name;
+    std::function<void()> place;
+    std::string reason;                                // after "Error opening file: "
+    std::function<void(const fs::path&)> isKept;       // checks the thing at its new name
+};
+void PrintTo(const HostileFile& c, std::ostream* out) { *out << c.name; }
+
+class ScoreFileHostileFile : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(ScoreFileHostileFile, IsRefusedAtOnceAndKeptBySave) {
+    const HostileFile& c = GetParam();
+    ScratchDir dir;
+    fs::create_directory("Save");
+    c.place();
+
+    alarm(60);
+    testing::internal::CaptureStderr();
+    ScoreFile file;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file: " + c.reason + "\n");
+    alarm(0);
+    EXPECT_EQ(file.getProgress(), 1);
+    for (int s = 0; s < 9; ++s) EXPECT_EQ(file.scoreAt(s), 0);
+
+    file.raiseProgress(3);
+    file.recordScore(4, 2500);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(file.save());
+    const std::string saveMessage = testing::internal::GetCapturedStderr();
+    const std::vector<fs::path> aside = keptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(saveMessage, keptMessage(aside[0]));
+    EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                                 std::regex(R"(Save\.zrd\.unreadable-\d{8}-\d{6})")))
+        << aside[0];
+    c.isKept(aside[0]);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kSave)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(kTemp)));
+    {
+        ScoreFile reread;
+        EXPECT_EQ(reread.getProgress(), 3);
+        EXPECT_EQ(reread.scoreAt(4), 2500);
+    }
+
+    // The file now on disk is the game's own: a second save replaces it.
+    file.recordScore(5, 10);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(file.save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(keptAside().size(), 1u);
+}
+
+void linksTo(const fs::path& aside, const char* target) {
+    EXPECT_TRUE(fs::is_symlink(aside));
+    EXPECT_EQ(fs::read_symlink(aside), target);
+}
+
+const std::string kPaddedOverLimit = kOldFile + std::string(4097 - kOldFile.size(), 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, ScoreFileHostileFile,
+    ::testing::Values(
+        HostileFile{"LinkToDevZero", [] { fs::create_symlink("/dev/zero", kSave); }, "Not a regular file",
+                    [](const fs::path& aside) { linksTo(aside, "/dev/zero"); }},
+        HostileFile{"LinkToDevFull", [] { fs::create_symlink("/dev/full", kSave); }, "Not a regular file",
+                    [](const fs::path& aside) { linksTo(aside, "/dev/full"); }},
+        HostileFile{"Fifo", [] { ASSERT_EQ(mkfifo(kSave, 0644), 0); }, "Not a regular file",
+                    [](const fs::path& aside) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(aside))); }},
+        // Sparse, so it costs no disk: 100 MB of NUL bytes, no line end.
+        HostileFile{"HundredMegabytesWithoutLineEnds",
+                    [] {
+                        { FILE* f = fopen(kSave, "w"); ASSERT_TRUE(f); fclose(f); }
+                        fs::resize_file(kSave, 100'000'000);
+                    },
+                    strerror(EFBIG),
+                    [](const fs::path& aside) { EXPECT_EQ(fs::file_size(aside), 100'000'000u); }},
+        // A good score file with junk after it: the scores are in the kept file.
+        HostileFile{"ScoreFilePaddedPastTheLimit",
+                    [] {
+                        FILE* f = fopen(kSave, "w");
+                        ASSERT_TRUE(f);
+                        fwrite(kPaddedOverLimit.data(), 1, kPaddedOverLimit.size(), f);
+                        fclose(f);
+                    },
+                    strerror(EFBIG),
+                    [](const fs::path& aside) {
+                        std::ifstream in(aside, std::ios::binary);
+                        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPaddedOverLimit);
+                    }},
+        HostileFile{"FolderWithAFileInside",
+                    [] {
+                        fs::create_directory(kSave);
+                        FILE* f = fopen("Save/Save.zrd/keep", "w");
+                        ASSERT_TRUE(f);
+                        fclose(f);
+                    },
+                    strerror(EISDIR), [](const fs::path& aside) { EXPECT_TRUE(fs::exists(aside / "keep")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A leftover temporary that is a link: the save removes the link and never
+// writes through it, whatever it points at.
+TEST(ScoreFileSave, NeverWritesThroughALinkedTemporary) {
+    const std::vector<std::pair<const char*, const char*>> targets = {
+        {"a file outside Save", "../outside.txt"},
+        {"the full device", "/dev/full"},
+        {"nothing", "nowhere"},
+    };
+    for (const auto& [name, target] : targets) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        dir.writeFile("outside.txt", "not a score file\n");
+        dir.writeFile(kSave, kOldFile);
+        fs::create_symlink(target, kTemp);
+        testing::internal::CaptureStderr();
+        ScoreFile file;
+        file.recordScore(4, 2500);
+        EXPECT_TRUE(file.save());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(dir.readFile("outside.txt"), "not a score file\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(kTemp)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kSave)));
+        struct stat info;
+        ASSERT_EQ(stat(kSave, &info), 0);
+        EXPECT_EQ(info.st_mode & 0022, 0u) << "written by the owner only";
+        ScoreFile reread;
+        EXPECT_EQ(reread.scoreAt(4), 2500);
+        EXPECT_EQ(reread.scoreAt(0), 7);
+    }
+}
 
 // Saves with files limited to `limit` bytes, as on a disk with that much
 // room left: past the limit a write fails with EFBIG (the signal that would

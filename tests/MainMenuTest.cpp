@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {keyDown(SDLK_DOWN)},
                       {0, 3, 0}},
         SelectionCase{"AxisAtThresholdDoesNotMove", {joyAxis(1, 3000)}, {joyAxis(1, -3000)}, {0, 0, 0}},
+        // The push up after a leading zero in the same frame steps too.
         SelectionCase{"AxisBeyondThresholdMoves", {joyAxis(1, 3001)}, {joyAxis(1, 0), joyAxis(1, -3001)},
-                      {0, 1, 1}},
+                      {0, 1, 0}},
         SelectionCase{"AxisZeroIsIgnored", {joyAxis(0, 32000)}, {joyAxis(2, -32000)}, {0, 0, 0}},
         SelectionCase{"SeveralAxisEventsStepOncePerFrame",
                       {joyAxis(1, 5000), joyAxis(1, 0), joyAxis(1, 5000), joyAxis(1, 9000)},

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,21 @@ TEST(Manifest, EveryGeneratedFileMatchesItsEntry) {
             ADD_FAILURE() << "unknown format " << entry.format;
         }
     }
+}
+
+// Whatever else lies in Images/ or Sound/ would ship with the game: a file a
+// test or a stray run left there, or one the generator stopped listing.
+TEST(Manifest, ListsEveryFileInTheDataTree) {
+    namespace fs = std::filesystem;
+    std::set<std::string> listed;
+    for (const Entry& entry : readManifest()) listed.insert(entry.path);
+    ASSERT_FALSE(listed.empty()) << "no manifest in " << runDirectory();
+    for (const char* folder : {"Images", "Sound"})
+        for (const auto& file : fs::recursive_directory_iterator(fs::path(runDirectory()) / folder))
+            if (!file.is_directory()) {
+                const std::string relative = fs::relative(file.path(), runDirectory()).generic_string();
+                EXPECT_TRUE(listed.count(relative)) << relative << " is not in the manifest";
+            }
 }
 
 // The committed list of what the game's art and sound must be: a change of

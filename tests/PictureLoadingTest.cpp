@@ -47,7 +47,7 @@ TEST(PictureFiles, WrittenPngDecodesToExactlyThePixelsGiven) {
         const char* file;
         bool keyed;
     };
-    for (const Case& c : {Case{"Images/Plain.png", false}, Case{"Images/Keyed.png", true}}) {
+    for (const Case& c : {Case{"Written/Plain.png", false}, Case{"Written/Keyed.png", true}}) {
         if (c.keyed) art::writeKeyedPng(canvas, dir.path(), c.file, key);
         else art::writePng(canvas, dir.path(), c.file);
         const std::vector<art::Rgb> expected = c.keyed ? canvas.flattenKeyed(key) : canvas.flatten();

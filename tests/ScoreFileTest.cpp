@@ -194,16 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::create_directory(kTemp);
                     },
                     EISDIR, kSave, true, true},
-        SaveFailure{"DiskFullWhileWriting",
-                    [](const ScratchDir& d) {
-                        ASSERT_TRUE(fs::exists("/dev/full"));
-                        d.writeFile(kSave, kFreshFile);
-                        fs::create_symlink("/dev/full", kTemp);
-                    },
-                    ENOSPC, kSave, false, true},
-        SaveFailure{"OldFileCannotBeReplaced",
-                    [](const ScratchDir& d) { d.writeFile("Save/Save.zrd/keep", "kept\n"); },
-                    EISDIR, "Save/Save.zrd/keep", false, true},
         SaveFailure{"ReadOnlySaveFolder",
                     [](const ScratchDir& d) {
                         d.writeFile(kSave, kFreshFile);
@@ -248,6 +238,8 @@ TEST(ScoreFileLoad, DecodesFiles) {
         {"short progress line matches nothing", "UPKH\n" + kFullScoreLines, 1, kFullSlots},
         {"decoded minus signs are clamped to 0", "UPKHT\nbecgk\nagf`d\nbbhig\n", 8, zeros},
         {"NUL bytes in score lines", std::string("LPQNL\n\0\0\0\0\0\nagf`d\n", 18), 1, zeros},
+        {"padded with line ends to the 4096-byte limit", kFullFile + std::string(4096 - 60, '\n'), 8,
+         kFullSlots},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,9 +285,12 @@ TEST(ScoreFileLoad, GarbageStaysInRange) {
     }
 }
 
+// Files that cannot be read give the defaults and the C runtime's message.
+// (What the save then does with them is in HostileSaveTest.cpp.)
 struct LoadFailure {
     const char* name;
     std::function<void(const ScratchDir&)> setUp;
+    int error;       // the reason the message names
     bool rootProof;
 };
 void PrintTo(const LoadFailure& c, std::ostream* out) { *out << c.name; }
@@ -309,7 +304,8 @@ TEST_P(ScoreFileLoadFailure, FallsBackToDefaults) {
     c.setUp(dir);
     testing::internal::CaptureStderr();
     ScoreFile file;
-    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Error opening file: ", 0), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("Error opening file: ") + strerror(c.error) + "\n");
     EXPECT_EQ(file.getProgress(), 1);
     EXPECT_EQ(slotsOf(file), Slots{});
 }
@@ -317,16 +313,28 @@ TEST_P(ScoreFileLoadFailure, FallsBackToDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Unreadable, ScoreFileLoadFailure,
     testing::Values(
-        LoadFailure{"NoSaveFolder", [](const ScratchDir&) {}, true},
-        LoadFailure{"EmptySaveFolder", [](const ScratchDir&) { fs::create_directory("Save"); }, true},
-        LoadFailure{"SaveFileIsAFolder", [](const ScratchDir&) { fs::create_directories(kSave); },
+        LoadFailure{"NoSaveFolder", [](const ScratchDir&) {}, ENOENT, true},
+        LoadFailure{"EmptySaveFolder", [](const ScratchDir&) { fs::create_directory("Save"); }, ENOENT,
                     true},
+        LoadFailure{"SaveIsARegularFile", [](const ScratchDir& d) { d.writeFile("Save", "x\n"); },
+                    ENOTDIR, true},
+        LoadFailure{"DanglingLink",
+                    [](const ScratchDir&) {
+                        fs::create_directory("Save");
+                        fs::create_symlink("nowhere", kSave);
+                    },
+                    ENOENT, true},
+        LoadFailure{"SaveFileIsAFolder", [](const ScratchDir&) { fs::create_directories(kSave); },
+                    EISDIR, true},
+        LoadFailure{"OneByteOverTheLimit",
+                    [](const ScratchDir& d) { d.writeFile(kSave, kFullFile + std::string(4097 - 60, '\n')); },
+                    EFBIG, true},
         LoadFailure{"SaveFileWithoutReadPermission",
                     [](const ScratchDir& d) {
                         d.writeFile(kSave, kFullFile);
                         fs::permissions(kSave, fs::perms::none);
                     },
-                    false}),
+                    EACCES, false}),
     [](const testing::TestParamInfo<LoadFailure>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- in memory

@@ -587,6 +587,7 @@ namespace {
 struct EffectFile {
     const char* name;
     double minSeconds, maxSeconds;
+    double capDb;  // the loudest it may peak, so that it and the music fit under full scale
 };
 
 void PrintTo(const EffectFile& c, std::ostream* os) { *os << c.name; }
@@ -618,28 +619,34 @@ TEST_P(GeneratedEffect, FitsItsRoleWithoutClippingOrAClick) {
     EXPECT_GE(seconds, c.minSeconds);
     EXPECT_LE(seconds, c.maxSeconds);
     int peak = 0;
-    for (std::int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    EXPECT_LT(peak, 32767) << "clipped";
+    double sum[2] = {0, 0};
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
+        sum[i % 2] += pcm[i];
+    }
+    EXPECT_LE(20 * std::log10(peak / 32767.0), c.capDb + 0.05) << "leaves the music no room";
     EXPECT_GT(peak, 32767 / 4) << "too quiet to be heard over the music";
-    // Effects cut each other off on their channel; they must also end
-    // quietly by themselves.
-    EXPECT_LT(std::abs(pcm[pcm.size() - 1]), 40);
-    EXPECT_LT(std::abs(pcm[pcm.size() - 2]), 40);
+    // A sound leaning to one side of zero wastes headroom and thumps.
+    for (double channel : sum) EXPECT_LT(std::fabs(channel / (pcm.size() / 2)) / 32767, 0.001) << "DC offset";
+    // Effects start at any frame and cut each other off on their channel;
+    // they must also start and end quietly by themselves.
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, pcm.size() - 2, pcm.size() - 1})
+        EXPECT_LT(std::abs(pcm[i]), 40) << "sample " << i;
 }
 
 // Shots fire every tenth of a second and cut each other off, so they stay
 // short; explosions and voices last as long as their moment on screen.
 INSTANTIATE_TEST_SUITE_P(
     All, GeneratedEffect,
-    ::testing::Values(EffectFile{"Shot1.wav", 0.05, 0.15}, EffectFile{"Shot3.wav", 0.05, 0.15},
-                      EffectFile{"Shot4.wav", 0.05, 0.15}, EffectFile{"Shot2.wav", 0.1, 0.3},
-                      EffectFile{"explosion1.wav", 0.3, 0.8}, EffectFile{"explosion12.wav", 0.25, 0.8},
-                      EffectFile{"Explosion1_UP.wav", 0.8, 1.6}, EffectFile{"Explosion_Boss.wav", 1.6, 3.0},
-                      EffectFile{"Victory.wav", 2.0, 3.2}, EffectFile{"Rire1.wav", 1.0, 3.5},
-                      EffectFile{"Boss2.wav", 0.8, 4.0}, EffectFile{"Boss3.wav", 0.8, 4.0},
-                      EffectFile{"Boss4.wav", 0.8, 4.0}, EffectFile{"Boss5.wav", 0.8, 4.0},
-                      EffectFile{"Boss6.wav", 0.8, 4.0}, EffectFile{"Boss7.wav", 0.8, 4.0},
-                      EffectFile{"Boss9.wav", 0.8, 4.0}));
+    ::testing::Values(EffectFile{"Shot1.wav", 0.05, 0.15, -11.5}, EffectFile{"Shot3.wav", 0.05, 0.15, -11.5},
+                      EffectFile{"Shot4.wav", 0.05, 0.15, -11.5}, EffectFile{"Shot2.wav", 0.1, 0.3, -10.0},
+                      EffectFile{"explosion1.wav", 0.3, 0.8, -8.5}, EffectFile{"explosion12.wav", 0.25, 0.8, -8.5},
+                      EffectFile{"Explosion1_UP.wav", 0.8, 1.6, -8.5},
+                      EffectFile{"Explosion_Boss.wav", 1.6, 3.0, -8.5}, EffectFile{"Victory.wav", 2.0, 3.2, -8.5},
+                      EffectFile{"Rire1.wav", 1.0, 3.5, -8.5}, EffectFile{"Boss2.wav", 0.8, 4.0, -8.5},
+                      EffectFile{"Boss3.wav", 0.8, 4.0, -8.5}, EffectFile{"Boss4.wav", 0.8, 4.0, -8.5},
+                      EffectFile{"Boss5.wav", 0.8, 4.0, -8.5}, EffectFile{"Boss6.wav", 0.8, 4.0, -8.5},
+                      EffectFile{"Boss7.wav", 0.8, 4.0, -8.5}, EffectFile{"Boss9.wav", 0.8, 4.0, -8.5}));
 
 namespace {
 
@@ -696,12 +703,14 @@ TEST_P(GeneratedMusic, RunsItsLengthAtAnEvenLevelAndEndsAsItShould) {
     // tracks' lengths are part of each stage's timing.
     EXPECT_NEAR(static_cast<double>(n) / kRate, c.seconds, c.tolerance);
 
+    // At most -5 dBFS, leaving the effects room on top; the encoder may
+    // overshoot the master's ceiling a little.
     float peak = 0.f;
     for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(d.l[i]), std::fabs(d.r[i])});
-    EXPECT_LT(peak, 0.99f) << "clipped";
+    EXPECT_LT(20 * std::log10(peak), -4.0) << "leaves the effects no room";
     const double level = rmsDbOf(d.l, 0, n);
-    EXPECT_GT(level, -23.0) << "much quieter than the other tracks";
-    EXPECT_LT(level, -14.0) << "much louder than the other tracks";
+    EXPECT_GT(level, -26.5) << "much quieter than the other tracks";
+    EXPECT_LT(level, -17.5) << "much louder than the other tracks";
 
     const std::size_t edge = kRate / 4;
     if (c.loops) {

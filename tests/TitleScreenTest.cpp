@@ -54,7 +54,7 @@ class TitlePhaseThree : public TitleScreenTest, public ::testing::WithParamInter
 
 TEST_P(TitlePhaseThree, ReturnsWhatTheQueueAsksFor) {
     script.at[1] = {keyDown(SDLK_ESCAPE)};
-    script.at[2] = {quitEvent()};
+    script.at[2] = {keyDown(SDLK_ESCAPE)};
     script.at[4] = GetParam().phaseThreeQueue;
     script.at[6] = {keyDown(SDLK_ESCAPE)};
     EXPECT_EQ(run(), GetParam().expected);
@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"EscapeThenEnterStarts", {keyDown(SDLK_ESCAPE), keyDown(SDLK_RETURN)}, TitleStart},
         TitleCase{"EscapeAloneQuits", {keyDown(SDLK_ESCAPE)}, TitleQuit},
         TitleCase{"WindowCloseQuits", {quitEvent()}, TitleQuit},
+        // A close wins over an Enter queued after it: the program is leaving.
+        TitleCase{"WindowCloseBeforeEnterQuits", {quitEvent(), keyDown(SDLK_RETURN)}, TitleQuit},
         TitleCase{"JStartsUnlimited", {keyDown(SDLK_j)}, TitleStartUnlimited},
         TitleCase{"AnyButtonStarts", {joyButton(3)}, TitleStart},
         TitleCase{"OtherKeysWait", {keyDown(SDLK_SPACE), joyAxis(1, 30000)}, TitleQuit}),

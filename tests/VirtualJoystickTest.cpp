@@ -5,10 +5,13 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <memory>
 
 #include "app/MainMenu.h"
 #include "engine/QuitRequest.h"
+#include "engine/Settings.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include "stages/GamePad.h"
@@ -33,7 +36,8 @@ public:
         auto open = reinterpret_cast<void* (*)(int)>(dlsym(sdl2, "SDL_JoystickOpen"));
         setAxisFn = reinterpret_cast<int (*)(void*, int, Sint16)>(dlsym(sdl2, "SDL_JoystickSetVirtualAxis"));
         setButtonFn = reinterpret_cast<int (*)(void*, int, Uint8)>(dlsym(sdl2, "SDL_JoystickSetVirtualButton"));
-        if (!initSubSystem || !attachVirtual || !open || !setAxisFn || !setButtonFn) return false;
+        updateFn = reinterpret_cast<void (*)()>(dlsym(sdl2, "SDL_JoystickUpdate"));
+        if (!initSubSystem || !attachVirtual || !open || !setAxisFn || !setButtonFn || !updateFn) return false;
         // The dummy window never has the focus, and SDL2 drops joystick input
         // for a window without it unless told otherwise.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
@@ -46,11 +50,15 @@ public:
     }
     void setAxis(int axis, Sint16 value) { setAxisFn(handle, axis, value); }
     void setButton(int button, bool down) { setButtonFn(handle, button, down ? 1 : 0); }
+    // Turns the values set so far into events now, so that several moves of
+    // one axis can queue within one frame.
+    void send() { updateFn(); }
 
 private:
     void* handle = nullptr;
     int (*setAxisFn)(void*, int, Sint16) = nullptr;
     int (*setButtonFn)(void*, int, Uint8) = nullptr;
+    void (*updateFn)() = nullptr;
 };
 
 struct StickCase {
@@ -89,6 +97,26 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GamePadStick,
                          ::testing::Values(StickCase{1, false}, StickCase{3, false}, StickCase{4, true},
                                            StickCase{12, true}),
                          [](const auto& info) { return std::to_string(info.param.buttons) + "Buttons"; });
+
+// The weapon flags follow the buttons the player chose, not the first three.
+TEST(GamePadStickBindings, WeaponFlagsComeFromTheChosenButtons) {
+    VirtualStick stick;
+    if (!stick.attach(8)) GTEST_SKIP() << "no virtual joysticks in this SDL";
+    ASSERT_NE(openTestScreen(), nullptr);
+    gameSettings().bindButton(PadAction::WeaponA, 5);
+    GamePad pad;
+    stick.setButton(0, true);
+    stick.setButton(5, true);
+    SDL_JoystickUpdate();
+    const Uint8* flags = pad.poll();
+    EXPECT_EQ(flags[PadButton0], 1);  // weapon A: button 5
+    EXPECT_EQ(flags[PadButton1], 0);  // weapon B: button 1
+    EXPECT_EQ(flags[PadButton2], 0);  // weapon C: button 2
+    gameSettings() = Settings();
+    SDL_JoystickUpdate();
+    flags = pad.poll();
+    EXPECT_EQ(flags[PadButton0], 1);  // button 0 again
+}
 
 // Plays stage 1 for two seconds with the stick held left and button 0 down,
 // then prints how far the ship moved and whether it fired, and exits.
@@ -153,5 +181,67 @@ TEST(MenuWithStick, ThreeButtonStickConfirmsWithButtonOne) {
     EXPECT_LE(seam.delayCount(), 5);
     EXPECT_TRUE(std::filesystem::exists("Save/Save.zrd"));
 }
+
+// A menu steps when axis 1 leaves the centre at any axis event of a frame:
+// after SDL's leading events and after a jitter of the other axis too, but
+// never more than once a frame.
+struct StickMove {
+    int axis;
+    int value;
+    bool send;  // turn what was set into events before the next move
+};
+struct MenuStickCase {
+    const char* name;
+    std::map<long, std::vector<StickMove>> moves;  // by the wait after which they are made
+    int expectedSelection;
+};
+void PrintTo(const MenuStickCase& c, std::ostream* out) { *out << c.name; }
+
+class MenuStick : public ::testing::TestWithParam<MenuStickCase> {};
+
+TEST_P(MenuStick, StepsOncePerPushOffCentre) {
+    const MenuStickCase& c = GetParam();
+    VirtualStick stick;
+    if (!stick.attach(4)) GTEST_SKIP() << "no virtual joysticks in this SDL";
+    ScratchDir dir;
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    VirtualSeam seam;
+    MainMenu menu(screen, 13);
+    int selection = -1;
+    InputScript script;
+    script.eachFrame = [&](long wait) {
+        auto due = c.moves.find(wait);
+        if (due != c.moves.end())
+            for (const StickMove& move : due->second) {
+                stick.setAxis(move.axis, static_cast<Sint16>(move.value));
+                if (move.send) stick.send();
+            }
+        if (wait == 20) {
+            selection = menu.currentSelection();
+            pushEvents({keyDown(SDLK_ESCAPE)});
+        }
+    };
+    script.frameLimit = 60;
+    script.install(seam);
+    menu.run(false);
+    EXPECT_EQ(selection, c.expectedSelection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, MenuStick,
+    ::testing::Values(
+        MenuStickCase{"TwoPushesDownWithYAlone",
+                      {{2, {{1, 20000, false}}}, {5, {{1, 0, false}}}, {8, {{1, 20000, false}}}}, 2},
+        MenuStickCase{"XJitterBeforeEachPush",
+                      {{2, {{0, 1500, false}, {1, 20000, false}}},
+                       {5, {{0, 0, false}, {1, 0, false}}},
+                       {8, {{0, -1200, false}, {1, 20000, false}}}},
+                      2},
+        MenuStickCase{"LeadingZeroThenPushUp", {{2, {{1, 0, true}, {0, 900, true}, {1, -25000, false}}}}, 3},
+        MenuStickCase{"DownAndUpInOneFrameStepsOnce",
+                      {{2, {{1, 20000, true}, {1, 0, true}, {1, -20000, true}}}}, 1},
+        MenuStickCase{"HeldPushStepsOnce", {{2, {{1, 20000, true}, {1, 30000, true}}}, {5, {{1, 25000, false}}}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -101,8 +101,8 @@ void drawDarkBird(Canvas& c, double phase) {
         setColor(cr, hex(0xffd0c0));
         cairo_fill(cr);
     }
-    // A thin violet rim keeps the dark bird readable over dark ground.
-    c.outline(hex(0x6a3a8e));
+    // A light violet rim keeps the dark bird readable over the dark town.
+    c.outline(hex(0xc49af4));
 }
 
 void darkBirds(const std::string& root) {
@@ -448,6 +448,8 @@ void drawCityPlane(Canvas& c, double bank, double flame) {
     cairo_scale(cr, 1, 1.55);
     drawFighter(cr, 18, 14.5, 28, bank, flame, look);
     cairo_restore(cr);
+    // A pale rim lifts the small jets off the dark roofs.
+    c.outline(hex(0xe0c4cc));
 }
 
 // ---- DarkRobot: a small walker -------------------------------------------
@@ -558,6 +560,8 @@ void drawFleche(Canvas& c, int frame) {
     ellipse(cr, cx, 34, 4, 4);
     setColor(cr, hex(palette::ice));
     cairo_fill(cr);
+    // A pale blue rim over the dark of space.
+    c.outline(hex(0xa8dcff));
 }
 
 // ---- DarkBloc: an armoured falling block -------------------------------
@@ -598,6 +602,8 @@ void drawBloc(Canvas& c, int frame) {
     ellipse(cr, 15, 15, 2.6, 2.6);
     setColor(cr, frame ? hex(0xff3040) : hex(0x6a1820));
     cairo_fill(cr);
+    // A pale steel rim over the dark of space.
+    c.outline(hex(0xd4d4e6));
 }
 
 // ---- DarkMetroid: drifting jellyfish --------------------------------------
@@ -627,7 +633,8 @@ void drawMetroid(Canvas& c, int frame) {
     ellipse(cr, cx - 4, 6, 3, 1.6);
     setColor(cr, hex(0xf0d0f0));
     cairo_fill(cr);
-    c.outline(hex(0x3a0a4a));
+    // A pale rim over the hive's dark cells.
+    c.outline(hex(0xecb4f4));
 }
 
 // ---- DarkAvionDuo: twin-fuselage dive bombers -----------------------------
@@ -688,7 +695,8 @@ void drawAvionDuo(Canvas& c, int frame) {
     ellipse(cr, 46, 74, 3, 3);
     setColor(cr, frame ? hex(palette::amber) : hex(0xd05a28));
     cairo_fill(cr);
-    c.outline(ink);
+    // A sand-coloured rim over the dark works.
+    c.outline(hex(0xd8c4a0));
 }
 
 // ---- DarkSoldat: armoured troopers walking across ----------------------
@@ -728,7 +736,8 @@ void drawSoldat(Canvas& c, int frame) {
     cairo_rectangle(cr, cx - 9, cy + 28, 3, 8);
     setColor(cr, hex(0x4a4a52));
     cairo_fill(cr);
-    c.outline(hex(0x0e160e));
+    // A pale green rim over the dark works.
+    c.outline(hex(0xa8dc98));
 }
 
 void stageTwoToFour(const std::string& root) {

@@ -6,6 +6,8 @@
 // with recordAsset().
 void generateTitleArt(const std::string& root);
 void generateMenuArt(const std::string& root);
+// The options panel and the glyph font for key names.
+void generateOptionsArt(const std::string& root);
 void generateDigitArt(const std::string& root);
 void generateHeroArt(const std::string& root);
 void generateShotArt(const std::string& root);
@@ -13,6 +15,8 @@ void generateExplosionArt(const std::string& root);
 void generateEnemyArt(const std::string& root);
 void generateBossArt(const std::string& root);
 void generateHudArt(const std::string& root);
+// The panel over a paused stage.
+void generatePauseArt(const std::string& root);
 void generateStageArt(const std::string& root);
 void generateMenuMusic(const std::string& root);
 void generateStageMusic(const std::string& root);

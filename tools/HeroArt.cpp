@@ -30,16 +30,45 @@ const Pose poses[] = {
     {"Heros_Droite2", 1, 0.45},
 };
 
-void drawShip(Canvas& c, const Pose& pose) {
+// A light ship with a warm cockpit and engine, edged dark and then light,
+// so it reads over dark and bright scenery alike and never looks like the
+// blue, red, green or violet of the bullets around it.
+FighterLook heroLook() {
     FighterLook look;
-    look.outline = hex(0x141848);
-    // Stretched a little to fill the tall sprite: nose on row 0, the
-    // longest plume ending on the last row.
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_scale(cr, 1, 1.1);
-    drawFighter(cr, 14, 14.7, 28.5, pose.bank, pose.flame, look);
-    cairo_restore(cr);
+    look.hullLight = hex(0xffffff);
+    look.hullDark = hex(0x9ea9d2);
+    look.outline = hex(0x242a66);
+    look.trim = hex(0x6ae8ff);
+    look.canopy = hex(0xffa62a);
+    look.wingLight = hex(0xff8a2a);
+    look.flameCore = hex(0xfff6c8);
+    look.flameOuter = hex(0xff7a1e);
+    return look;
+}
+
+const Color halo = hex(0xe4f2ff);
+
+// The ship with a one-pixel light edge around its hull (not its flame).
+void drawOutlined(Canvas& c, double cx, double cy, double length, double scaleY, double bank, double flame) {
+    const FighterLook look = heroLook();
+    auto ship = [&](Canvas& on, double plume) {
+        cairo_t* cr = on.cr();
+        cairo_save(cr);
+        cairo_scale(cr, 1, scaleY);
+        drawFighter(cr, cx, cy, length, bank, plume, look);
+        cairo_restore(cr);
+    };
+    Canvas hull(c.width(), c.height());
+    ship(hull, 0);
+    hull.outline(halo);
+    c.paintCanvas(hull, 0, 0);
+    ship(c, flame);
+}
+
+void drawShip(Canvas& c, const Pose& pose) {
+    // Stretched a little to fill the tall sprite, with a row and a column
+    // left around the hull for its light edge.
+    drawOutlined(c, 14, 14.2, 26, 1.1, pose.bank, pose.flame);
 }
 
 }  // namespace
@@ -62,8 +91,6 @@ void generateHeroArt(const std::string& root) {
     }
 
     Canvas life(15, 22);
-    FighterLook look;
-    look.outline = hex(0x141848);
-    drawFighter(life.cr(), 7.5, 9.5, 15, 0, 0.35, look);
+    drawOutlined(life, 7.5, 9.2, 13.4, 1, 0, 0.35);
     writeKeyedPng(life, root, "Images/Heros/Life.png", magentaKey);
 }

@@ -150,7 +150,7 @@ void weaponLegend(Canvas& c, const Theme& th) {
     plate(c, 7, 168, 124, 18, "WEAPONS", th);
     const char* keys[3] = {"G", "F", "D"};
     const char* names[3] = {"SPREAD", "LANCES", "FLARES"};
-    const uint32_t colours[3] = {palette::cyan, 0x9cff3a, palette::amber};
+    const uint32_t colours[3] = {0xff5ac8, 0x9cff3a, palette::amber};
     for (int i = 0; i < 3; ++i) {
         const double y = 194 + i * 46;
         const Color col = hex(colours[i]);
@@ -196,7 +196,9 @@ void weaponLegend(Canvas& c, const Theme& th) {
     }
 }
 
-void radar(Canvas& c, double cx, double cy, double r, const Theme& th) {
+// A round porthole with a nine-petal rosette: ornament, so nothing in it
+// moves, points or counts as if it were reading the game.
+void rosette(Canvas& c, double cx, double cy, double r, const Theme& th) {
     cairo_t* cr = c.cr();
     cairo_arc(cr, cx, cy, r + 4, 0, 2 * pi);
     setColor(cr, hex(0x1c2250));
@@ -205,58 +207,35 @@ void radar(Canvas& c, double cx, double cy, double r, const Theme& th) {
     setColor(cr, hex(0x02030e));
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    setRadial(cr, cx, cy, 0, r, {{0, mix(hex(wellColour), th.accent, 0.12)}, {1, hex(wellColour)}});
+    setRadial(cr, cx, cy, 0, r, {{0, mix(hex(wellColour), th.accent, 0.1)}, {1, hex(wellColour)}});
     cairo_fill(cr);
     cairo_set_line_width(cr, 1);
-    for (int k = 1; k <= 3; ++k) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r * k / 3.0, 0, 2 * pi);
-    }
-    cairo_move_to(cr, cx - r, cy + 0.5);
-    cairo_line_to(cr, cx + r, cy + 0.5);
-    cairo_move_to(cr, cx + 0.5, cy - r);
-    cairo_line_to(cr, cx + 0.5, cy + r);
-    setColor(cr, withAlpha(th.accent, 0.25));
-    cairo_stroke(cr);
-    // The sweep, fading behind its leading edge.
-    const double lead = -pi / 3;
-    for (int k = 0; k < 24; ++k) {
-        const double a0 = lead - (k + 1) * 0.05, a1 = lead - k * 0.05;
+    for (int k = 0; k < 9; ++k) {
+        const double a = -pi / 2 + k * 2 * pi / 9;
+        const double side = pi / 9;
         cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r - 1, a0, a1);
+        cairo_curve_to(cr, cx + std::cos(a - side) * r * 0.55, cy + std::sin(a - side) * r * 0.55,
+                       cx + std::cos(a - side * 0.4) * r * 0.85, cy + std::sin(a - side * 0.4) * r * 0.85,
+                       cx + std::cos(a) * r * 0.86, cy + std::sin(a) * r * 0.86);
+        cairo_curve_to(cr, cx + std::cos(a + side * 0.4) * r * 0.85, cy + std::sin(a + side * 0.4) * r * 0.85,
+                       cx + std::cos(a + side) * r * 0.55, cy + std::sin(a + side) * r * 0.55, cx, cy);
         cairo_close_path(cr);
-        setColor(cr, withAlpha(th.accent, 0.3 * (1 - k / 24.0)));
-        cairo_fill(cr);
     }
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + std::cos(lead) * (r - 1), cy + std::sin(lead) * (r - 1));
-    setColor(cr, mix(th.accent, hex(palette::white), 0.4));
+    setColor(cr, withAlpha(th.accent, 0.1));
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(th.accent, 0.45));
     cairo_stroke(cr);
-    const double blips[4][2] = {{0.35, -0.45}, {-0.5, -0.2}, {0.1, 0.55}, {-0.2, -0.7}};
-    for (const auto& b : blips) {
-        cairo_arc(cr, cx + b[0] * r, cy + b[1] * r, 1.6, 0, 2 * pi);
-        setColor(cr, th.second);
-        cairo_fill(cr);
-    }
-    if (th.boss) {
-        cairo_arc(cr, cx, cy - r * 0.55, 4, 0, 2 * pi);
-        setColor(cr, hex(palette::red));
-        cairo_fill(cr);
-        cairo_arc(cr, cx, cy - r * 0.55, 7, 0, 2 * pi);
-        setColor(cr, withAlpha(hex(palette::red), 0.7));
-        cairo_stroke(cr);
-    }
-    // The hero, in the middle.
-    cairo_move_to(cr, cx, cy - 3);
-    cairo_line_to(cr, cx + 2.5, cy + 3);
-    cairo_line_to(cr, cx - 2.5, cy + 3);
-    cairo_close_path(cr);
-    setColor(cr, hex(palette::white));
+    cairo_arc(cr, cx, cy, r * 0.93, 0, 2 * pi);
+    setColor(cr, withAlpha(th.second, 0.35));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 3, 0, 2 * pi);
+    setColor(cr, mix(th.accent, hex(palette::white), 0.5));
     cairo_fill(cr);
 }
 
-void dial(Canvas& c, double cx, double cy, double r, double level, const std::string& name,
-          const Theme& th) {
+// A round vent: slots behind a rim, lit in the fight's colours when the
+// boss frame is up (the one thing it says, and that one is true).
+void vent(Canvas& c, double cx, double cy, double r, const Theme& th) {
     cairo_t* cr = c.cr();
     cairo_arc(cr, cx, cy, r + 2, 0, 2 * pi);
     setColor(cr, hex(0x1c2250));
@@ -264,30 +243,17 @@ void dial(Canvas& c, double cx, double cy, double r, double level, const std::st
     cairo_arc(cr, cx, cy, r, 0, 2 * pi);
     setColor(cr, hex(wellColour));
     cairo_fill(cr);
-    const double a0 = pi * 0.75, a1 = pi * 2.25;
-    cairo_set_line_width(cr, 1);
-    for (int k = 0; k <= 10; ++k) {
-        const double a = a0 + (a1 - a0) * k / 10;
-        const double inner = r * (k % 5 == 0 ? 0.68 : 0.78);
-        cairo_move_to(cr, cx + std::cos(a) * inner, cy + std::sin(a) * inner);
-        cairo_line_to(cr, cx + std::cos(a) * (r - 2), cy + std::sin(a) * (r - 2));
+    for (int k = -3; k <= 3; ++k) {
+        const double y = cy + k * r * 0.24;
+        const double half = std::sqrt(std::max(0.0, r * r * 0.72 - (y - cy) * (y - cy)));
+        roundedRect(cr, cx - half, y - 1.5, 2 * half, 3, 1.5);
     }
-    setColor(cr, withAlpha(th.accent, 0.6));
-    cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, r - 4, a0 + (a1 - a0) * 0.8, a1);
-    setColor(cr, withAlpha(hex(palette::red), 0.8));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    const double a = a0 + (a1 - a0) * level;
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8);
-    setColor(cr, th.second);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, 2, 0, 2 * pi);
-    setColor(cr, hex(palette::white));
+    setColor(cr, hex(0x03041a));
     cairo_fill(cr);
-    label(c, name, cx, cy + r * 0.65, Align::Center, hex(0x8a94c4), 6.5, 0.5);
+    cairo_arc(cr, cx, cy, r - 1.5, 0, 2 * pi);
+    setColor(cr, withAlpha(th.accent, 0.35));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
 }
 
 void hazard(cairo_t* cr, double x, double y, double w, double h) {
@@ -321,9 +287,7 @@ void drawFrame(Canvas& c, const Theme& th) {
     cairo_fill(cr);
     well(c, 6, 53, 126, 102, th);
     weaponLegend(c, th);
-    radar(c, 69, 408, 52, th);
-    label(c, th.boss ? "TARGET LOCK" : "SCANNING", 69, 476, Align::Center,
-          withAlpha(th.accent, 0.8), 7, 1.5);
+    rosette(c, 69, 408, 52, th);
 
     // Right: score, the boss bar under it, then the emblem and dials.
     plate(c, 508, 8, 126, 21, "SCORE", th);
@@ -356,7 +320,16 @@ void drawFrame(Canvas& c, const Theme& th) {
         setColor(cr, withAlpha(th.accent, 0.35));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        label(c, "NO THREAT", 571, 122, Align::Center, withAlpha(hex(0x52e0a0), 0.8), 8, 2);
+        // A plain plate where the boss's warning stands in a fight.
+        for (int k = -1; k <= 1; ++k) {
+            cairo_move_to(cr, 571 + k * 14, 113);
+            cairo_line_to(cr, 575 + k * 14, 118);
+            cairo_line_to(cr, 571 + k * 14, 123);
+            cairo_line_to(cr, 567 + k * 14, 118);
+            cairo_close_path(cr);
+        }
+        setColor(cr, withAlpha(th.accent, 0.4));
+        cairo_fill(cr);
     }
     drawEmblem(c, 571, 222, 40, 0.25, th.boss ? 0.9 : 0.5, th.boss ? hex(palette::red) : th.accent,
                th.second);
@@ -371,8 +344,8 @@ void drawFrame(Canvas& c, const Theme& th) {
     wn.glow = withAlpha(th.second, 0.6);
     wn.glowRadius = 3;
     c.neonText("NINEFOLD", w, 571, 300, Align::Center, wn);
-    dial(c, 540, 380, 24, 0.62, "THR", th);
-    dial(c, 602, 380, 24, th.boss ? 0.9 : 0.35, "HEAT", th);
+    vent(c, 540, 380, 24, th);
+    vent(c, 602, 380, 24, th);
     // Vent grille at the foot.
     for (int k = 0; k < 6; ++k) {
         roundedRect(cr, 516, 420 + k * 7, 110, 3, 1.5);

@@ -44,7 +44,7 @@ Song adios() {
     s.delaySteps = 2.0;
     s.delay.feedback = 0.25f;
     s.master.loop = false;
-    s.master.loudnessDb = -17.f;  // a quiet piece should stay a little quieter
+    s.master.loudnessDb = -20.5f;  // a quiet piece should stay a little quieter
     s.tailSeconds = 3.f;
 
     // Degrees of D minor: 0 D, 1 E, 2 F, 3 G, 4 A, 5 Bb, 6 C, 6# C#.
@@ -94,8 +94,9 @@ Song victoryFanfare() {
     s.seed = 0x56494354;
     s.reverb.size = 0.8f;
     s.master.loop = false;
-    s.master.loudnessDb = -14.f;
-    s.master.ceilingDb = -1.f;
+    // An effect, under the same cap as the explosions and voices.
+    s.master.loudnessDb = -21.5f;
+    s.master.ceilingDb = -8.5f;
     s.tailSeconds = 0.9f;
 
     Track lead = tone(Role::Melody, 0, quickBrassPatch(1800.f), 0.55f, {"4 4 4 | 7 - - | 9 . 11 | 14 - - | - - ."}, "a");
@@ -332,7 +333,8 @@ Song credits() {
     return s;
 }
 
-// The fanfare ends by fading its ring rather than stopping dead.
+// The fanfare ends by fading its ring rather than stopping dead, and opens
+// over a millisecond so that its first hit does not click either.
 Stereo withFadedTail(Stereo s, double seconds) {
     const std::size_t n = s.frames();
     const std::size_t fade = std::min(n, static_cast<std::size_t>(seconds * kRate));
@@ -340,6 +342,12 @@ Stereo withFadedTail(Stereo s, double seconds) {
         const float g = static_cast<float>(k) / static_cast<float>(fade);
         s.l[n - 1 - k] *= g * g;
         s.r[n - 1 - k] *= g * g;
+    }
+    const std::size_t open = std::min(n, static_cast<std::size_t>(kRate / 1000));
+    for (std::size_t k = 0; k < open; ++k) {
+        const float g = static_cast<float>(k) / static_cast<float>(open);
+        s.l[k] *= g;
+        s.r[k] *= g;
     }
     return s;
 }

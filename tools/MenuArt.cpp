@@ -239,30 +239,33 @@ void drawMainMenu(Canvas& c, int selected) {
     smallText(c, "PILOT", 48, 392, Align::Left, hex(palette::cyan));
     smallText(c, "READY", 148, 392, Align::Right, hex(palette::amber));
 
-    // Three gauges beside the pilot window, for the cockpit feel.
-    const char* names[3] = {"PWR", "SHD", "SPD"};
+    // Three neon tubes beside the pilot window, for the cockpit feel: lit
+    // evenly end to end, so none reads as a level.
     const uint32_t tints[3] = {palette::cyan, palette::magenta, palette::amber};
-    const double levels[3] = {0.85, 0.6, 0.72};
     for (int g = 0; g < 3; ++g) {
-        const double gx = 168 + g * 24, top = 268, bottom = 366;
-        cairo_rectangle(cr, gx, top, 12, bottom - top);
+        const double gx = 168 + g * 24, top = 268, bottom = 380;
+        roundedRect(cr, gx, top, 12, bottom - top, 6);
         setColor(cr, hex(0x05061c));
         cairo_fill_preserve(cr);
         setColor(cr, withAlpha(hex(tints[g]), 0.4));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        const int cells = 12;
-        const double cell = (bottom - top - 4) / cells;
-        for (int k = 0; k < cells; ++k) {
-            const bool on = k < int(levels[g] * cells + 0.5);
-            const double y = bottom - 2 - (k + 1) * cell;
-            cairo_rectangle(cr, gx + 2, y + 1, 8, cell - 2);
-            setColor(cr, on ? mix(hex(tints[g]), hex(palette::white), k / 24.0)
-                            : withAlpha(hex(tints[g]), 0.1));
-            cairo_fill(cr);
-        }
-        smallText(c, names[g], gx + 6, 380, Align::Center, hex(0x7a84b4), 7, 0.5);
+        roundedRect(cr, gx + 4, top + 5, 4, bottom - top - 10, 2);
+        setLinear(cr, gx + 4, 0, gx + 8, 0,
+                  {{0, withAlpha(hex(tints[g]), 0.55)}, {0.5, mix(hex(tints[g]), hex(palette::white), 0.4)},
+                   {1, withAlpha(hex(tints[g]), 0.55)}});
+        cairo_fill(cr);
     }
+
+    // The options key, where every menu player looks.
+    roundedRect(cr, 40.5, 402.5, 30, 19, 4);
+    setColor(cr, hex(0x1c2050));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(palette::amber));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    smallText(c, "F1", 55.5, 416, Align::Center, hex(palette::white), 10, 0.5);
+    smallText(c, "OPTIONS", 80, 416, Align::Left, hex(palette::amber), 11, 2);
 
     drawWordmark(c, 30, 452, 26);
 }

@@ -179,8 +179,6 @@ Song menuSong() {
     toms.tune = 1.3f;
     s.tracks.push_back(toms);
 
-    s.master.loudnessDb = -16.f;
-    s.master.ceilingDb = -1.5f;
     s.master.loop = true;
     return s;
 }

@@ -102,6 +102,36 @@ void wrappedStars(Canvas& c, uint32_t seed, int count, double twinkle, double br
     cairo_restore(cr);
 }
 
+// Stars that stay points: single pixels, the brightest with a faint
+// one-pixel cross, so none is the size or shape of a bullet. `variant`
+// moves the twinkle.
+void pinStars(Canvas& c, uint32_t seed, int count, int variant) {
+    Rng rng(seed);
+    const Color tints[3] = {hex(0xffffff), hex(0xbfe8ff), hex(0xffd0ee)};
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (int i = 0; i < count; ++i) {
+        const double x = std::floor(rng.uniform() * W), y = std::floor(rng.uniform() * H);
+        const double u = rng.uniform();
+        const double phase = rng.uniform();
+        const Color tint = tints[rng.below(3)];
+        const double b = (0.2 + 0.8 * u * u) * (0.7 + 0.3 * std::sin(2 * pi * (variant * 0.25 + phase)));
+        cairo_rectangle(cr, x, y, 1, 1);
+        setColor(cr, withAlpha(tint, b));
+        cairo_fill(cr);
+        if (u > 0.8) {
+            for (const auto& d : {std::array<double, 2>{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const double px = std::fmod(x + d[0] + W, W), py = std::fmod(y + d[1] + H, H);
+                cairo_rectangle(cr, px, py, 1, 1);
+            }
+            setColor(cr, withAlpha(tint, b * 0.4));
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
 // An irregular blob outline around (x, y): a circle bent by noise.
 void blob(cairo_t* cr, double x, double y, double r, uint32_t seed, double rough = 0.35) {
     const int n = 28;
@@ -128,10 +158,11 @@ void drawDevilSea(Canvas& c, int variant) {
         // Stretched across: ripples are long and low, seen from above.
         const double wave = tileFbm(x * 0.3, y + shift, 8, 202, 2);
         Color o = mix(hex(0x070a22), hex(0x1a1440), deep);
-        // Long swells catching the red dusk.
+        // Long, low swells catching the red dusk: kept faint, so the water
+        // lies still behind the bullets.
         const double swell = 0.5 + 0.5 * std::sin((y + shift) * 2 * pi / 24 + deep * 6);
-        o = mix(o, hex(0x3a1a4a), 0.25 * swell);
-        if (wave > 0.64) o = mix(o, hex(0x8a3a6a), std::min(1.0, (wave - 0.64) * 4) * 0.55);
+        o = mix(o, hex(0x2e1a44), 0.14 * swell);
+        if (wave > 0.7) o = mix(o, hex(0x5a2e5a), std::min(1.0, (wave - 0.7) * 4) * 0.35);
         o.a = 1;
         return o;
     });
@@ -355,11 +386,11 @@ void drawNightCity(Canvas& c, int variant) {
                 cairo_set_line_width(cr, 1.5);
                 cairo_stroke(cr);
             } else if (t.kind <= 2) {
-                // Skylights: a glowing grid in the roof.
+                // Skylights: long dim slits in the roof, never dots that
+                // could pass for bullets.
                 for (double sy = t.y + 5; sy < t.y + t.h - 6; sy += 7)
-                    for (double sx = t.x + 5; sx < t.x + t.w - 6; sx += 7)
-                        cairo_rectangle(cr, sx, sy, 3, 3);
-                setColor(cr, t.kind == 1 ? hex(0x6a5a3a) : hex(0x2a4a6a));
+                    cairo_rectangle(cr, t.x + 5, sy, t.w - 10, 2);
+                setColor(cr, t.kind == 1 ? hex(0x4a4236) : hex(0x2c3242));
                 cairo_fill(cr);
             } else {
                 for (int k = 0; k < 3; ++k) {
@@ -384,12 +415,13 @@ void drawNightCity(Canvas& c, int variant) {
                     cairo_fill(g);
                 }
             }
-            if (t.kind == 5) glowDot(g, t.x + t.w / 2, t.y + t.h / 2, 6, Color{1, 0.2, 0.25, (r.chance(0.5) ^ (variant == 1)) ? 0.9 : 0.2});
+            // Roof beacons: pinpricks, far smaller than a bullet.
+            if (t.kind == 5) glowDot(g, t.x + t.w / 2, t.y + t.h / 2, 2.5, Color{1, 0.55, 0.3, (r.chance(0.5) ^ (variant == 1)) ? 0.7 : 0.15});
         }
         for (double x : streets)
             for (double y = 10; y < H; y += 40) {
-                glowDot(g, x - 13, y, 9, Color{1, 0.7, 0.35, 0.45});
-                glowDot(g, x + 13, y + 20, 9, Color{1, 0.7, 0.35, 0.45});
+                glowDot(g, x - 13, y, 9, Color{1, 0.7, 0.35, 0.3});
+                glowDot(g, x + 13, y + 20, 9, Color{1, 0.7, 0.35, 0.3});
             }
         Rng cars(404);
         for (double x : streets)
@@ -420,7 +452,7 @@ void drawDeepSpace(Canvas& c, int variant) {
         o.a = 1;
         return o;
     });
-    wrappedStars(c, 510, 260, variant * 0.25, 0.8);
+    pinStars(c, 510, 260, variant);
     cairo_t* cr = c.cr();
     Rng rng(520);
     std::vector<std::array<double, 4>> rocks;
@@ -478,31 +510,33 @@ void drawHive(Canvas& c, int variant) {
 
 void drawFactory(Canvas& c, int variant) {
     cairo_t* cr = c.cr();
-    c.clear(hex(0x1a1a1e));
+    // Dark, nearly colourless works: the enemies and their bullets carry
+    // the colour here, the floor stays behind them.
+    c.clear(hex(0x0c0c0f));
     // Floor plates.
     for (double y = 0; y < H; y += 40)
         for (double x = 0; x < W; x += 40) {
             cairo_rectangle(cr, x + 1, y + 1, 38, 38);
-            setColor(cr, (int(x / 40) + int(y / 40)) % 2 ? hex(0x24242a) : hex(0x202026));
+            setColor(cr, (int(x / 40) + int(y / 40)) % 2 ? hex(0x151518) : hex(0x121215));
             cairo_fill(cr);
             for (double k = 6; k < 36; k += 8) {
                 cairo_rectangle(cr, x + 6, y + k, 28, 2);
             }
-            setColor(cr, hex(0x18181c));
+            setColor(cr, hex(0x0e0e10));
             cairo_fill(cr);
         }
     // Conveyor belts running down, their slats shifted between images.
     for (double bx : {170.0, 300.0, 430.0}) {
         cairo_rectangle(cr, bx - 26, 0, 52, H);
-        setColor(cr, hex(0x3a3a44));
+        setColor(cr, hex(0x26262c));
         cairo_fill(cr);
         cairo_rectangle(cr, bx - 22, 0, 44, H);
-        setColor(cr, hex(0x141418));
+        setColor(cr, hex(0x0a0a0c));
         cairo_fill(cr);
         for (double y = variant * 4; y < H + 12; y += 12) {
             cairo_rectangle(cr, bx - 21, y, 42, 6);
         }
-        setColor(cr, hex(0x2c2c34));
+        setColor(cr, hex(0x19191e));
         cairo_fill(cr);
         // Crates riding on them.
         Rng r{uint32_t(bx)};
@@ -511,14 +545,14 @@ void drawFactory(Canvas& c, int variant) {
             for (int w = -1; w <= 1; ++w) {
                 cairo_rectangle(cr, bx - 13, y + w * H, 26, 22);
             }
-            setColor(cr, hex(0x6a4a2a));
+            setColor(cr, hex(0x34302b));
             cairo_fill(cr);
             for (int w = -1; w <= 1; ++w) {
                 cairo_rectangle(cr, bx - 13.5, y + w * H + 0.5, 26, 22);
                 cairo_move_to(cr, bx - 13, y + w * H);
                 cairo_line_to(cr, bx + 13, y + w * H + 22);
             }
-            setColor(cr, hex(0x3a2616));
+            setColor(cr, hex(0x1e1a16));
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
         }
@@ -526,21 +560,21 @@ void drawFactory(Canvas& c, int variant) {
     // Big pipes along the sides and across.
     for (double px : {60.0, 580.0}) {
         cairo_rectangle(cr, px - 16, 0, 32, H);
-        fillAcross(cr, px - 16, px + 16, hex(0x5a4a3e), 0.3);
+        fillAcross(cr, px - 16, px + 16, hex(0x34302c), 0.25);
         for (double y = 20; y < H; y += 80) {
             cairo_rectangle(cr, px - 18, y, 36, 8);
-            setColor(cr, hex(0x3a3028));
+            setColor(cr, hex(0x221e1a));
             cairo_fill(cr);
         }
     }
     cairo_rectangle(cr, 0, 232, W, 16);
-    fillDown(cr, 232, 248, hex(0x4a4a5a));
+    fillDown(cr, 232, 248, hex(0x2a2a30));
     // Hazard stripes at the machine bays.
     for (double bx : {235.0, 365.0}) {
         cairo_save(cr);
         cairo_rectangle(cr, bx - 10, 0, 20, H);
         cairo_clip(cr);
-        setColor(cr, hex(0x1a1a1a));
+        setColor(cr, hex(0x111111));
         cairo_paint(cr);
         for (double y = -20; y < H + 20; y += 16) {
             cairo_move_to(cr, bx - 10, y);
@@ -549,7 +583,8 @@ void drawFactory(Canvas& c, int variant) {
             cairo_line_to(cr, bx - 10, y + 8);
             cairo_close_path(cr);
         }
-        setColor(cr, hex(0x8a6a1a));
+        // Worn paint: there, but never louder than what flies over it.
+        setColor(cr, hex(0x3a321e));
         cairo_fill(cr);
         cairo_restore(cr);
     }
@@ -558,10 +593,10 @@ void drawFactory(Canvas& c, int variant) {
         for (int k = 0; k < 6; ++k) {
             const double y = 40 + k * 80;
             const bool on = (k + variant) % 3 == 0;
-            glowDot(g, 60, y, 12, Color{1, 0.45, 0.1, on ? 0.8 : 0.15});
-            glowDot(g, 580, y + 40, 12, Color{1, 0.45, 0.1, on ? 0.15 : 0.8});
+            glowDot(g, 60, y, 12, Color{1, 0.45, 0.1, on ? 0.45 : 0.08});
+            glowDot(g, 580, y + 40, 12, Color{1, 0.45, 0.1, on ? 0.08 : 0.45});
         }
-        for (double bx : {170.0, 300.0, 430.0}) glowDot(g, bx, 240, 20, Color{1, 0.7, 0.3, 0.25});
+        for (double bx : {170.0, 300.0, 430.0}) glowDot(g, bx, 240, 20, Color{1, 0.7, 0.3, 0.12});
     }, 3);
 }
 

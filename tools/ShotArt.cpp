@@ -71,11 +71,12 @@ void drawBall(Canvas& c, const BallLook& look) {
 }
 
 void heroShots(const std::string& root) {
-    // Weapon A: cyan needles (sides) around a heavier centre bolt. Powered
+    // Weapon A: rose needles (sides) around a heavier centre bolt, well
+    // clear of the enemies' blue and of the hero's light hull. Powered
     // shots burn white along the axis, brighter to their edges and with a
     // shorter, hotter trail.
-    const BoltLook aNormal{hex(0xc8f6ff), hex(palette::cyan), hex(0x0a6a98), 0.18, 0.45};
-    const BoltLook aPowered{hex(0xffffff), hex(0xe8ffff), hex(0x00c8ff), 0.12, 0.18};
+    const BoltLook aNormal{hex(0xffe0f4), hex(0xff5ac8), hex(0xa8187a), 0.18, 0.45};
+    const BoltLook aPowered{hex(0xffffff), hex(0xffe4f6), hex(0xff3ab4), 0.12, 0.18};
     // Weapon B: lime lances, bright enough to read over the darkest
     // scenery; the powered ones run whiter along the axis and at the edges.
     const BoltLook bNormal{hex(0xeeffcc), hex(0x9cf848), hex(0x4cc426), 0.16, 0.45};

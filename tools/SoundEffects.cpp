@@ -36,21 +36,49 @@ void scaleToPeak(Stereo& s, float db) {
     }
 }
 
-// Fades the last `seconds` smoothly and trims what falls under hearing,
-// so no effect ends on a click or carries dead air.
+// Peak levels. The mixer sums every channel with the music (which peaks
+// at -5 dBFS) and clips what goes over, so the loudest effect stays where
+// it and the music together still fit under full scale. Shots fire all
+// the time and sit lower still.
+constexpr float kLoudPeakDb = -8.5f;  // explosions and voices
+constexpr float kShotPeakDb = -11.5f;
+
+// Filters out anything under hearing: a sound that leans to one side of
+// zero wastes headroom and thumps when it starts and stops.
+void removeDc(Stereo& s) {
+    OnePole dcL, dcR;
+    dcL.set(12.f);
+    dcR.set(12.f);
+    for (std::size_t i = 0; i < s.frames(); ++i) {
+        s.l[i] = dcL.highpass(s.l[i]);
+        s.r[i] = dcR.highpass(s.r[i]);
+    }
+}
+
+// Half a cosine from 0 to 1 over `frames`, from `at` forwards or backwards.
+void fade(Stereo& s, std::size_t at, std::size_t frames, int direction) {
+    for (std::size_t k = 0; k < frames; ++k) {
+        const float x = static_cast<float>(k) / static_cast<float>(frames);
+        const float g = 0.5f - 0.5f * std::cos(static_cast<float>(kTwoPi) * 0.5f * x);
+        const std::size_t i = direction > 0 ? at + k : at - k;
+        s.l[i] *= g;
+        s.r[i] *= g;
+    }
+}
+
+// Removes any DC, fades the last `seconds` smoothly and trims what falls
+// under hearing, and opens over a millisecond: every effect starts and
+// ends at silence, so none clicks or carries dead air.
 void finish(Stereo& s, float peakTargetDb, double fadeSeconds) {
+    removeDc(s);
     scaleToPeak(s, peakTargetDb);
     const float floor = dbToGain(-70.f);
     std::size_t end = s.frames();
     while (end > 0 && std::fabs(s.l[end - 1]) < floor && std::fabs(s.r[end - 1]) < floor) --end;
     s.resize(end);
-    const std::size_t fade = std::min(end, framesOf(fadeSeconds));
-    for (std::size_t k = 0; k < fade; ++k) {
-        const float x = static_cast<float>(k) / static_cast<float>(fade);
-        const float g = 0.5f - 0.5f * std::cos(static_cast<float>(kTwoPi) * 0.5f * x);
-        s.l[end - 1 - k] *= g;
-        s.r[end - 1 - k] *= g;
-    }
+    if (end == 0) return;
+    fade(s, end - 1, std::min(end, framesOf(fadeSeconds)), -1);
+    fade(s, 0, std::min(end, framesOf(0.001)), 1);
 }
 
 // Adds a room: the sound, then `tail` seconds more of reverb.
@@ -94,7 +122,7 @@ Stereo laserTriple() {
         });
         out.mix(zap, framesOf(offsets[z]), pans[z][0], pans[z][1]);
     }
-    finish(out, -8.f, 0.015);
+    finish(out, kShotPeakDb, 0.015);
     return out;
 }
 
@@ -118,7 +146,7 @@ Stereo rapidBurst() {
         const bool left = k % 2 == 0;
         out.mix(pop, framesOf(0.028 * k), left ? 1.f : 0.6f, left ? 0.6f : 1.f);
     }
-    finish(out, -9.f, 0.012);
+    finish(out, kShotPeakDb, 0.012);
     return out;
 }
 
@@ -142,7 +170,7 @@ Stereo plasmaWhoosh() {
         l = (1.3f * bl.band + 0.35f * wobble) * env;
         r = (1.3f * br.band + 0.35f * wobble) * env;
     });
-    finish(out, -8.f, 0.02);
+    finish(out, kShotPeakDb, 0.02);
     return out;
 }
 
@@ -168,7 +196,7 @@ Stereo bossVolley() {
         l = x;
         r = x;
     });
-    finish(out, -6.f, 0.03);
+    finish(out, kShotPeakDb + 1.5f, 0.03);  // a boss's volley sounds heavier
     return out;
 }
 
@@ -261,7 +289,7 @@ Stereo smallExplosion() {
     b.thump = 0.7f;
     b.crackle = 60.f;
     Stereo s = blast(b, 0x4558504C);
-    finish(s, -4.f, 0.08);
+    finish(s, kLoudPeakDb, 0.08);
     return s;
 }
 
@@ -289,7 +317,7 @@ Stereo heroExplosion() {
         l = r = 0.12f * tri * t60(static_cast<float>(t), 0.6f) * std::min(1.f, static_cast<float>(t) / 0.01f);
     });
     s.mix(whine, framesOf(0.02), 1.f, 1.f);
-    finish(s, -2.5f, 0.15);
+    finish(s, kLoudPeakDb, 0.15);
     return s;
 }
 
@@ -322,7 +350,7 @@ Stereo wetPop() {
     b.thump = 0.5f;
     b.crackle = 25.f;
     s.mix(blast(b, 0x504F5021), 0, 0.7f, 0.7f);
-    finish(s, -4.f, 0.08);
+    finish(s, kLoudPeakDb, 0.08);
     return s;
 }
 
@@ -361,7 +389,7 @@ Stereo bossExplosion() {
         s.mix(blast(b, ++seed), framesOf(h.at), 0.75f * h.left, 0.75f * h.right);
     }
     s = withRoom(s, 0.3f, 0.4, room(0.86f, 0.7f));
-    finish(s, -1.5f, 0.4);
+    finish(s, kLoudPeakDb, 0.4);
     return s;
 }
 
@@ -413,7 +441,7 @@ Stereo evilLaugh() {
         level *= 0.9f;
         length *= 0.96f;
     }
-    return voiceInRoom(renderVoice(v, 0x52495245), 0.15f, 0.5, room(0.65f, 0.5f), -2.f);
+    return voiceInRoom(renderVoice(v, 0x52495245), 0.15f, 0.5, room(0.65f, 0.5f), kLoudPeakDb);
 }
 
 // Ring modulation turns a voice into a machine's.
@@ -456,7 +484,7 @@ Stereo machineRoar() {
     });
     s.resize(std::max(s.frames(), hum.frames()));
     s.mix(hum, 0, 1.f, 1.f);
-    return voiceInRoom(s, 0.5f, 0.8, room(0.84f, 0.5f), -2.f);
+    return voiceInRoom(s, 0.5f, 0.8, room(0.84f, 0.5f), kLoudPeakDb);
 }
 
 // Stage 3's cave beast: a low bellow that opens from "oo" to "ah", rolling
@@ -488,7 +516,7 @@ Stereo caveBellow() {
     dry.resize(dry.frames() + framesOf(1.2));
     Stereo s = dry;
     s.mix(pingPongDelay(dry, echo), 0, 0.7f, 0.7f);
-    return voiceInRoom(s, 0.6f, 0.3, room(0.9f, 0.3f), -2.f);
+    return voiceInRoom(s, 0.6f, 0.3, room(0.9f, 0.3f), kLoudPeakDb);
 }
 
 // Stage 4's phantom, which fades into being: a cold synthetic voice that
@@ -528,7 +556,7 @@ Stereo phantomVoice() {
     voice.resize(voice.frames() + framesOf(0.8));
     Stereo s = voice;
     s.mix(pingPongDelay(voice, echo), 0, 0.5f, 0.5f);
-    return voiceInRoom(s, 0.45f, 0.3, room(0.85f, 0.3f), -3.f);
+    return voiceInRoom(s, 0.45f, 0.3, room(0.85f, 0.3f), kLoudPeakDb - 1.f);
 }
 
 // Stage 5's tall machine assembling itself: servo whirrs and clanks
@@ -569,7 +597,7 @@ Stereo assemblyMachine() {
         l = r = 0.35f * x * env;
     });
     s.mix(power, framesOf(0.95), 1.f, 1.f);
-    return voiceInRoom(s, 0.35f, 0.5, room(0.78f, 0.5f), -3.f);
+    return voiceInRoom(s, 0.35f, 0.5, room(0.78f, 0.5f), kLoudPeakDb - 1.f);
 }
 
 // Stage 6's floating creature: an alien warble, a high keening "ee" that
@@ -610,7 +638,7 @@ Stereo alienWarble() {
     s.resize(s.frames() + framesOf(0.8));
     Stereo out = s;
     out.mix(pingPongDelay(s, echo), 0, 0.6f, 0.6f);
-    return voiceInRoom(out, 0.5f, 0.3, room(0.85f, 0.25f), -3.f);
+    return voiceInRoom(out, 0.5f, 0.3, room(0.85f, 0.25f), kLoudPeakDb - 1.f);
 }
 
 // Stage 8's colossus: a huge brass horn blast over a sub-bass swell, the
@@ -645,7 +673,7 @@ Stereo colossusHorn() {
     s.mix(swell, 0, 1.f, 1.f);
     s.mix(renderDrum(Drum::Crash, 0.5f, 0x43524153, 0.6f, 0.8f), 0, 0.6f, 0.6f);
     s.mix(renderDrum(Drum::Tom, 1.f, 0x544F4D21, 0.5f, 2.f), 0, 0.9f, 0.9f);
-    return voiceInRoom(s, 0.5f, 0.6, room(0.9f, 0.4f), -2.f);
+    return voiceInRoom(s, 0.5f, 0.6, room(0.9f, 0.4f), kLoudPeakDb);
 }
 
 // The last boss: a slow, cold "heh... heh... ha-ha-ha", two voices an
@@ -689,7 +717,7 @@ Stereo lastLaugh() {
     echo.lowpass = 3000.f;
     Stereo out = s;
     out.mix(pingPongDelay(s, echo), 0, 0.6f, 0.6f);
-    return voiceInRoom(out, 0.6f, 0.3, room(0.9f, 0.35f), -2.f);
+    return voiceInRoom(out, 0.6f, 0.3, room(0.9f, 0.35f), kLoudPeakDb);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Generator.h"
@@ -315,16 +316,19 @@ void laterStages(const std::string& root) {
 
 // ---- Credits ---------------------------------------------------------
 
+// The credits and the finale's right side share one night colour: the
+// finale darkens into it before x 260, so the rising strip has no edge to
+// show and its lines seem to float over the scene.
+const uint32_t creditsNight = 0x080a26;
+
 // A tall strip that rises over the finale. Drawn at x 260, so only its
-// left 380 columns are seen, and its last 480 rows never reach the top:
-// everything is set inside rows 0..2999.
+// left 380 columns are seen. Its last 480 rows fill the screen at the end
+// of each pass, never higher: they hold the closing emblem.
 void credits(const std::string& root) {
     Canvas c(400, 3480);
-    c.verticalGradient(0, 0, 400, 3480, {{0, hex(0x070820)}, {0.5, hex(0x0c0a2a)}, {1, hex(0x070820)}});
-    cairo_t* cr = c.cr();
-    cairo_rectangle(cr, 0, 0, 2, 3480);
-    setLinear(cr, 0, 0, 0, 3480, {{0, hex(palette::cyan)}, {0.5, hex(palette::magenta)}, {1, hex(palette::cyan)}});
-    cairo_fill(cr);
+    c.clear(hex(creditsNight));
+    // Faint stars drifting up with the text.
+    drawStars(c, 750, 150, 8, 0, 370, 3480, 0, 0.35);
     const double mid = 190;
     double y = 560;
     auto heading = [&](const std::string& s) {
@@ -340,11 +344,19 @@ void credits(const std::string& root) {
     };
     auto line = [&](const std::string& s) {
         TextStyle t;
-        t.size = 18;
-        t.tracking = 1.5;
+        t.size = 17;
+        t.tracking = 1.2;
         t = c.fitWidth(s, t, 340);
         c.text(s, t, mid, y, Align::Center, hex(palette::ice));
-        y += 30;
+        y += 28;
+    };
+    auto rule = [&]() {
+        cairo_t* cr = c.cr();
+        cairo_rectangle(cr, mid - 60, y + 40, 120, 1);
+        setLinear(cr, mid - 60, 0, mid + 60, 0,
+                  {{0, hex(palette::cyan, 0)}, {0.5, hex(palette::cyan, 0.7)}, {1, hex(palette::cyan, 0)}});
+        cairo_fill(cr);
+        y += 130;
     };
     drawEmblem(c, mid, 300, 60, 0.2, 0.8, hex(palette::cyan), hex(palette::magenta));
     TextStyle logo;
@@ -358,20 +370,37 @@ void credits(const std::string& root) {
     n.glow = hex(palette::magenta, 0.8);
     n.glowRadius = 7;
     c.neonText("NINEFOLD", logo, mid, 440, Align::Center, n);
-    const char* sections[][2] = {{"GAME DESIGN", "THE NINEFOLD TEAM"},   {"PROGRAMMING", "THE NINEFOLD TEAM"},
-                                 {"ART", "THE NINEFOLD TEAM"},           {"MUSIC", "THE NINEFOLD TEAM"},
-                                 {"SOUND", "THE NINEFOLD TEAM"},         {"STAGE DESIGN", "THE NINEFOLD TEAM"},
-                                 {"TESTING", "THE NINEFOLD TEAM"}};
-    for (const auto& sec : sections) {
-        heading(sec[0]);
-        line(sec[1]);
-        y += 150;
+    struct Section {
+        const char* heading;
+        std::vector<const char*> lines;
+    };
+    const Section sections[] = {
+        {"THE GAME", {"A VERTICAL SHOOTER", "NINE STAGES, NINE BOSSES", "THREE WEAPONS, THREE COLOURS"}},
+        {"DESIGN AND CODE", {"WRITTEN FROM SCRATCH", "IN C++ FOR DESKTOP LINUX"}},
+        {"PICTURES", {"EVERY SPRITE, SKY AND SCREEN", "DRAWN BY OUR OWN GENERATOR", "WITH CAIRO"}},
+        {"MUSIC AND SOUND", {"EVERY NOTE AND EVERY BLAST", "PLAYED BY OUR OWN SYNTHESISER"}},
+        {"LETTERING", {"DEJAVU FONTS"}},
+        {"BUILT WITH", {"SDL 1.2 / SDL12-COMPAT", "SDL_IMAGE", "SDL_MIXER", "CAIRO", "LIBVORBIS", "LIBPNG"}},
+        {"TESTED WITH", {"GOOGLETEST", "A VIRTUAL CLOCK AND AN AUTOPILOT"}},
+    };
+    for (const Section& section : sections) {
+        heading(section.heading);
+        for (const char* text : section.lines) line(text);
+        rule();
     }
-    heading("BUILT WITH");
-    for (const char* lib : {"SDL", "SDL_image", "SDL_mixer", "Cairo", "libvorbis", "GoogleTest"}) line(lib);
-    y += 200;
+    y += 60;
     heading("THANK YOU FOR PLAYING");
     line("SEE YOU IN THE SKY");
+
+    // The closing emblem, centred on the screen when the pass ends.
+    const double close = 3480 - 240;
+    c.radialGlow(mid, close - 20, 170, hex(palette::violet, 0.55));
+    drawEmblem(c, mid, close - 30, 80, 0.35, 1, hex(palette::cyan), hex(palette::magenta));
+    TextStyle end;
+    end.size = 30;
+    end.italic = true;
+    end.tracking = 3;
+    c.neonText("NINEFOLD", end, mid, close + 95, Align::Center, n);
     writePng(c, root, "Images/End/Credit.png");
 }
 
@@ -386,6 +415,12 @@ void finaleSky(Canvas& c, double t, uint32_t seed) {
     drawStars(c, seed, 60, 0, 0, 640, 200, t, 0.6);
     c.radialGlow(130, 400, 260, Color{1, 0.7, 0.3, 0.45});
     drawClouds(c, seed + 1, -40, 680, 360 + 4 * std::sin(2 * pi * t), 50, hex(0x4a1a40), hex(0xff9a6a), 24);
+    // Night falls toward the credits' side, reaching their colour at x 258.
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 170, 0, 470, 480);
+    setLinear(cr, 170, 0, 258, 0, {{0, hex(creditsNight, 0)}, {0.6, hex(creditsNight, 0.75)}, {1, hex(creditsNight)}});
+    cairo_fill(cr);
+    drawStars(c, seed + 2, 40, 262, 0, 378, 480, t, 0.35);
 }
 
 void finale(const std::string& root) {

@@ -559,21 +559,23 @@ Song city() {
 
 // ---------------------------------------------------------------------------
 // Stage 5: drifting through space. F Lydian at 77 BPM, the raised fourth
-// giving the weightless lift; pads, slow echoing arpeggios and a soft
-// beat, long notes on a pure lead.
+// giving the weightless lift. Under the densest stage of the game it never
+// lets go: an intro that already hints at the theme, a groove, the theme
+// on a breathy flute, a second theme on electric piano over a half-time
+// beat, a build of rising fragments, and the theme back an octave higher
+// on a singing lead with bells over it and a new climax.
 
 Song tranquilizer() {
     Song s;
     s.bpm = 77.0;
     s.tonic = 53;  // F3
     s.scale = {0, 2, 4, 6, 7, 9, 11};
+    // Intro 4, groove 4, theme 16, second theme 8, build 8, theme again 16, close 3.
     s.chords =
-        "Imaj7 II Imaj7 II Imaj7 II Imaj7 II |"
-        "Imaj7 II Imaj7 II Imaj7 II Imaj7 II |"
+        "Imaj7 II Imaj7 II | Imaj7 II iii II |"
         "Imaj7 II iii vi Imaj7 II V V vi V iii II Imaj7 II V V |"
-        "vi iii II Imaj7 vi iii II II |"
-        "Imaj7 Imaj7 II II Imaj7 Imaj7 II II |"
-        "Imaj7 II iii vi Imaj7 II V V |"
+        "vi iii II Imaj7 vi iii II II | Imaj7 Imaj7 II II iii iii V V |"
+        "Imaj7 II iii vi Imaj7 II V V vi V iii II Imaj7 II V V |"
         "II II Imaj7";
     s.seed = 0x5452414E;
     s.delaySteps = 6.0;
@@ -584,8 +586,8 @@ Song tranquilizer() {
     s.master.loop = false;
     s.tailSeconds = 3.f;
 
-    Track pad = tone(Role::Chord, 0, padPatch(1100.f), 0.14f, {"x---------------", "X---------------"},
-                     "aaaaaaaa aaaaaaaa aaaaaaaaaaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aab");
+    Track pad = tone(Role::Chord, 0, padPatch(1100.f), 0.13f, {"x---------------", "X---------------"},
+                     "aaaa aaaa aaaaaaaaaaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaaaaaaaaaa aab");
     pad.patch.amp = {1.5f, 3.f, 0.85f, 2.f};
     pad.gate = 1.f;
     pad.reverbSend = 0.5f;
@@ -593,68 +595,153 @@ Song tranquilizer() {
     s.tracks.push_back(pad);
 
     Track choir = tone(Role::Chord, 1, choirPatch(1800.f), 0.08f, {"x---------------"},
-                       "........ ........ ................ aaaaaaaa ........ aaaaaaaa aaa");
+                       ".... .... ................ aaaaaaaa ........ aaaaaaaaaaaaaaaa aaa");
     choir.gate = 1.f;
     choir.reverbSend = 0.5f;
     s.tracks.push_back(choir);
 
-    Track arp = tone(Role::ChordTones, 1, bellPatch(2.f, 1.4f, 1.2f), 0.2f,
-                     {"0 . 1 . 2 . 3 . 4 . 3 . 2 . 1 .", "0 . . . 2 . . . 4 . . . 2 . . ."},
-                     "........ aaaaaaaa aaaaaaaaaaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bb.");
+    // Strings swell through the build and carry it into the theme.
+    Track strings = tone(Role::Chord, 0, legatoStringsPatch(1600.f, 1.2f), 0.11f, {"x---------------"},
+                         ".... .... ................ ........ aaaaaaaa ................ ...");
+    strings.gate = 1.f;
+    strings.reverbSend = 0.4f;
+    s.tracks.push_back(strings);
+
+    Track arp = tone(Role::ChordTones, 1, bellPatch(2.f, 1.4f, 1.2f), 0.19f,
+                     {"0 . 1 . 2 . 3 . 4 . 3 . 2 . 1 .", "0 . . . 2 . . . 4 . . . 2 . . .",
+                      "0 1 2 3 4 3 2 1 0 1 2 3 4 5 4 2"},
+                     "bbbb aaaa aaaaaaaaaaaaaaaa cccccccc aaaaaaaa aaaaaaaaaaaaaaaa bb.");
     arp.delaySend = 0.45f;
     arp.reverbSend = 0.35f;
     arp.pan = 0.3f;
     s.tracks.push_back(arp);
 
+    // A dotted pulse high up: motion from the first bar.
+    Track pulse = tone(Role::ChordTones, 2, pluckPatch(1400.f), 0.14f,
+                       {"0 . . 2 . . 4 . . 2 . . 1 . . .", "0 . . 2 . . 4 . . 3 . . 2 . 1 ."},
+                       "aaaa abab ................ ........ aaaaaaab ................ ...");
+    pulse.gate = 0.4f;
+    pulse.delaySend = 0.5f;
+    pulse.pan = -0.35f;
+    s.tracks.push_back(pulse);
+
     Track sub = tone(Role::ChordTones, -1, punchyBassPatch(220.f, 0.f), 0.55f,
-                     {"0 - - - - - - - 0 - - - 2 - - -", "0 - - - - - - - - - - - - - - -"},
-                     "bbbbbbbb bbbbbbbb aaaaaaaaaaaaaaaa aaaaaaaa bbbbbbbb aaaaaaaa bbb");
+                     {"0 - - - - - - - 0 - - - 2 - - -", "0 - - - - - - - - - - - - - - -",
+                      "0 - - - - - - - 2 - - - - - - -", "0 . 0 . 0 . 0 . 0 . 0 . 0 . 2 ."},
+                     "bbbb aaaa aaaaaaaaaaaaaaaa cccccccc dddddddd aaaaaaaaaaaaaaaa bbb");
     sub.patch.amp = {0.05f, 2.f, 0.8f, 0.8f};
     sub.gate = 0.95f;
     sub.duck = 0.3f;
     s.tracks.push_back(sub);
 
     // Degrees of F Lydian: 0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E.
-    Patch leadTone = flutePatch();
-    leadTone.wave = Wave::Additive;
-    leadTone.harmonics = {1.f, 0.15f, 0.2f, 0.05f, 0.05f};
-    leadTone.noiseLevel = 0.f;
-    leadTone.amp = {0.12f, 2.f, 0.8f, 0.8f};
-    Track lead = tone(Role::Melody, 1, leadTone, 0.42f,
-                      {"4 - - - - - - - 6 - - - 7 - - - | 8 - - - - - - - 5 - - - - - - - |"
-                       "6 - - - 4 - - - 2 - - - 4 - - - | 5 - - - - - - - - - - - . . . . |"
-                       "4 - - - 6 - - - 9 - - - 11 - - - | 10 - - - - - - - 8 - - - 5 - - - |"
-                       "7 - - - 6 - - - 4 - - - 6 - - - | 4 - - - - - - - - - - - . . . . |"
-                       "5 - - - 7 - - - 9 - - - 12 - - - | 11 - - - - - - - 9 - - - 8 - - - |"
-                       "9 - - - 6 - - - 4 - - - 6 - - - | 8 - - - - - - - 10 - - - - - - - |"
-                       "11 - - - - - - - 9 - - - 7 - - - | 8 - - - - - 10 - 12 - - - - - - - |"
-                       "11 - - - 9 - - - 8 - - - 6 - - - | 7 - - - - - - - - - - - . . . .",
-                       "7 - - - - - - - - - - - - - - - | - - - - - - - - . . . . . . . ."},
-                      "........ ........ aaaaaaaaaaaaaaaa ........ ........ aaaaaaaa .bb");
-    lead.delaySend = 0.4f;
-    lead.reverbSend = 0.4f;
+    Patch fluteTone = flutePatch();
+    fluteTone.wave = Wave::Additive;
+    fluteTone.harmonics = {1.f, 0.15f, 0.2f, 0.05f, 0.05f};
+    fluteTone.noiseLevel = 0.f;
+    fluteTone.amp = {0.12f, 2.f, 0.8f, 0.8f};
+    Track flute = tone(Role::Melody, 1, fluteTone, 0.42f,
+                       {// The theme.
+                        "4 - - - - - - - 6 - - - 7 - - - | 8 - - - - - - - 5 - - - - - - - |"
+                        "6 - - - 4 - - - 2 - - - 4 - - - | 5 - - - - - - - - - - - . . . . |"
+                        "4 - - - 6 - - - 9 - - - 11 - - - | 10 - - - - - - - 8 - - - 5 - - - |"
+                        "7 - - - 6 - - - 4 - - - 6 - - - | 4 - - - - - - - - - - - . . . . |"
+                        "5 - - - 7 - - - 9 - - - 12 - - - | 11 - - - - - - - 9 - - - 8 - - - |"
+                        "9 - - - 6 - - - 4 - - - 6 - - - | 8 - - - - - - - 10 - - - - - - - |"
+                        "11 - - - - - - - 9 - - - 7 - - - | 8 - - - - - 10 - 12 - - - - - - - |"
+                        "11 - - - 9 - - - 8 - - - 6 - - - | 7 - - - - - - - - - - - . . . .",
+                        // Its opening, heard from afar in the intro.
+                        "4 - - - - - - - 6 - - - 7 - - - | 8 - - - - - - - - - - - . . . .",
+                        // The build: the opening rising a step at a time.
+                        "4 - - - 6 - - - 7 - - - . . . . | 9 - - - 7 - - - 6 - - - . . . . |"
+                        "5 - - - 8 - - - 10 - - - . . . . | 12 - - - 10 - - - 8 - - - . . . . |"
+                        "6 - - - 9 - - - 11 - - - . . . . | 13 - - - 11 - - - 9 - - - . . . . |"
+                        "7 - - - 9 - - - 11 - - - 13 - - - | 11 - - - - - - - . . . . . . . ."},
+                       "..bb .... aaaaaaaaaaaaaaaa ........ cccccccc ................ ...");
+    flute.delaySend = 0.4f;
+    flute.reverbSend = 0.4f;
+    flute.pan = -0.1f;
+    s.tracks.push_back(flute);
+
+    // The theme come back: an octave higher in its second half, quicker
+    // notes, and a new climax before it settles on the tonic.
+    const std::string themeAgain =
+        "4 - - - 4 6 - - 7 - - - 9 - - - | 8 - - - - - 10 - 8 - 5 - - - - - |"
+        "6 - - 7 6 - 4 - 2 - - - 4 - 6 - | 5 - - - - - - - 7 - 9 - 7 - . . |"
+        "4 - - - 6 - 7 - 9 - - - 11 - - - | 12 - - - 10 - - - 8 - - - 5 - 8 - |"
+        "7 - 6 - - - 4 - 6 - - - 8 - - - | 6 - - - - - - - 4 - 6 - 8 - 9 - |"
+        "12 - - - 11 - 9 - 12 - - - 14 - - - | 13 - - - - - 11 - 9 - - - 8 - - - |"
+        "9 - - - 11 - 9 - 6 - - - 8 - 9 - | 8 - - - - - - - 10 - - - 12 - - - |"
+        "14 - - - - - - - 13 - 11 - 9 - - - | 10 - - - - - 12 - 15 - - - - - - - |"
+        "14 - - - 13 - 11 - 10 - - - 8 - - - | 11 - - - - - - - - - - - . . . .";
+    const std::string close = "12 - - - 10 - - - 8 - - - 5 - - - | 8 - - - - - - - 6 - - - 4 - - - |"
+                              "7 - - - - - - - - - - - . . . .";
+    Track lead = tone(Role::Melody, 1, leadPatch(2000.f), 0.3f, {themeAgain, close},
+                      ".... .... ................ ........ ........ aaaaaaaaaaaaaaaa bbb");
+    lead.patch.amp = {0.04f, 1.2f, 0.8f, 0.5f};
+    lead.delaySend = 0.35f;
+    lead.reverbSend = 0.35f;
     lead.pan = -0.1f;
     s.tracks.push_back(lead);
 
-    Track kick = drum(Drum::Kick, 0.6f, {"X.........x.....", "X..............."},
-                      "........ ........ aaaaaaaaaaaaaaaa aaaaaaaa ........ aaaaaaaa ..b");
+    // Glass bells doubling it an octave up.
+    Track sparkle = tone(Role::Melody, 2, bellPatch(3.5f, 1.2f, 0.9f), 0.09f, {themeAgain, close},
+                         ".... .... ................ ........ ........ aaaaaaaaaaaaaaaa bbb");
+    sparkle.delaySend = 0.3f;
+    sparkle.reverbSend = 0.4f;
+    sparkle.pan = 0.35f;
+    s.tracks.push_back(sparkle);
+
+    // The second theme, answering itself on electric piano.
+    Track keys = tone(Role::Melody, 1, electricPianoPatch(1.6f), 0.4f,
+                      {"5 - - 7 - - 9 - - - 7 - 5 - 4 - | 2 - - - - - - - 4 - 6 - 4 - 2 - |"
+                       "1 - - 3 - - 5 - - - 8 - 7 - 5 - | 6 - - - - - - - - - - - 4 - 2 - |"
+                       "5 - - 7 - - 9 - - - 11 - 9 - 7 - | 9 - - - 8 - 6 - 4 - - - 6 - 8 - |"
+                       "8 - - - 10 - 8 - 5 - - - 3 - 1 - | 3 - - - - - - - - - - - . . . ."},
+                      ".... aaaa ................ aaaaaaaa ........ ................ ...");
+    keys.delaySend = 0.35f;
+    keys.reverbSend = 0.35f;
+    keys.pan = 0.15f;
+    s.tracks.push_back(keys);
+
+    Track kick = drum(Drum::Kick, 0.6f,
+                      {"X.........x.....", "X.........x...x.", "X.......X.......", "X...X...X...X...", "X..............."},
+                      ".... aaab aaabaaabaaabaaab cccccccc ddddddda aaabaaabaaabaaab ..e");
     kick.decay = 1.4f;
     kick.sidechain = true;
     s.tracks.push_back(kick);
 
-    Track snap = drum(Drum::Clap, 0.5f, {"........X......."}, "........ ........ aaaaaaaaaaaaaaaa aaaaaaaa ........ aaaaaaaa ...");
+    Track snap = drum(Drum::Clap, 0.5f, {"........X.......", "........X.....x."},
+                      ".... aaab aaabaaabaaabaaab aaaaaaaa aaabaaab aaabaaabaaabaaab ...");
     snap.reverbSend = 0.5f;
     snap.delaySend = 0.2f;
     s.tracks.push_back(snap);
 
-    Track shaker = drum(Drum::ClosedHat, 0.35f, {"o.x.o.x.o.x.o.x."},
-                        "........ ....aaaa aaaaaaaaaaaaaaaa aaaaaaaa ........ aaaaaaaa ...");
+    Track shaker = drum(Drum::ClosedHat, 0.35f, {"o.x.o.x.o.x.o.x.", "oox.oox.oox.oxx.", "xoxoxoxoxoxoxoxo"},
+                        "..aa aaaa aaaaaaaaaaaaaaaa bbbbbbbb cccccccc bbbbbbbbbbbbbbbb ...");
     shaker.pan = 0.35f;
     shaker.reverbSend = 0.3f;
     s.tracks.push_back(shaker);
 
+    Track openHat = drum(Drum::OpenHat, 0.25f, {"..x...x...x...x."},
+                         ".... aaaa ................ aaaaaaaa ....aaaa aaaaaaaaaaaaaaaa ...");
+    openHat.pan = -0.3f;
+    openHat.reverbSend = 0.2f;
+    s.tracks.push_back(openHat);
+
+    Track toms = drum(Drum::Tom, 0.6f, {"........x.x.XxXx"},
+                      "...a ...a .......a.......a ........ .......a .......a.......a ...");
+    toms.tune = 0.9f;
+    toms.reverbSend = 0.3f;
+    s.tracks.push_back(toms);
+
+    Track riser = tone(Role::Melody, 1, riserPatch(12.f), 0.1f, {held(4, 16)},
+                       ".... .... ................ ........ ....aaaa ................ ...");
+    riser.reverbSend = 0.3f;
+    s.tracks.push_back(riser);
+
     Track swell = drum(Drum::Crash, 0.35f, {"X..............."},
-                       "a....... a....... a.......a....... a....... a....... a....... ..a");
+                       "a... a... a.......a....... a....... a....... a.......a....... ..a");
     swell.tune = 0.7f;
     swell.decay = 1.5f;
     swell.reverbSend = 0.5f;
@@ -758,14 +845,20 @@ Song metroid() {
 
 // ---------------------------------------------------------------------------
 // Stage 7: a factory. G Phrygian at 123 BPM, built from machines: hammer
-// kicks, struck girders, steam, a ratcheting line, a distorted bass.
+// kicks, struck girders, steam, a ratcheting line, a distorted bass. The
+// machines start up one by one, a pulse riff runs the line and changes
+// every bar, the siren sings its theme, the floor drops into a half-time
+// breakdown where the girders play the tune, everything winds up again,
+// and the siren comes back higher, answered by brass, to the last hit.
 
 Song usine() {
     Song s;
     s.bpm = 123.0;
     s.tonic = 55;  // G3
     s.scale = {0, 1, 3, 5, 7, 8, 10};
-    s.chords = "i i i i | i i II i i iv VII II | iv iv i i VI VII i i | i i i i II II II II | i i II i i iv VII II | i";
+    // Start-up 4, the line 8, the siren 8, breakdown 4, wind-up 4, the siren again 8, the last hit.
+    s.chords = "i i i II | i i II i i iv VII II | iv iv i i VI VII i i | VI VII VI II | i i II II |"
+               "iv iv i i VI VII II II | i";
     s.seed = 0x5553494E;
     s.delaySteps = 2.0;
     s.delay.feedback = 0.3f;
@@ -774,56 +867,88 @@ Song usine() {
     s.master.loop = false;
     s.tailSeconds = 2.5f;
 
-    Track kick = drum(Drum::Kick, 1.f, {"X...X...X...X...", "X...X...X...X.X.", "X..............."},
-                      "..aa aaaaaaab aaaaaaab aaaa aaab aaaaaaab c");
+    Track kick = drum(Drum::Kick, 1.f,
+                      {"X...X...X...X...", "X...X...X...X.X.", "X...............", "X...X..xX...X..x",
+                       "X.......X.......", "X.X.X.X.X.X.XXXX", "X...X...X..xX..."},
+                      "..ab agabadab agabagab eeee agaf dddbdddb c");
     kick.decay = 0.8f;
     kick.sidechain = true;
     s.tracks.push_back(kick);
 
     // The hammer: a low tom on the off-beats.
-    Track hammer = drum(Drum::Tom, 0.8f, {"..X...X...X...X."}, ".... aaaaaaaa aaaaaaaa .... aaaa aaaaaaaa .");
+    Track hammer = drum(Drum::Tom, 0.8f, {"..X...X...X...X.", "..X...X...X.X.X."},
+                        "...a ababaaab aaababab .... aaaa abababab .");
     hammer.tune = 0.7f;
     hammer.decay = 0.5f;
     s.tracks.push_back(hammer);
 
+    // Degrees of G Phrygian: 0 G, 1 Ab, 2 Bb, 3 C, 4 D, 5 Eb, 6 F.
+    // Girders struck in a pattern, and in the breakdown playing the tune.
     Track clang = tone(Role::Melody, 1, metalPatch(0.7f), 0.22f,
-                       {"0 . . . . . 7 . . . 0 . . . . . ", "0 . . 7 . . 0 . 3 . . 7 . . 1 ."},
-                       "aaaa aaaaaaaa bbbbbbbb aaaa aaaa bbbbbbbb .");
+                       {"0 . . . . . 7 . . . 0 . . . . . ", "0 . . 7 . . 0 . 3 . . 7 . . 1 .",
+                        "7 . . . . . 5 . . . 4 . . . . . | 3 . . . . . 4 . . . 5 . . . 7 . |"
+                        "8 . . . . . 7 . . . 5 . . . . . | 4 . . . 3 . . . 1 . . . 0 . . ."},
+                       "aaab aaaaaaab bbbbbbbb cccc aaab babababa .");
     clang.reverbSend = 0.3f;
     clang.delaySend = 0.2f;
     clang.pan = -0.35f;
     s.tracks.push_back(clang);
 
-    Track steam = tone(Role::Melody, 0, hissPatch(), 0.18f, {". . . . 0 . . . . . . . 0 . 0 .", "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0"},
-                       "aaaa aaaaaaaa aaaaaaaa aaab aaaa aaaaaaaa .");
+    Track steam = tone(Role::Melody, 0, hissPatch(), 0.18f,
+                       {". . . . 0 . . . . . . . 0 . 0 .", "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0", ". . . . . . . . 0 . . . . . . ."},
+                       "a.aa aaaaaaaa aaaaaaaa cccc aaab aaaaaaaa .");
     steam.pan = 0.4f;
     steam.reverbSend = 0.2f;
     s.tracks.push_back(steam);
 
-    Track ratchet = drum(Drum::ClosedHat, 0.5f, {"xoxoxoxoxoxoxoxo", "xxoxxoxxoxxoxxox"},
-                         "..aa aaaaaaaa bbbbbbbb aaaa aaaa bbbbbbbb .");
+    Track ratchet = drum(Drum::ClosedHat, 0.5f, {"xoxoxoxoxoxoxoxo", "xxoxxoxxoxxoxxox", "x...x...x...x..."},
+                         "..aa aaaaaaaa bbbbbbbb cccc aabb bbbbbbbb .");
     ratchet.tune = 0.7f;
     ratchet.pan = 0.25f;
     s.tracks.push_back(ratchet);
 
-    Track clap = drum(Drum::Clap, 0.9f, {"....X.......X...", "....X.......X.XX"},
-                      ".... aaaaaaab aaaaaaab .... aaab aaaaaaab .");
+    Track clap = drum(Drum::Clap, 0.9f, {"....X.......X...", "....X.......X.XX", "........X.......", "x.x.x.x.xxxxXXXX"},
+                      ".... aaaaaaab aaaaaaab cccc aaad aaabaaab .");
     clap.reverbSend = 0.3f;
     clap.tune = 0.85f;
     s.tracks.push_back(clap);
 
     Track bass = tone(Role::ChordTones, -1, punchyBassPatch(350.f, 0.8f), 0.65f,
-                      {"0 0 0 0 3 0 0 0 0 0 0 0 3 0 1 0", "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0",
-                       "0 - - - - - - - . . . . . . . ."},
-                      ".... aaaaaaaa aaaaaaaa bbbb aaaa aaaaaaaa c");
+                      {"0 0 0 0 3 0 0 0 0 0 0 0 3 0 1 0 | 0 0 3 0 0 0 2 0 0 0 3 0 0 2 1 0",
+                       "0 . 0 . 0 . 0 . 0 . 0 . 0 0 0 0 | 0 . 0 . 0 . 0 . 2 . 2 . 3 3 3 3 |"
+                       "0 . 0 . 0 . 0 . 1 . 1 . 2 2 2 2 | 0 0 0 0 1 1 1 1 2 2 2 2 3 3 3 3",
+                       "0 - - - - - - - . . . . . . . .", "0 . 0 3 . 0 2 . 0 . 0 3 . 2 1 .",
+                       "0 - - - - - - - 2 - - - 1 - - -", "0 3 0 3 0 3 0 3 0 3 0 3 2 3 1 3"},
+                      "...b aaaaaaaa dddddddd eeee bbbb ffffffff c");
     bass.gate = 0.6f;
     bass.duck = 0.35f;
     s.tracks.push_back(bass);
 
-    // Degrees of G Phrygian: 0 G, 1 Ab, 2 Bb, 3 C, 4 D, 5 Eb, 6 F.
-    Track stab = tone(Role::Chord, 0, crunchPatch(2200.f), 0.16f, {"X..X..X.........", "X..X..X...X.X...",
-                                                                  "X-------........"},
-                      ".... ........ aaaaaaab .... .... aaaaaaab c");
+    // The line: a pulse riff that turns a little every bar.
+    Track riff = tone(Role::Melody, 1, pluckPatch(1500.f), 0.24f,
+                      {"0 . 0 7 . 0 5 . 0 . 4 . 3 . 2 . | 0 . 0 7 . 0 5 . 0 . 8 . 7 . 5 . |"
+                       "1 . 1 8 . 1 5 . 1 . 4 . 3 . 1 . | 0 . 0 7 . 0 5 . 7 . 8 . 10 . 8 . |"
+                       "0 . 3 7 . 3 5 . 0 . 4 . 5 . 7 . | 3 . 3 10 . 3 7 . 3 . 5 . 7 . 10 . |"
+                       "6 . 6 13 . 6 10 . 13 . 12 . 10 . 6 . | 8 . 8 1 . 8 5 . 8 . 7 . 5 . 3 ."},
+                      ".... aaaaaaaa ........ .... .... ........ .");
+    riff.gate = 0.5f;
+    riff.delaySend = 0.3f;
+    riff.pan = 0.3f;
+    s.tracks.push_back(riff);
+
+    // Strings saw away under the breakdown and the wind-up, and return
+    // under the siren's second coming.
+    Track strings = tone(Role::ChordTones, 0, staccatoStringsPatch(2400.f), 0.14f,
+                         {"0 . 1 . 2 . 1 . 0 . 1 . 2 . 3 .", "0 1 2 1 0 1 2 1 0 1 2 3 2 3 4 3"},
+                         ".... ........ ........ aaaa abbb aaaaaaab .");
+    strings.gate = 0.6f;
+    strings.pan = -0.2f;
+    strings.reverbSend = 0.2f;
+    s.tracks.push_back(strings);
+
+    Track stab = tone(Role::Chord, 0, crunchPatch(2200.f), 0.16f,
+                      {"X..X..X.........", "X..X..X...X.X...", "X-------........", "..X..X....X..X.."},
+                      ".... ........ aaaaaaab .... .... dddddddb c");
     stab.gate = 0.7f;
     stab.pan = 0.15f;
     s.tracks.push_back(stab);
@@ -832,23 +957,40 @@ Song usine() {
                        {"7 - - - - - - - 8 - - - 7 - 5 - | 4 - - - - - - - 5 - 4 - 2 - 1 - |"
                         "0 - - - 1 - - - 3 - - - 5 - - - | 4 - - - - - - - - - - - . . . . |"
                         "7 - - - - - - - 8 - - - 10 - 8 - | 7 - - - - - 5 - 4 - - - 5 - 7 - |"
-                        "8 - - - 7 - 5 - 4 - - - 2 - 1 - | 0 - - - - - - - - - - - . . . ."},
-                       ".... ........ aaaaaaaa .... .... aaaaaaaa .");
+                        "8 - - - 7 - 5 - 4 - - - 2 - 1 - | 0 - - - - - - - - - - - . . . .",
+                        // Back higher, pushed off the beat, climbing to a new top.
+                        "10 - - - - - 8 - 7 - - - 8 - 10 - | 11 - - - - - - - 10 - 8 - 7 - 5 - |"
+                        "7 - - 8 - - 7 - 4 - - - 5 - 7 - | 4 - - - - - - - 2 - 1 - 0 - . . |"
+                        "9 - - - 10 - 12 - 14 - - - - - 12 - | 13 - - - 12 - 10 - 9 - - - 10 - 12 - |"
+                        "12 - - - 11 - 10 - 8 - - - 7 - 5 - | 8 - - - - - - - - - - - . . . ."},
+                       ".... ........ aaaaaaaa .... .... bbbbbbbb .");
     siren.delaySend = 0.25f;
     siren.reverbSend = 0.2f;
     s.tracks.push_back(siren);
 
+    // Brass answering the siren's second coming in the gaps of its phrases.
+    Track brass = tone(Role::Melody, 0, brassPatch(1400.f), 0.2f,
+                       {". . . . . . . . . . . . . . . . | . . . . . . . . . . . . 3 - 5 - |"
+                        ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . 7 - 8 - |"
+                        ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . 5 - 7 - |"
+                        ". . . . . . . . . . . . . . . . | 7 - 5 - 4 - 3 - 1 - - - 0 - - -"},
+                       ".... ........ ........ .... .... aaaaaaaa .");
+    brass.reverbSend = 0.25f;
+    brass.pan = -0.25f;
+    s.tracks.push_back(brass);
+
     Track riser = tone(Role::Melody, 1, riserPatch(7.f), 0.12f, {held(4, 16)}, ".... ........ ........ .... aaaa ........ .");
     s.tracks.push_back(riser);
 
-    Track toms = drum(Drum::Tom, 0.9f, {"X.x.X.x.XxXxXXXX"}, ".... .......a .......a ...a ...a ........ .");
+    Track toms = drum(Drum::Tom, 0.9f, {"X.x.X.x.XxXxXXXX", "........X.x.XxXx"},
+                      "...b ...b...a .......a ...b ...a ...b...a .");
     toms.tune = 0.9f;
     s.tracks.push_back(toms);
 
-    Track crash = drum(Drum::Crash, 0.45f, {"X..............."}, ".... a....... a....... a... .... a....... a");
+    Track crash = drum(Drum::Crash, 0.45f, {"X..............."}, ".... a...a... a...a... a... .... a...a... a");
     crash.reverbSend = 0.2f;
     s.tracks.push_back(crash);
-    Track boom = drum(Drum::Tom, 1.f, {"X..............."}, ".... ........ ........ .... .... ........ a");
+    Track boom = drum(Drum::Tom, 1.f, {"X..............."}, ".... ........ ........ a... .... ........ a");
     boom.tune = 0.45f;
     boom.decay = 2.2f;
     boom.reverbSend = 0.3f;

@@ -158,8 +158,10 @@ float rmsDb(const Stereo& buffer);
 
 struct MasterSettings {
     bool normalise = true;     // off: only the limiter acts, levels stay as mixed
-    float loudnessDb = -16.f;  // every music track lands here
-    float ceilingDb = -1.5f;   // leaves headroom for the lossy encoder
+    // Music peaks well under full scale: the mixer adds the effects on top
+    // and clips whatever goes over.
+    float loudnessDb = -19.5f;  // every music track lands here
+    float ceilingDb = -5.f;
     bool loop = true;          // the limiter wraps around the end
 };
 // Normalises to the target loudness and limits peaks to the ceiling with a

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "../engine/PanelLayout.h"
 #include "Canvas.h"
 #include "Generator.h"
 #include "Palette.h"
@@ -10,8 +11,6 @@
 using namespace art;
 
 namespace {
-
-const double pi = 3.14159265358979323846;
 
 // The logo's chrome: bright sky above a hard horizon line, warm below.
 std::vector<Stop> chromeFill() {
@@ -266,10 +265,14 @@ void drawTitle(Canvas& c, double s) {
     n.glowStrength = 0.6 + 0.4 * s;
     c.neonText("SKY WAR IN NINE STAGES", tag, 320, 272, Align::Center, n);
 
+    TextStyle unlimited;
+    unlimited.size = 11;
+    unlimited.tracking = 3;
+    c.text("PRESS J TO START WITH UNLIMITED LIVES", unlimited, 320, 458, Align::Center, hex(palette::steel));
     TextStyle foot;
-    foot.size = 10;
+    foot.size = 9;
     foot.tracking = 3;
-    c.text("\xc2\xa9 THE NINEFOLD TEAM", foot, 320, 470, Align::Center, hex(0x5a6090));
+    c.text("\xc2\xa9 THE NINEFOLD TEAM", foot, 320, 474, Align::Center, hex(0x5a6090));
     c.vignette(0.5);
 }
 
@@ -318,43 +321,6 @@ void drawKeycap(Canvas& c, double x, double y, double w, double h, const std::st
     }
 }
 
-// An arrow in a keycap, pointing at `angle` (0 = up).
-void drawArrowGlyph(Canvas& c, double cx, double cy, double angle, const Color& accent) {
-    auto arrow = [&](cairo_t* g) {
-        cairo_save(g);
-        cairo_translate(g, cx, cy);
-        cairo_rotate(g, angle);
-        cairo_move_to(g, 0, -11);
-        cairo_line_to(g, 10, 1);
-        cairo_line_to(g, 4, 1);
-        cairo_line_to(g, 4, 10);
-        cairo_line_to(g, -4, 10);
-        cairo_line_to(g, -4, 1);
-        cairo_line_to(g, -10, 1);
-        cairo_close_path(g);
-        cairo_restore(g);
-    };
-    c.glow(
-        [&](cairo_t* g) {
-            arrow(g);
-            setColor(g, accent);
-            cairo_fill(g);
-        },
-        3, 0.8);
-    arrow(c.cr());
-    setLinear(c.cr(), 0, cy - 11, 0, cy + 10,
-              {{0, hex(palette::white)}, {1, mix(hex(palette::white), accent, 0.5)}});
-    cairo_fill(c.cr());
-}
-
-void caption(Canvas& c, const std::string& text, double x, double y, const Color& color,
-             double size = 13) {
-    TextStyle t;
-    t.size = size;
-    t.tracking = 2;
-    c.text(text, t, x, y, Align::Center, color);
-}
-
 void drawSection(Canvas& c, double x, double y, double w, double h, const std::string& title,
                  const Color& accent) {
     cairo_t* cr = c.cr();
@@ -371,13 +337,39 @@ void drawSection(Canvas& c, double x, double y, double w, double h, const std::s
     c.text(title, t, x + 16, y + 24, Align::Left, accent);
 }
 
+// An empty box the game writes a key name into.
+void drawKeyBox(Canvas& c, const layout::Box& b, double y, const Color& accent) {
+    cairo_t* cr = c.cr();
+    roundedRect(cr, b.x + 0.5, y + 0.5, b.w - 1, b.h - 1, 5);
+    setLinear(cr, 0, y, 0, y + b.h, {{0, hex(0x2a3060)}, {1, hex(0x0c0e28)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(accent, 0.8));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// A weapon's shot as it flies, beside its colour's name.
+void drawShotChip(Canvas& c, double x, double y, const Color& colour) {
+    cairo_t* cr = c.cr();
+    c.glow(
+        [&](cairo_t* g) {
+            roundedRect(g, x, y, 4, 16, 2);
+            setColor(g, colour);
+            cairo_fill(g);
+        },
+        3, 1.2);
+    roundedRect(cr, x, y, 4, 16, 2);
+    setLinear(cr, 0, y, 0, y + 16, {{0, hex(palette::white)}, {0.4, colour}, {1, scaled(colour, 0.6)}});
+    cairo_fill(cr);
+}
+
 void drawControls(Canvas& c) {
     drawSky(c, 560);
     drawStars(c, 41, 120, 0, 0, 640, 480, 0, 0.6);
     c.radialGlow(320, 40, 260, hex(palette::violet, 0.5));
 
     TextStyle title;
-    title.size = 40;
+    title.size = 36;
     title.italic = true;
     title.tracking = 4;
     NeonStyle n;
@@ -389,53 +381,72 @@ void drawControls(Canvas& c) {
     n.shadow = Color{0, 0, 0, 0.7};
     n.shadowY = 3;
     n.shadowBlur = 2;
-    c.neonText("CONTROLS", title, 320, 58, Align::Center, n);
+    c.neonText("CONTROLS", title, 320, 48, Align::Center, n);
 
-    const Color cyan = hex(palette::cyan), magenta = hex(palette::magenta),
-                amber = hex(palette::amber);
+    const Color cyan = hex(palette::cyan), magenta = hex(palette::magenta), amber = hex(palette::amber);
     const Color label = hex(palette::ice), note = hex(palette::steel);
-
-    // Arrow keys.
-    drawSection(c, 24, 86, 284, 224, "MOVE", cyan);
-    const double k = 58, gap = 8;
-    const double ax = 166 - k / 2, ay = 112;
-    drawKeycap(c, ax, ay, k, k, "", cyan);
-    drawKeycap(c, ax - k - gap, ay + k + gap + 6, k, k, "", cyan);
-    drawKeycap(c, ax, ay + k + gap + 6, k, k, "", cyan);
-    drawKeycap(c, ax + k + gap, ay + k + gap + 6, k, k, "", cyan);
-    drawArrowGlyph(c, ax + k / 2, ay + k / 2, 0, cyan);
-    drawArrowGlyph(c, ax - k - gap + k / 2, ay + k + gap + 6 + k / 2, -pi / 2, cyan);
-    drawArrowGlyph(c, ax + k / 2, ay + k + gap + 6 + k / 2, pi, cyan);
-    drawArrowGlyph(c, ax + k + gap + k / 2, ay + k + gap + 6 + k / 2, pi / 2, cyan);
-    caption(c, "FLY THE SHIP", 166, 276, label);
-    caption(c, "MOVE THE MENU HIGHLIGHT", 166, 295, note, 11);
-
-    // Weapons, laid out as on the keyboard.
-    drawSection(c, 332, 86, 284, 224, "FIRE", magenta);
-    const double wy = 140;
-    const char* keys[3] = {"D", "F", "G"};
-    const char* weapons[3] = {"3", "2", "1"};
-    for (int i = 0; i < 3; ++i) {
-        const double x = 474 + (i - 1) * (k + 26) - k / 2;
-        drawKeycap(c, x, wy, k, k, keys[i], magenta);
-        caption(c, "WEAPON", x + k / 2, wy + k + 28, note, 10);
-        caption(c, weapons[i], x + k / 2, wy + k + 50, label, 18);
-    }
-    caption(c, "THREE WEAPONS, ONE KEY EACH", 474, 295, note, 11);
-
-    // Enter and Escape.
-    drawSection(c, 24, 326, 284, 118, "CONFIRM", amber);
-    drawKeycap(c, 52, 358, 120, k, "ENTER", amber);
     TextStyle t;
-    t.size = 13;
-    t.tracking = 2;
-    c.text("START", t, 190, 384, Align::Left, label);
-    c.text("AND SELECT", t, 190, 402, Align::Left, label);
+    t.size = 12;
+    t.tracking = 1.5;
 
-    drawSection(c, 332, 326, 284, 118, "LEAVE", hex(palette::rose));
-    drawKeycap(c, 360, 358, 78, k, "ESC", hex(palette::rose));
-    c.text("QUIT A STAGE", t, 456, 384, Align::Left, label);
-    c.text("OR THE MENU", t, 456, 402, Align::Left, label);
+    // The player's keys: the game writes the names into the empty boxes.
+    drawSection(c, 24, 68, 352, 268, "KEYS", cyan);
+    TextStyle head = t;
+    head.size = 10;
+    c.text("PAD", head, layout::controlsPadBox.x + layout::controlsPadBox.w / 2.0, 92, Align::Center, note);
+    const char* actions[8] = {"MOVE UP", "MOVE DOWN", "MOVE LEFT", "MOVE RIGHT",
+                              "FIRE A", "FIRE B", "FIRE C", "PAUSE"};
+    // The weapons' shots: cyan needles, green lances, amber balls.
+    const char* colourNames[3] = {"CYAN", "GREEN", "AMBER"};
+    const Color colours[3] = {cyan, hex(0x9cf848), amber};
+    for (int row = 0; row < 8; ++row) {
+        const double y = layout::controlsRowTop + row * layout::controlsRowStep;
+        const double baseline = y + layout::controlsKeyBox.h / 2.0 + 4.5;
+        drawKeyBox(c, layout::controlsKeyBox, y, row >= 4 && row < 7 ? colours[row - 4] : cyan);
+        if (row >= 4) {
+            drawKeyBox(c, layout::controlsPadBox, y, row < 7 ? colours[row - 4] : cyan);
+        } else {
+            c.text("STICK", head, layout::controlsPadBox.x + layout::controlsPadBox.w / 2.0, baseline - 1,
+                   Align::Center, note);
+        }
+        c.text(actions[row], t, 214, baseline, Align::Left, label);
+        if (row >= 4 && row < 7) {
+            drawShotChip(c, 282, y + 3, colours[row - 4]);
+            c.text(colourNames[row - 4], t, 294, baseline, Align::Left, colours[row - 4]);
+        }
+    }
+
+    drawSection(c, 388, 68, 228, 268, "THE RULES", magenta);
+    TextStyle rule = t;
+    rule.size = 10.5;
+    rule.tracking = 0.5;
+    const struct {
+        const char* text;
+        bool strong;
+    } rules[] = {
+        {"MANY ENEMIES FALL ONLY TO", true}, {"THE WEAPON OF ONE COLOUR.", true},
+        {"SHOTS DO NO HARM?", false},       {"SWITCH WEAPON.", false},
+        {"", false},
+        {"GRAZE ENEMY BULLETS:", true},     {"SKIM PAST THEM UNHURT", false},
+        {"TO POWER UP YOUR SHOTS.", false},
+        {"", false},
+        {"J ON THE TITLE SCREEN:", true},   {"UNLIMITED LIVES.", false},
+    };
+    double ruleY = 116;
+    for (const auto& line : rules) {
+        if (*line.text) c.text(line.text, rule, 404, ruleY, Align::Left, line.strong ? label : note);
+        ruleY += line.text[0] ? 18 : 12;
+    }
+
+    // Keys that never change.
+    drawSection(c, 24, 346, 592, 100, "ALWAYS", amber);
+    const char* fixedKeys[5] = {"ENTER", "ESC", "F1", "F11", "F12"};
+    const char* fixedWhat[5] = {"CONFIRM", "LEAVE", "OPTIONS (MENU)", "WINDOW", "SCREENSHOT"};
+    for (int i = 0; i < 5; ++i) {
+        const double cx = 84 + i * 118;
+        drawKeycap(c, cx - 34, 380, 68, 28, fixedKeys[i], amber);
+        c.text(fixedWhat[i], head, cx, 436, Align::Center, label);
+    }
 
     TextStyle foot;
     foot.size = 12;

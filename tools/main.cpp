@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root, error);
     generateTitleArt(root);
     generateMenuArt(root);
+    generateOptionsArt(root);
     generateDigitArt(root);
     generateHeroArt(root);
     generateShotArt(root);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     generateEnemyArt(root);
     generateBossArt(root);
     generateHudArt(root);
+    generatePauseArt(root);
     generateStageArt(root);
     generateMenuMusic(root);
     generateStageMusic(root);

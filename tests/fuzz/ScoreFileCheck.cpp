@@ -1,6 +1,8 @@
 #include "tests/fuzz/ScoreFileCheck.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,32 @@ bool readBytes(const char* path, std::string& bytes) {
     bytes.clear();
     while ((got = fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
     return fclose(in) == 0;
+}
+
+// An input longer than the 4096 bytes the game reads is no score file: the
+// save must keep it aside, byte for byte; a shorter one is read and replaced.
+// Kept files are removed so the next input starts clean. Returns an empty
+// text, or what went wrong.
+std::string checkKeptAside(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string prefix = "Save.zrd.unreadable-";
+    DIR* folder = opendir("Save");
+    if (!folder) return "the Save folder is gone";
+    std::string fault;
+    int keptFiles = 0;
+    while (dirent* entry = readdir(folder)) {
+        if (std::string(entry->d_name).rfind(prefix, 0) != 0) continue;
+        const std::string path = std::string("Save/") + entry->d_name;
+        std::string kept;
+        if (fault.empty() && (!readBytes(path.c_str(), kept) || kept != input))
+            fault = "the unread file was kept as other bytes";
+        unlink(path.c_str());
+        ++keptFiles;
+    }
+    closedir(folder);
+    if (fault.empty() && keptFiles != (size > 4096 ? 1 : 0))
+        fault = std::to_string(keptFiles) + " files kept aside for " + std::to_string(size) + " bytes";
+    return fault;
 }
 
 int clamped(int value) { return value < 0 ? 0 : value > 99999 ? 99999 : value; }
@@ -77,6 +105,8 @@ std::string checkScoreFileInput(const uint8_t* data, size_t size) {
     const std::string expected = stateText(file);
 
     if (!file.save()) return "save failed with " + expected;
+    const std::string keptFault = checkKeptAside(data, size);
+    if (!keptFault.empty()) return keptFault;
     std::string first;
     if (!readBytes(kSavePath, first) || !wellFormed(first)) return "saved a malformed file for " + expected;
 

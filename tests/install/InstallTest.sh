@@ -43,10 +43,14 @@ fi
 
 check "launcher on the PATH" test -x "$prefix/$bindir/ninefold"
 check "game binary off the PATH, in $gamedir" test -x "$prefix/$gamedir/ninefold"
-for folder in Images Sound; do
-    check "shared $folder/ is the generated one" \
-        diff -r --exclude=Icon "$build/run/$folder" "$prefix/$datadir/ninefold/$folder"
-done
+data="$prefix/$datadir/ninefold"
+listed=$(cut -f1 "$build/run/assets.manifest" | grep -v '^Images/Icon/' | sort)
+shipped=$(cd "$data" && find Images Sound -type f | sort)
+check "shared Images/ and Sound/ hold exactly the files the manifest lists" \
+    diff <(echo "$listed") <(echo "$shipped")
+while IFS= read -r asset; do
+    cmp -s "$build/run/$asset" "$data/$asset" || check "$asset is the generated one" false
+done <<<"$listed"
 check "the icon sources stay out of the game's data" test ! -e "$prefix/$datadir/ninefold/Images/Icon"
 icons=0
 shopt -s nullglob
@@ -58,10 +62,12 @@ for picture in "$build/run/Images/Icon/"ninefold-*.png; do
         cmp "$picture" "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/ninefold.png"
 done
 check "the generator drew icons" test "$icons" -gt 0
-desktop="$prefix/$datadir/applications/ninefold.desktop"
+desktop="$prefix/$datadir/applications/io.github.ninefold.Ninefold.desktop"
 for line in '[Desktop Entry]' 'Type=Application' 'Exec=ninefold' 'Icon=ninefold' 'Terminal=false'; do
     check "desktop entry has $line" grep -qxF "$line" "$desktop"
 done
+check "the manual in section 6" test -s "$prefix/$datadir/man/man6/ninefold.6.gz"
+check "the software-centre entry" test -s "$prefix/$datadir/metainfo/io.github.ninefold.Ninefold.metainfo.xml"
 
 # ---- The real game through the launcher ------------------------------
 

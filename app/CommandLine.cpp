@@ -1,0 +1,101 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstring>
+
+// NINEFOLD_VERSION comes from the build, from the project version.
+
+
+namespace {
+CommandLine mistake(const std::string& what) {
+    CommandLine result;
+    result.action = CommandLine::Mistake;
+    result.mistake = what;
+    return result;
+}
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            return mistake("unexpected argument '" + argument + "'");
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--window") {
+            result.window = true;
+            result.fullScreen = false;
+        } else if (argument == "--fullscreen") {
+            result.fullScreen = true;
+            result.window = false;
+        } else if (argument == "--help" || argument == "-h") {
+            result.action = CommandLine::Help;
+            return result;
+        } else if (argument == "--version") {
+            result.action = CommandLine::Version;
+            return result;
+        } else {
+            return mistake("unrecognised option '" + argument + "'");
+        }
+    }
+    return result;
+}
+
+std::string usageText() {
+    return "Usage: ninefold [--window | --fullscreen]\n"
+           "       ninefold --help | --version\n";
+}
+
+std::string versionText() { return std::string("ninefold ") + NINEFOLD_VERSION + "\n"; }
+
+std::string helpText() {
+    return usageText() +
+           "\n"
+           "A vertically scrolling shoot-'em-up: nine stages of a neon-lit sky war,\n"
+           "each ending with a boss.\n"
+           "\n"
+           "Options:\n"
+           "  --window       play in a 640x480 window this time, whatever the settings say\n"
+           "  --fullscreen   play full screen this time, whatever the settings say\n"
+           "  -h, --help     show this help and exit\n"
+           "  --version      show the version and exit\n"
+           "\n"
+           "Controls: the arrow keys steer, G, F and D fire the three weapons, Enter\n"
+           "confirms, Escape leaves a stage or the menu; J on the title starts with\n"
+           "unlimited lives.\n"
+           "\n"
+           "Files, as the ninefold launcher sets them up for each player:\n"
+           "  ~/.local/share/ninefold/Save/Save.zrd\n"
+           "      best scores and unlocked stages ($XDG_DATA_HOME/ninefold/ when set)\n"
+           "  ~/.config/ninefold/settings.ini\n"
+           "      volumes, display and keys ($XDG_CONFIG_HOME/ninefold/ when set;\n"
+           "      $NINEFOLD_CONFIG_HOME overrides both)\n"
+           "\n"
+           "More in the manual: man 6 ninefold\n";
+}
+
+int answerCommandLine(const CommandLine& options, std::FILE* out, std::FILE* err) {
+    switch (options.action) {
+    case CommandLine::Play:
+        return 0;
+    case CommandLine::Mistake:
+        std::fprintf(err, "ninefold: %s\n%sTry 'ninefold --help' for more.\n", options.mistake.c_str(),
+                     usageText().c_str());
+        return 2;
+    case CommandLine::Help:
+    case CommandLine::Version:
+        break;
+    }
+    const std::string answer = options.action == CommandLine::Help ? helpText() : versionText();
+    // `ninefold --help >/dev/full` must not claim success.
+    errno = 0;
+    std::fputs(answer.c_str(), out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "ninefold: cannot write the answer: %s\n", errno ? std::strerror(errno) : "write error");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+// What the command line asks for. Help, the version and a mistake are
+// answered before any window opens; only Play starts the game.
+struct CommandLine {
+    enum Action { Play, Help, Version, Mistake };
+    Action action = Play;
+    // For this run only, over the settings file; the later of the two wins.
+    bool window = false;
+    bool fullScreen = false;
+    std::string mistake;  // what was wrong, when action is Mistake
+};
+
+// Options are read in order and the first help, version or mistake decides,
+// as the usual tools do (`ninefold --bogus --help` is a mistake).
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+std::string helpText();
+std::string versionText();
+std::string usageText();
+
+// Prints the answer for Help, Version or Mistake and returns the exit code
+// (0, or 2 for a mistake; 1 when the answer could not be written).
+int answerCommandLine(const CommandLine& options, std::FILE* out, std::FILE* err);

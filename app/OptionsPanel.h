@@ -1,0 +1,55 @@
+#pragma once
+#include <SDL.h>
+
+class GlyphFont;
+
+// The options screen: volumes, full screen or window, and the keys and
+// joystick buttons of the stage actions. Changes apply at once and are
+// saved to the settings file when the panel closes.
+class OptionsPanel {
+public:
+    enum Row {
+        RowMusic, RowEffects, RowDisplay,
+        RowKeyUp, RowKeyDown, RowKeyLeft, RowKeyRight, RowKeyWeaponA, RowKeyWeaponB, RowKeyWeaponC, RowKeyPause,
+        RowButtonWeaponA, RowButtonWeaponB, RowButtonWeaponC, RowButtonPause,
+        RowBack,
+        rowCount
+    };
+
+    OptionsPanel(SDL_Surface* screen, int framePeriodMs);
+    ~OptionsPanel();
+    OptionsPanel(const OptionsPanel&) = delete;
+    OptionsPanel& operator=(const OptionsPanel&) = delete;
+
+    // Runs until Escape, the Back row or a window close (which it passes on
+    // as a quit request), then saves the settings.
+    void run();
+
+    // What switches the display when the player picks full screen or window;
+    // null (the default) only records the choice.
+    static void setDisplayHook(void (*hook)(bool fullScreen));
+
+    // Read by scripts that drive the panel.
+    int currentRow() const { return row; }
+    bool isWaitingForInput() const { return waiting; }
+
+private:
+    void draw();
+    void handle(const SDL_Event& event, bool& done);
+    void activate(bool& done);
+    void change(int direction);
+    void capture(const SDL_Event& event);
+
+    SDL_Surface* screen;
+    int framePeriodMs;
+    SDL_Surface* background;
+    SDL_Surface* marker;
+    SDL_Surface* frame;
+    SDL_Surface* notchOn;
+    SDL_Surface* notchOff;
+    GlyphFont* font;
+    GlyphFont* litFont;
+    int row = RowMusic;
+    bool waiting = false;  // for the key or button of the chosen row
+    bool inputArmed = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+// Where the game writes key names over the pictures the asset generator
+// draws: the generator leaves these boxes empty and the game fills them, so
+// both read the numbers from here. Plain numbers only: the generator does
+// not link SDL.
+namespace layout {
+
+struct Box {
+    int x, y, w, h;
+};
+
+// The glyph sheet: one cell per character from ' ' to '`', in a row.
+const int glyphWidth = 10;
+const int glyphHeight = 18;
+const char firstGlyph = ' ';
+const char lastGlyph = '`';
+const int glyphCount = lastGlyph - firstGlyph + 1;
+
+// The controls picture: one row per action (up, down, left, right, weapon
+// A, B, C, pause), a key box and, for the weapons and pause, a pad box.
+const int controlsRowTop = 106;
+const int controlsRowStep = 28;
+const Box controlsKeyBox = {36, 0, 116, 22};  // y is the row's top
+const Box controlsPadBox = {160, 0, 44, 22};
+
+// The options panel: sixteen rows, each a label drawn in the picture and a
+// value box the game fills.
+const int optionRowCount = 16;
+const Box optionValueBoxes[optionRowCount] = {
+    // Music, effects, display.
+    {164, 112, 132, 24},
+    {164, 142, 132, 24},
+    {164, 172, 132, 24},
+    // Keys: up, down, left, right, weapon A, B, C, pause.
+    {468, 112, 132, 24},
+    {468, 142, 132, 24},
+    {468, 172, 132, 24},
+    {468, 202, 132, 24},
+    {468, 232, 132, 24},
+    {468, 262, 132, 24},
+    {468, 292, 132, 24},
+    {468, 322, 132, 24},
+    // Pad buttons: weapon A, B, C, pause.
+    {164, 262, 132, 24},
+    {164, 292, 132, 24},
+    {164, 322, 132, 24},
+    {164, 352, 132, 24},
+    // Back.
+    {254, 408, 132, 24},
+};
+// Each row's label starts here; the marker of the chosen row sits just left of it.
+const int optionLabelX[optionRowCount] = {40, 40, 40, 344, 344, 344, 344, 344, 344, 344, 344, 40, 40, 40, 40, 254};
+const char* const optionLabels[optionRowCount] = {"MUSIC",    "EFFECTS",  "DISPLAY",  "UP",       "DOWN",
+                                                  "LEFT",     "RIGHT",    "WEAPON A", "WEAPON B", "WEAPON C",
+                                                  "PAUSE",    "WEAPON A", "WEAPON B", "WEAPON C", "PAUSE",
+                                                  ""};
+// The ten notches of a volume, inside its value box.
+const int notchWidth = 10;
+const int notchHeight = 14;
+const int notchStep = 12;
+
+}  // namespace layout

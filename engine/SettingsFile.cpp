@@ -1,0 +1,264 @@
+#include "engine/SettingsFile.h"
+
+#include <SDL_mixer.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const actionNames[actionCount] = {"up",       "down",     "left",     "right",
+                                              "weapon a", "weapon b", "weapon c", "pause"};
+const char* const padActionNames[padActionCount] = {"weapon a", "weapon b", "weapon c", "pause"};
+const int highestButton = 31;
+// Enough for any line this file writes; a longer one is broken.
+const size_t longestLine = 200;
+const size_t largestFile = 4 << 20;
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Whole decimal number in [low, high]; false for anything else.
+bool parseNumber(const std::string& text, int low, int high, int& value) {
+    if (text.empty() || text.size() > 3) return false;
+    int result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high) return false;
+    value = result;
+    return true;
+}
+
+void warn(const std::string& source, int line, const char* reason) {
+    std::fprintf(stderr, "Warning: %s line %d skipped: %s\n", source.c_str(), line, reason);
+}
+
+// Applies one `key = value`; returns the reason it cannot, or null.
+const char* applyLine(const std::string& key, const std::string& value, Settings& settings) {
+    if (key == "music volume" || key == "effects volume") {
+        int level;
+        if (!parseNumber(value, 0, 10, level)) return "volume must be 0 to 10";
+        (key == "music volume" ? settings.musicVolume : settings.effectsVolume) = level;
+        return nullptr;
+    }
+    if (key == "display") {
+        if (lowered(value) == "full screen") settings.fullScreen = true;
+        else if (lowered(value) == "window") settings.fullScreen = false;
+        else return "display must be \"full screen\" or \"window\"";
+        return nullptr;
+    }
+    for (int a = 0; a < actionCount; ++a) {
+        if (key != std::string("key ") + actionNames[a]) continue;
+        SDLKey bound = keyFromName(value);
+        if (bound == SDLK_UNKNOWN) return "no key has that name";
+        settings.keys[a] = bound;
+        return nullptr;
+    }
+    for (int a = 0; a < padActionCount; ++a) {
+        if (key != std::string("button ") + padActionNames[a]) continue;
+        int button;
+        if (!parseNumber(value, 0, highestButton, button)) return "button must be 0 to 31";
+        settings.buttons[a] = button;
+        return nullptr;
+    }
+    return "unknown setting";
+}
+
+// Makes every missing folder of `path`.
+int makeFolders(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/') continue;
+        std::string part = path.substr(0, at);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+    }
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+void reportSaveError(int error) {
+    std::fprintf(stderr, "Error saving settings: %s\n", std::strerror(error != 0 ? error : EIO));
+}
+
+}  // namespace
+
+std::string settingsFolder() {
+    const char* own = std::getenv("NINEFOLD_CONFIG_HOME");
+    if (own && *own) return own;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/ninefold";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || !*home) return "";
+    return std::string(home) + "/.config/ninefold";
+}
+
+std::string settingsPath(const std::string& folder) { return folder.empty() ? folder : folder + "/settings.ini"; }
+
+const char* keyName(SDLKey key) {
+    if (key <= SDLK_UNKNOWN || key >= SDLK_LAST) return nullptr;
+    const char* name = SDL_GetKeyName(key);
+    if (!name || !*name || std::strcmp(name, "unknown key") == 0) return nullptr;
+    return name;
+}
+
+SDLKey keyFromName(const std::string& name) {
+    const std::string wanted = lowered(name);
+    for (int k = SDLK_FIRST + 1; k < SDLK_LAST; ++k) {
+        const char* candidate = keyName(static_cast<SDLKey>(k));
+        if (candidate && wanted == candidate) return static_cast<SDLKey>(k);
+    }
+    return SDLK_UNKNOWN;
+}
+
+void parseSettings(const std::string& text, const std::string& source, Settings& settings) {
+    std::string seen[32];
+    int seenLine[32] = {};
+    int seenCount = 0;
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        ++number;
+        const size_t length = end - start;
+        std::string line = length > longestLine ? std::string() : trimmed(text.substr(start, length));
+        start = end + 1;
+        if (length > longestLine) {
+            warn(source, number, "line too long");
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            warn(source, number, "not a \"key = value\" line");
+            continue;
+        }
+        const std::string key = lowered(trimmed(line.substr(0, equals)));
+        const std::string value = trimmed(line.substr(equals + 1));
+        if (const char* reason = applyLine(key, value, settings)) {
+            warn(source, number, reason);
+            continue;
+        }
+        // A hand-edited file may set something twice: the later line wins.
+        for (int i = 0; i < seenCount; ++i) {
+            if (seen[i] != key) continue;
+            std::fprintf(stderr, "Warning: %s line %d sets \"%s\" again (first set on line %d); this line wins\n",
+                         source.c_str(), number, key.c_str(), seenLine[i]);
+            break;
+        }
+        if (seenCount < 32) {
+            seen[seenCount] = key;
+            seenLine[seenCount++] = number;
+        }
+    }
+}
+
+void loadSettings(const std::string& path, Settings& settings) {
+    if (path.empty()) return;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (errno != ENOENT) std::fprintf(stderr, "Warning: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        return;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= largestFile)
+        text.append(buffer, got);
+    if (text.size() > largestFile) {
+        std::fprintf(stderr, "Warning: %s is over 4 MB; only its start is read\n", path.c_str());
+        text.resize(largestFile);
+    }
+    if (std::ferror(file)) {
+        // A folder in its place, or a failing disk: nothing in it is used.
+        std::fprintf(stderr, "Warning: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fclose(file);
+        return;
+    }
+    std::fclose(file);
+    parseSettings(text, path, settings);
+}
+
+std::string formatSettings(const Settings& settings) {
+    std::string text =
+        "# Ninefold settings. Keys are named as SDL names them (\"up\", \"left ctrl\", \"g\").\n";
+    text += "music volume = " + std::to_string(settings.musicVolume) + "\n";
+    text += "effects volume = " + std::to_string(settings.effectsVolume) + "\n";
+    text += std::string("display = ") + (settings.fullScreen ? "full screen" : "window") + "\n";
+    for (int a = 0; a < actionCount; ++a) {
+        const char* name = keyName(settings.keys[a]);
+        if (name) text += std::string("key ") + actionNames[a] + " = " + name + "\n";
+    }
+    for (int a = 0; a < padActionCount; ++a)
+        text += std::string("button ") + padActionNames[a] + " = " + std::to_string(settings.buttons[a]) + "\n";
+    return text;
+}
+
+bool saveSettings(const std::string& folder, const Settings& settings) {
+    if (folder.empty()) {
+        reportSaveError(ENOENT);
+        return false;
+    }
+    if (int error = makeFolders(folder)) {
+        reportSaveError(error);
+        return false;
+    }
+    const std::string path = settingsPath(folder);
+    const std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file) {
+        reportSaveError(errno);
+        return false;
+    }
+    const std::string text = formatSettings(settings);
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
+              fsync(fileno(file)) == 0;
+    int error = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        std::remove(temporary.c_str());
+        reportSaveError(error);
+    }
+    return ok;
+}
+
+int mixerVolume(int level) {
+    if (level < 0) level = 0;
+    if (level > 10) level = 10;
+    return level * MIX_MAX_VOLUME / 10;
+}
+
+void applyVolumes(const Settings& settings) {
+    Mix_VolumeMusic(mixerVolume(settings.musicVolume));
+    Mix_Volume(-1, mixerVolume(settings.effectsVolume));
+}
