@@ -4,37 +4,35 @@
 #include <cstdlib>
 
 #include "engine/Assets.h"
+#include "engine/AudioChannel.h"
 #include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Seam.h"
 
 namespace {
 const int lingerFrames = 35;
-const int volleyChannel = 3;
-const int explosionChannel = 4;
-const int voiceChannel = 5;
 }  // namespace
 
 Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-           const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-           int idleImageA, int idleImageB)
+           const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB)
     : Enemy(makeRect(x, y, w, h), marginX, marginY, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
       bulletCapacity(constants.bulletCapacity), bullets(new Bullet*[constants.bulletCapacity]()),
       explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
       explosionFrameW(constants.explosionFrameW), explosionFrameH(constants.explosionFrameH),
-      phaseLength(firstPhaseLength), script(script), idleImageA(idleImageA), idleImageB(idleImageB),
+      script(script), idleImageA(idleImageA), idleImageB(idleImageB),
       colourAware(constants.colourAware), leavesField(constants.leavesField) {
     const Uint8* key = constants.explosionKey;
     explosionStrip = loadImageKeyed(constants.explosionStrip.c_str(), key[0], key[1], key[2]);
     explosionSound = loadSound("Sound/Explosion_Boss.wav");
     voiceSound = loadSound(constants.voiceSound.c_str());
     shotSound = loadSound("Sound/Shot2.wav");
+    enter(0);
 }
 
 Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-           const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-           const FourStates& four)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, script, firstPhaseLength, 0, 0) {
+           const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four)
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, script, 0, 0) {
     fourStates = true;
     buildUpEvery = four.buildUpEvery;
     bodyEvery = four.bodyEvery;
@@ -89,9 +87,22 @@ int Boss::lifeLevelFor(int hp, int max) {
 
 const PhaseRow& Boss::rowFor(int wanted) const {
     for (const PhaseRow& row : script)
-        if (row.phase == wanted && rowApplies(row)) return row;
+        if (row.phase == wanted && wanted >= 0 && wanted < 64 && guardHolds(row)) return row;
     std::fprintf(stderr, "Boss script has no phase %d\n", wanted);
     std::abort();
+}
+
+bool Boss::guardHolds(const PhaseRow& row) const {
+    return (!row.whileAbove || hitPoints > *row.whileAbove) && (!row.whileAtMost || hitPoints <= *row.whileAtMost);
+}
+
+void Boss::stepAlong(const Path& path, int frame, int& dx, int& dy) {
+    for (const Stretch& s : path) {
+        if (frame >= s.from && frame <= s.to) {
+            dx += s.dx;
+            dy += s.dy;
+        }
+    }
 }
 
 void Boss::runScript() {
@@ -110,14 +121,16 @@ void Boss::runScript() {
     if (row.fireEvery > 0 && phaseFrame % row.fireEvery == 0 &&
         (row.fireUntil < 0 || phaseFrame <= row.fireUntil))
         fire();  // from where the boss stood at the start of the frame
+    if (row.voiceFirst && phaseFrame == 0) playSound(AudioChannel::bossVoice, voiceSound);
     int dx = row.dx, dy = row.dy;
     phaseExtras(row, dx, dy);
+    if (row.path) stepAlong(*row.path, phaseFrame, dx, dy);
     ++phaseFrame;
     moveBy(dx, dy);
 }
 
 void Boss::buildUp() {
-    if (phaseFrame == 0) playSound(voiceChannel, voiceSound);
+    if (phaseFrame == 0) playSound(AudioChannel::bossVoice, voiceSound);
     if (phaseFrame % buildUpEvery == 0 && ++imageIndex == static_cast<int>(images.size())) {
         imageIndex = static_cast<int>(images.size()) - 1;
         phaseFrame = phaseLength;  // the transition runs on the next frame
@@ -135,25 +148,33 @@ void Boss::animate() {
 }
 
 void Boss::endPhase(const PhaseRow& row) {
-    int next = row.next, length = row.nextLength, image = row.nextImage;
+    int next = row.next, image = row.image;
     if (row.repeatTimes > 0) {
         if (sweepCount == row.repeatTimes) {
             sweepCount = 0;
         } else {
             ++sweepCount;
             next = row.repeatPhase;
-            length = row.repeatLength;
             image = row.repeatImage;
         }
     }
-    if (row.endFlags & PhaseRow::Voice) playSound(voiceChannel, voiceSound);
-    if (row.endFlags & PhaseRow::Engage) setEngaged();
-    if (fourStates && (row.endFlags & PhaseRow::Transform)) displayState = FourStates::Transformed;
-    phase = next;
-    phaseFrame = 0;
-    phaseLength = length;
+    if (row.atEnd & PhaseRow::Voice) playSound(AudioChannel::bossVoice, voiceSound);
+    if (row.atEnd & PhaseRow::Engage) setEngaged();
+    if (fourStates && (row.atEnd & PhaseRow::Transform)) displayState = FourStates::Transformed;
+    if (row.nextMode >= 0) attackMode = row.nextMode;
+    enter(next);
     if (image >= 0) imageIndex = image;
     endExtras(row);
+}
+
+void Boss::enter(int next) {
+    const PhaseRow& row = rowFor(next);
+    const std::uint64_t bit = std::uint64_t{1} << next;
+    bool first = !(entered & bit);
+    entered |= bit;
+    phase = next;
+    phaseFrame = 0;
+    phaseLength = first && row.firstLength > 0 ? row.firstLength : row.length;
 }
 
 void Boss::fireVolley(const Volley& volley) {
@@ -183,7 +204,7 @@ int Boss::freeSlot(int slot) const {
 }
 
 void Boss::playShotSound() {
-    playSound(volleyChannel, shotSound);
+    playSound(AudioChannel::enemyVolley, shotSound);
 }
 
 bool Boss::update() {
@@ -218,12 +239,12 @@ bool Boss::update() {
 }
 
 bool Boss::outsideField(SDL_Rect at) {
-    return at.x + at.w < 138 || at.x > 502 || at.y > 640 || at.y + at.h < 0;
+    return at.x + at.w < Playfield::left || at.x > Playfield::right || at.y > 640 || at.y + at.h < Playfield::top;
 }
 
 void Boss::drawExplosion() {
     if (justDied) {
-        playSound(explosionChannel, explosionSound);
+        playSound(AudioChannel::enemyExplosion, explosionSound);
         justDied = false;
         defeated = true;
     }

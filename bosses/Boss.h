@@ -2,11 +2,20 @@
 #include <SDL_mixer.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
+
+// A stretch of a movement path: (dx, dy) added to the move on the phase
+// frames `from` to `to`.
+struct Stretch {
+    int from, to, dx, dy;
+};
+using Path = std::vector<Stretch>;
 
 // One row of a boss's script: what a phase does on each of its frames and
 // what happens on the frame after its last one. "Every n frames" counts the
@@ -16,20 +25,28 @@ struct PhaseRow {
     enum EndFlag { None = 0, Voice = 1, Engage = 2, Transform = 4 };
 
     int phase;
-    int length;
+    int length;           // frames, each time the boss enters the phase...
+    int firstLength = 0;  // ...except the first time, when this is not 0
+    // Where several rows share a phase, each frame runs the first whose hit
+    // point guard holds: more than `whileAbove`, at most `whileAtMost`.
+    std::optional<int> whileAbove = std::nullopt, whileAtMost = std::nullopt;
     // Per frame.
-    bool idle;        // the two idle images swap every 8 frames; a four-state boss cycles its body set instead
-    int dx, dy;
-    int attackMode;   // -1 leaves it as it is
-    int fireEvery;    // 0: no volley
-    int fireUntil;    // volleys only while the phase frame is at most this; -1: no limit
+    bool idle = false;  // the two idle images swap every 8 frames; a four-state boss cycles its body set instead
+    bool voiceFirst = false;  // the voice on the phase's first frame
+    int dx = 0, dy = 0;
+    const Path* path = nullptr;  // added to the move
+    int attackMode = -1;         // -1 leaves it as it is
+    int fireEvery = 0;           // 0: no volley
+    int fireUntil = -1;          // volleys only while the phase frame is at most this; -1: no limit
     // At the end.
-    int next, nextLength, nextImage;  // image -1 keeps the current one
-    int endFlags;
+    int next = 0;
+    int image = -1;  // -1 keeps the current one
+    int atEnd = None;
+    int nextMode = -1;  // the `attackMode` the next phase starts with; -1 leaves it
     // A pair of phases that repeats: while fewer than `repeatTimes` repeats
     // have run, go back to `repeatPhase` instead of `next`.
     int repeatTimes = 0;
-    int repeatPhase = 0, repeatLength = 0, repeatImage = -1;
+    int repeatPhase = 0, repeatImage = -1;
     // A boss's own extra for this phase (its meaning is the boss's), handed
     // to phaseExtras and endExtras; 0 for none.
     int special = 0;
@@ -85,12 +102,10 @@ public:
     enum DisplayState { Normal = 0, Flash = 1, Dying = 2 };
 
     Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-         const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-         int idleImageA, int idleImageB);
+         const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB);
     // A boss with four display states.
     Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
-         const BossConstants& constants, const std::vector<PhaseRow>& script, int firstPhaseLength,
-         const FourStates& four);
+         const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four);
     ~Boss() override;
 
     bool update() override;
@@ -117,9 +132,10 @@ protected:
     virtual void phaseExtras(const PhaseRow&, int& /*dx*/, int& /*dy*/) {}
     // Runs on a phase's transition frame, after the row's own transition.
     virtual void endExtras(const PhaseRow&) {}
-    // For a boss whose pattern changes with its hit points: where several rows
-    // share a phase, each frame runs the first one this accepts.
-    virtual bool rowApplies(const PhaseRow&) const { return true; }
+    // The row the current phase runs this frame.
+    const PhaseRow& currentRow() const { return rowFor(phase); }
+    // What a path adds to the move on `frame`.
+    static void stepAlong(const Path& path, int frame, int& dx, int& dy);
     // Places the volley's bullets in free slots; the shot sound plays only when all fit.
     void fireVolley(const Volley& volley);
     // One volley from several guns: the parts are placed in order, and the
@@ -177,11 +193,14 @@ private:
     void buildUp();
     void animate();
     void endPhase(const PhaseRow& row);
+    void enter(int phase);
     const PhaseRow& rowFor(int phase) const;
+    bool guardHolds(const PhaseRow& row) const;
     void drawExplosion();
     static bool outsideField(SDL_Rect at);
 
     std::vector<PhaseRow> script;
+    std::uint64_t entered = 0;  // a bit per phase run at least once, for `firstLength`
     int idleImageA, idleImageB;
     bool colourAware;
     bool leavesField;

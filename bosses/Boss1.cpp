@@ -17,32 +17,31 @@ const BossConstants constants = {
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
 const std::vector<PhaseRow> phaseTable = {
     // Entry: cannot be hurt until the end of phase 5.
-    {0, 60, true, 0, 2, -1, 0, -1, 1, 50, -1, P::Voice},
-    {1, 50, true, 0, 0, -1, 0, -1, 2, 80, Right, P::None},
-    {2, 80, false, 3, 0, -1, 0, -1, 3, 950, -1, P::None},
-    {3, 950, false, 0, 0, -1, 0, -1, 4, 80, Left, P::None},
-    {4, 80, false, -3, 0, -1, 0, -1, 5, 210, Stand, P::None},
-    {5, 210, true, 0, 0, -1, 0, -1, 6, 350, -1, P::Voice | P::Engage},
+    {.phase = 0, .length = 60, .idle = true, .dy = 2, .next = 1, .atEnd = P::Voice},
+    {.phase = 1, .length = 50, .idle = true, .next = 2, .image = Right},
+    {.phase = 2, .length = 80, .dx = 3, .next = 3},
+    {.phase = 3, .length = 950, .next = 4, .image = Left},
+    {.phase = 4, .length = 80, .dx = -3, .next = 5, .image = Stand},
+    {.phase = 5, .length = 210, .idle = true, .next = 6, .atEnd = P::Voice | P::Engage},
     // Fight, looping back to 6.
-    {6, 350, true, 0, 0, 0, 20, 300, 10, 60, Right, P::None},
-    {10, 60, false, 3, 0, -1, 0, -1, 9, 69, Left, P::None},
-    {9, 69, false, -5, 0, 1, 10, -1, 12, 69, Right, P::None},
+    {.phase = 6, .length = 350, .idle = true, .attackMode = 0, .fireEvery = 20, .fireUntil = 300, .next = 10, .image = Right},
+    {.phase = 10, .length = 60, .dx = 3, .next = 9, .image = Left},
+    {.phase = 9, .length = 69, .dx = -5, .attackMode = 1, .fireEvery = 10, .next = 12, .image = Right},
     // Sweeps left and right three times, then moves on to 11.
-    {12, 69, false, 5, 0, -1, 10, -1, 11, 60, Left, P::None, 2, 9, 69, Left},
-    {11, 60, false, -3, 0, -1, 0, -1, 13, 70, Stand, P::None},
-    {13, 70, true, 0, 0, -1, 0, -1, 14, 50, Charge, P::None},
-    {14, 50, false, 0, 4, -1, 0, -1, 15, 50, -1, P::None},
-    {15, 50, false, 0, -4, 2, 5, -1, 16, 150, Stand, P::None},
-    {16, 150, true, 0, 0, -1, 0, -1, 17, 60, Right, P::None},
-    {17, 60, false, 3, 0, -1, 0, -1, 18, 69, DiveRight, P::None},
-    {18, 69, false, -5, 4, 1, 10, -1, 19, 69, Stand, P::None},
-    {19, 69, true, 0, -4, -1, 0, -1, 20, 69, DiveLeft, P::None},
-    {20, 69, false, 5, 4, 1, 10, -1, 21, 69, Stand, P::None},
-    {21, 69, true, 0, -4, -1, 0, -1, 22, 60, Left, P::None},
-    {22, 60, false, -3, 0, -1, 0, -1, 6, 350, Stand, P::None},
+    {.phase = 12, .length = 69, .dx = 5, .fireEvery = 10, .next = 11, .image = Left, .repeatTimes = 2, .repeatPhase = 9, .repeatImage = Left},
+    {.phase = 11, .length = 60, .dx = -3, .next = 13, .image = Stand},
+    {.phase = 13, .length = 70, .idle = true, .next = 14, .image = Charge},
+    {.phase = 14, .length = 50, .dy = 4, .next = 15},
+    {.phase = 15, .length = 50, .dy = -4, .attackMode = 2, .fireEvery = 5, .next = 16, .image = Stand},
+    {.phase = 16, .length = 150, .idle = true, .next = 17, .image = Right},
+    {.phase = 17, .length = 60, .dx = 3, .next = 18, .image = DiveRight},
+    {.phase = 18, .length = 69, .dx = -5, .dy = 4, .attackMode = 1, .fireEvery = 10, .next = 19, .image = Stand},
+    {.phase = 19, .length = 69, .idle = true, .dy = -4, .next = 20, .image = DiveLeft},
+    {.phase = 20, .length = 69, .dx = 5, .dy = 4, .attackMode = 1, .fireEvery = 10, .next = 21, .image = Stand},
+    {.phase = 21, .length = 69, .idle = true, .dy = -4, .next = 22, .image = Left},
+    {.phase = 22, .length = 60, .dx = -3, .next = 6, .image = Stand},
 };
 
 enum Pair { Red = 0, Blue = 1 };
@@ -79,7 +78,7 @@ const Uint8 flashKey[3] = {255, 49, 255};
 }  // namespace
 
 Boss1::Boss1(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 60, Stand, Stand1) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, Stand, Stand1) {
     const char* names[7] = {"Stand", "Gauche", "Droite", "Faucon_Droite", "Faucon_Gauche", "Tir", "Stand1"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {

@@ -8,9 +8,6 @@ namespace {
 // Closed is also the first frame of the body cycle (0..5); opening runs 0, 1, 2, 3, 6, 7, 8, 9.
 enum Image { Closed = 0, BodyCycleLast = 5, Open = 9 };
 
-// `colour` 3 lets every hero shot hurt it; no hero shot has colour 4.
-const int openColour = 3;
-const int shutColour = 4;
 const int halfHitPoints = 500;
 
 const BossConstants constants = {
@@ -27,28 +24,25 @@ const BossConstants constants = {
 
 // The boss's own row codes, as flags.
 enum Special {
-    AboveHalf = 1,    // the row holds while `hitPoints` > 500; the next row of its phase otherwise
-    BodyCycle = 2,    // every 6 frames the next body image, 5 wrapping to 0
-    Opening = 4,      // every 10 frames one image further open; vulnerable once fully open
-    Shuts = 8,        // at the end: invulnerable again
-    Closing = 16,     // every 10 frames one image further closed
+    BodyCycle = 1,  // every 6 frames the next body image, 5 wrapping to 0
+    Opening = 2,    // every 10 frames one image further open; vulnerable once fully open
+    Shuts = 4,      // at the end: invulnerable again
+    Closing = 8,    // every 10 frames one image further closed
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 220 pixels, closed, and waits.
-    {0, 110, false, 0, 2, -1, 0, -1, 3, 250, -1, P::Voice},
-    {3, 250, false, 0, 0, -1, 0, -1, 6, 300, -1, P::Engage},
+    {.phase = 0, .length = 110, .dy = 2, .next = 3, .atEnd = P::Voice},
+    {.phase = 3, .length = 250, .next = 6, .atEnd = P::Engage},
     // Fight, looping back to 6.
-    {6, 300, false, 0, 0, 0, 25, -1, 7, 450, -1, P::None, 0, 0, 0, -1, AboveHalf | BodyCycle},
-    {6, 300, false, 0, 0, 3, 25, -1, 7, 450, -1, P::None, 0, 0, 0, -1, BodyCycle},
-    {7, 450, false, 0, 0, 1, 8, -1, 8, 130, Closed, P::None, 0, 0, 0, -1, BodyCycle},
-    {8, 130, false, 0, 0, -1, 0, -1, 9, 300, -1, P::None, 0, 0, 0, -1, Opening},
-    {9, 300, false, 0, 0, 2, 10, -1, 10, 130, -1, P::None, 0, 0, 0, -1, AboveHalf | Shuts},
-    {9, 300, false, 0, 0, 4, 20, -1, 10, 130, -1, P::None, 0, 0, 0, -1, Shuts},
-    {10, 130, false, 0, 0, 3, 0, -1, 6, 300, -1, P::Voice, 0, 0, 0, -1, Closing},
+    {.phase = 6, .length = 300, .whileAbove = 500, .attackMode = 0, .fireEvery = 25, .next = 7, .special = BodyCycle},
+    {.phase = 6, .length = 300, .attackMode = 3, .fireEvery = 25, .next = 7, .special = BodyCycle},
+    {.phase = 7, .length = 450, .attackMode = 1, .fireEvery = 8, .next = 8, .image = Closed, .special = BodyCycle},
+    {.phase = 8, .length = 130, .next = 9, .special = Opening},
+    {.phase = 9, .length = 300, .whileAbove = 500, .attackMode = 2, .fireEvery = 10, .next = 10, .special = Shuts},
+    {.phase = 9, .length = 300, .attackMode = 4, .fireEvery = 20, .next = 10, .special = Shuts},
+    {.phase = 10, .length = 130, .attackMode = 3, .next = 6, .atEnd = P::Voice, .special = Closing},
 };
 
 enum Pair { Red = 0, Blue = 1 };
@@ -103,10 +97,10 @@ const Uint8 flashKey[3] = {99, 99, 99};
 }  // namespace
 
 Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 110, Closed, Closed),
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, Closed, Closed),
       curtain(curtainRows) {
     // Closed from the start; stage 2 sets the same colour after building it.
-    colour = shutColour;
+    colour = ShotColour::None;
     const std::string dir = "./Images/Boss2/";
     const char* normal[10] = {"Boss2", "Boss2a", "Boss2b", "Boss2c", "Boss2b",
                               "Boss2a", "Boss2d", "Boss2e", "Boss2f", "Boss2g"};
@@ -123,10 +117,6 @@ Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
 }
 
-bool Boss2::rowApplies(const PhaseRow& row) const {
-    return !(row.special & AboveHalf) || hitPoints > halfHitPoints;
-}
-
 void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
     if ((row.special & BodyCycle) && phaseFrame % 6 == 0) {
         ++imageIndex;
@@ -135,7 +125,7 @@ void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
     if ((row.special & Opening) && phaseFrame % 10 == 0 && imageIndex != Open) {
         ++imageIndex;
         if (imageIndex == 4) imageIndex = 6;  // 4 and 5 belong to the body cycle only
-        if (imageIndex == Open) colour = openColour;
+        if (imageIndex == Open) colour = ShotColour::Any;
     }
     if ((row.special & Closing) && phaseFrame % 10 == 0 && imageIndex != Closed) {
         --imageIndex;
@@ -144,7 +134,7 @@ void Boss2::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
 }
 
 void Boss2::endExtras(const PhaseRow& row) {
-    if (row.special & Shuts) colour = shutColour;
+    if (row.special & Shuts) colour = ShotColour::None;
 }
 
 void Boss2::fire() {
@@ -180,7 +170,7 @@ void Boss2::fireSpiral() {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
         Bullet* bullet = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
-                                    makeRect(centreX, centreY, 16, 16), 5);
+                                    makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
         bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
         bullets[slot] = bullet;
     }

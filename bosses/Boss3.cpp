@@ -24,17 +24,15 @@ enum Special {
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 // It animates in every phase and never moves.
 const std::vector<PhaseRow> phaseTable = {
     // Entry.
-    {0, 50, false, 0, 0, -1, 0, -1, 3, 350, -1, P::Engage | P::Voice},
-    {3, 350, false, 0, 0, -1, 0, -1, 6, 300, -1, P::None},
+    {.phase = 0, .length = 50, .next = 3, .atEnd = P::Engage | P::Voice},
+    {.phase = 3, .length = 350, .next = 6},
     // Fight, looping back to 6; its volleys come from the fight step.
-    {6, 300, false, 0, 0, -1, 0, -1, 7, 300, -1, P::None, 0, 0, 0, -1, Fight},
-    {7, 300, false, 0, 0, -1, 0, -1, 8, 900, -1, P::None, 0, 0, 0, -1, Fight},
-    {8, 900, false, 0, 0, -1, 0, -1, 6, 300, -1, P::None, 0, 0, 0, -1, Fight},
+    {.phase = 6, .length = 300, .next = 7, .special = Fight},
+    {.phase = 7, .length = 300, .next = 8, .special = Fight},
+    {.phase = 8, .length = 900, .next = 6, .special = Fight},
 };
 
 // The fight step: at half its hit points or below, a cross burst (mode B)
@@ -63,9 +61,9 @@ struct Ring {
     bool aimed;
 };
 const Ring rings[] = {
-    {1, Red, false},    // hovers, then falls drifting ever faster left
-    {2, Blue, false},   // the same to the right
-    {3, Green, true},   // waits, then flies diagonally toward the hero's side
+    {BulletKind::DriftLeft, Red, false},
+    {BulletKind::DriftRight, Blue, false},
+    {BulletKind::DelayedDiagonal, Green, true},  // toward the hero's side
 };
 
 // Ring points in firing order, each a 16 x 16 bullet.
@@ -105,7 +103,7 @@ const FightModes& fightModesFor(int phase) {
 }  // namespace
 
 Boss3::Boss3(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 50, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const char* names[4] = {"Boss3", "Boss31", "Boss32", "Boss33"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {

@@ -16,46 +16,29 @@ const BossConstants constants = {
     true,  // colour-aware, but its colour stays 3: every shot hurts it
 };
 
-// The boss's own row codes, combined as bits.
-enum Special {
-    Low = 1,       // the row holds while `hitPoints` <= 1000; the next row of its phase otherwise
-    Sway = 2,      // sways left and right over 300 frames
-    LongSway = 4,  // the same over 420 frames
-};
+// The sways left and right of phases 5 and 7 (over 300 frames) and 9 (over
+// 420): (dx, dy) on the phase frames `from` to `to`. Each ends where it began.
+const Path sway = {{0, 49, -2, 0}, {50, 149, 2, 0}, {150, 249, -2, 0}, {250, 299, 2, 0}};
+const Path longSway = {{0, 69, -2, 0}, {70, 209, 2, 0}, {210, 349, -2, 0}, {350, 419, 2, 0}};
 
 using P = PhaseRow;
-// phase, length | body animation, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place: the fade-in, then a wait, already engaged.
-    {0, 1000, false, 0, 0, -1, 0, -1, 3, 250, 0, P::Engage | P::Transform},
-    {3, 250, false, 0, 0, -1, 0, -1, 4, 200, -1, P::None},
+    {.phase = 0, .length = 1000, .next = 3, .image = 0, .atEnd = P::Engage | P::Transform},
+    {.phase = 3, .length = 250, .next = 4},
     // Fight: 4, 5, 6, 7, back to 4; once low, 7 goes on to 8 and 9.
-    {4, 200, true, 0, 0, 2, 20, -1, 5, 300, -1, P::None, 0, 0, 0, -1, Low},
-    {4, 200, true, 0, 0, 0, 20, -1, 5, 300, -1, P::None},
-    {5, 300, true, 0, 0, 2, 20, -1, 6, 200, 0, P::None, 0, 0, 0, -1, Low | Sway},
-    {5, 300, true, 0, 0, 0, 20, -1, 6, 200, 0, P::None, 0, 0, 0, -1, Sway},
-    {6, 200, true, 0, 0, 3, 20, -1, 7, 300, -1, P::None, 0, 0, 0, -1, Low},
-    {6, 200, true, 0, 0, 1, 20, -1, 7, 300, -1, P::None},
-    {7, 300, true, 0, 0, 3, 10, -1, 8, 200, 0, P::None, 0, 0, 0, -1, Low | Sway},
-    {7, 300, true, 0, 0, 1, 20, -1, 4, 200, 0, P::None, 0, 0, 0, -1, Sway},
-    {8, 200, true, 0, 0, 4, 5, -1, 9, 420, -1, P::None},
-    {9, 420, true, 0, 0, 4, 5, -1, 4, 200, 0, P::None, 0, 0, 0, -1, LongSway},
+    {.phase = 4, .length = 200, .whileAtMost = 1000, .idle = true, .attackMode = 2, .fireEvery = 20, .next = 5},
+    {.phase = 4, .length = 200, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 5},
+    {.phase = 5, .length = 300, .whileAtMost = 1000, .idle = true, .path = &sway, .attackMode = 2, .fireEvery = 20, .next = 6, .image = 0},
+    {.phase = 5, .length = 300, .idle = true, .path = &sway, .attackMode = 0, .fireEvery = 20, .next = 6, .image = 0},
+    {.phase = 6, .length = 200, .whileAtMost = 1000, .idle = true, .attackMode = 3, .fireEvery = 20, .next = 7},
+    {.phase = 6, .length = 200, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 7},
+    {.phase = 7, .length = 300, .whileAtMost = 1000, .idle = true, .path = &sway, .attackMode = 3, .fireEvery = 10, .next = 8, .image = 0},
+    {.phase = 7, .length = 300, .idle = true, .path = &sway, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0},
+    {.phase = 8, .length = 200, .idle = true, .attackMode = 4, .fireEvery = 5, .next = 9},
+    {.phase = 9, .length = 420, .idle = true, .path = &longSway, .attackMode = 4, .fireEvery = 5, .next = 4, .image = 0},
 };
 
-// A stretch of a sway: dx for the phase frames `from` to `to`. Each sway ends where it began.
-struct SwayStretch {
-    int from, to, dx;
-};
-const SwayStretch sway[] = {{0, 49, -2}, {50, 149, 2}, {150, 249, -2}, {250, 299, 2}};
-const SwayStretch longSway[] = {{0, 69, -2}, {70, 209, 2}, {210, 349, -2}, {350, 419, 2}};
-
-template <std::size_t N>
-int swayAt(const SwayStretch (&stretches)[N], int phaseFrame) {
-    for (const SwayStretch& s : stretches)
-        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
-    return 0;
-}
 
 enum Pair { Red = 0, Blue = 1 };
 using Legs = std::vector<std::vector<Bullet::Leg>>;
@@ -116,7 +99,7 @@ std::vector<std::string> inBoss4(std::initializer_list<const char*> names) {
 }  // namespace
 
 Boss4::Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 1000, FourStates{10, 4}) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, FourStates{10, 4}) {
     loadImages(inBoss4({"Boss4_20", "Boss4_30", "Boss4_40", "Boss4_50", "Boss4_60", "Boss4_70", "Boss4_80",
                         "Boss4_90", "Boss4"}), key,
                inBoss4({"Boss4", "Boss4a", "Boss4b", "Boss4c", "Boss4d", "Boss4c", "Boss4b", "Boss4a"}), key,
@@ -125,15 +108,6 @@ Boss4::Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     // In the order of the Pair names above.
     addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
-}
-
-bool Boss4::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Low) || hitPoints <= 1000;
-}
-
-void Boss4::phaseExtras(const PhaseRow& row, int& dx, int&) {
-    if (row.special & Sway) dx += swayAt(sway, phaseFrame);
-    if (row.special & LongSway) dx += swayAt(longSway, phaseFrame);
 }
 
 void Boss4::fire() {

@@ -10,6 +10,4 @@ public:
 
 protected:
     void fire() override;
-    bool rowApplies(const PhaseRow& row) const override;
-    void phaseExtras(const PhaseRow& row, int& dx, int& dy) override;
 };

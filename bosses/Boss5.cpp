@@ -19,24 +19,21 @@ const BossConstants constants = {
     true,  // colour-aware, but its colour stays 3: every shot hurts it
 };
 
-// The boss's own row codes.
+// The boss's own row code.
 enum Special {
-    Strong = 1,   // the row holds while `hitPoints` > 1334; the next row of its phase otherwise
-    Spirals = 2,  // from phase frame 51 on: the red spiral every 25 frames, then the blue one every 10
+    Spirals = 1,  // from phase frame 51 on: the red spiral every 25 frames, then the blue one every 10
 };
 
 using P = PhaseRow;
-// phase, length | body animation, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place: the build-up, then a wait, already engaged.
-    {0, 1000, false, 0, 0, -1, 0, -1, 3, 200, 0, P::Engage | P::Transform},
-    {3, 200, false, 0, 0, -1, 0, -1, 4, 300, -1, P::None},
+    {.phase = 0, .length = 1000, .next = 3, .image = 0, .atEnd = P::Engage | P::Transform},
+    {.phase = 3, .length = 200, .next = 4},
     // Fight: 4, 6, back to 4; once a third is lost, 6 goes on to 8. Phase 6 decides at its end.
-    {4, 300, true, 0, 0, 0, 20, -1, 6, 300, -1, P::None},
-    {6, 300, true, 0, 0, 1, 20, -1, 4, 300, 0, P::None, 0, 0, 0, -1, Strong},
-    {6, 300, true, 0, 0, 1, 20, -1, 8, 500, 0, P::None},
-    {8, 500, true, 0, 0, 2, 0, -1, 4, 300, 0, P::None, 0, 0, 0, -1, Spirals},
+    {.phase = 4, .length = 300, .idle = true, .attackMode = 0, .fireEvery = 20, .next = 6},
+    {.phase = 6, .length = 300, .whileAbove = 1334, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 4, .image = 0},
+    {.phase = 6, .length = 300, .idle = true, .attackMode = 1, .fireEvery = 20, .next = 8, .image = 0},
+    {.phase = 8, .length = 500, .idle = true, .attackMode = 2, .next = 4, .image = 0, .special = Spirals},
 };
 
 enum Pair { Red = 0, Blue = 1 };
@@ -73,7 +70,7 @@ std::vector<std::string> inBoss5(std::initializer_list<const char*> names, const
 }  // namespace
 
 Boss5::Boss5(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 1000, FourStates{5, 4}) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, FourStates{5, 4}) {
     std::vector<std::string> buildUp;
     for (int k = 0; k < 19; ++k) buildUp.push_back("./Images/Boss5/Boss5_Anim" + std::to_string(k + 1) + ".png");
     const std::initializer_list<const char*> body = {"Boss5", "Boss5a", "Boss5b", "Boss5c", "Boss5d",
@@ -82,10 +79,6 @@ Boss5::Boss5(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     // In the order of the Pair names above.
     addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");
-}
-
-bool Boss5::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Strong) || hitPoints > 1334;
 }
 
 void Boss5::phaseExtras(const PhaseRow& row, int&, int&) {
@@ -124,7 +117,7 @@ Bullet* Boss5::spiralBullet(int arm) {
     const SpiralVolley& volley = spirals[attackMode - 2];
     int centreX = rect.x + spiralCentre.x, centreY = rect.y + spiralCentre.y;
     Bullet* bullet = new Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1],
-                                makeRect(centreX, centreY, 16, 16), 5);
+                                makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
     bullet->setOrbit(centreX, centreY, 0, 45 * arm, volley.angleStep, volley.radiusStep);
     return bullet;
 }

@@ -17,7 +17,6 @@ const BossConstants constants = {
     "Sound/Boss6.wav",
     false,  // every colour hurts it
 };
-const int voiceChannel = 5;
 
 // Three forms of four images each: 0-3, 4-7, 8-11.
 enum Image { FormOne = 0, FormTwo = 4, FormThree = 8 };
@@ -26,41 +25,38 @@ const int animateEvery = 5;
 
 // The boss's own row codes, combined as bits.
 enum Special {
-    Strong = 1,         // the row holds while `hitPoints` > 2000; the next row of its phase otherwise
-    OverThousand = 2,   // the row holds while `hitPoints` > 1000; the next row of its phase otherwise
-    VoiceFirst = 4,     // the voice on the phase's first frame
-    RingUp = 8,         // after each of the row's volleys the rings turn 4 degrees on
-    RingDown = 16,      // the same, 4 degrees back
-    Interleave = 32,    // the two rings of phase 4 (below)
-    Sway = 64,          // sways left and right (below)
-    RingFromZero = 128, // at the end: the next ring starts at 0 degrees
-    GrowToTwo = 256,    // at the end: grows to form 2 around its centre
-    GrowToThree = 512,  // at the end: grows to form 3 around its centre
+    RingUp = 1,        // after each of the row's volleys the rings turn 4 degrees on
+    RingDown = 2,      // the same, 4 degrees back
+    Interleave = 4,    // the two rings of phase 4 (below)
+    RingFromZero = 8,  // at the end: the next ring starts at 0 degrees
+    GrowToTwo = 16,    // at the end: grows to form 2 around its centre
+    GrowToThree = 32,  // at the end: grows to form 3 around its centre
 };
 
+// Form 3's sway: (dx, dy) on the phase frames `from` to `to`. It ends where it began.
+const Path sway = {{300, 359, -1, 0}, {360, 479, 1, 0}, {480, 599, -1, 0}, {600, 659, 1, 0}};
+
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 // It animates in every phase, within the images of its form. Growth is
 // decided at a phase's end, by the hit points of that moment.
 const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 280 pixels and can be hurt from the end of phase 0.
-    {0, 140, false, 0, 2, -1, 0, -1, 1, 200, FormOne, P::Engage, 0, 0, 0, -1, VoiceFirst},
-    {1, 200, false, 0, 0, -1, 0, -1, 2, 200, -1, P::None},
+    {.phase = 0, .length = 140, .voiceFirst = true, .dy = 2, .next = 1, .image = FormOne, .atEnd = P::Engage},
+    {.phase = 1, .length = 200, .next = 2},
     // Fight, form 1: 2, 3, 4, back to 2, until a phase ends at 2000 hit points or fewer.
-    {2, 200, false, 0, 0, 0, 10, -1, 3, 200, -1, P::None, 0, 0, 0, -1, Strong | RingUp | RingFromZero},
-    {2, 200, false, 0, 0, 0, 10, -1, 6, 200, -1, P::None, 0, 0, 0, -1, RingUp | GrowToTwo},
-    {3, 200, false, 0, 0, 1, 10, -1, 4, 300, -1, P::None, 0, 0, 0, -1, Strong | RingDown},
-    {3, 200, false, 0, 0, 1, 10, -1, 6, 200, -1, P::None, 0, 0, 0, -1, RingDown | GrowToTwo},
-    {4, 300, false, 0, 0, -1, 0, -1, 2, 200, -1, P::None, 0, 0, 0, -1, Strong | Interleave},
-    {4, 300, false, 0, 0, -1, 0, -1, 6, 200, -1, P::None, 0, 0, 0, -1, Interleave | GrowToTwo},
+    {.phase = 2, .length = 200, .whileAbove = 2000, .attackMode = 0, .fireEvery = 10, .next = 3, .special = RingUp | RingFromZero},
+    {.phase = 2, .length = 200, .attackMode = 0, .fireEvery = 10, .next = 6, .special = RingUp | GrowToTwo},
+    {.phase = 3, .length = 200, .whileAbove = 2000, .attackMode = 1, .fireEvery = 10, .next = 4, .special = RingDown},
+    {.phase = 3, .length = 200, .attackMode = 1, .fireEvery = 10, .next = 6, .special = RingDown | GrowToTwo},
+    {.phase = 4, .length = 300, .whileAbove = 2000, .next = 2, .special = Interleave},
+    {.phase = 4, .length = 300, .next = 6, .special = Interleave | GrowToTwo},
     // Form 2: a pause, then phase 5 again and again until it ends at 1000 or fewer.
-    {6, 200, false, 0, 0, -1, 0, -1, 5, 300, -1, P::None, 0, 0, 0, -1, VoiceFirst | RingFromZero},
-    {5, 300, false, 0, 0, 2, 10, -1, 5, 300, -1, P::None, 0, 0, 0, -1, OverThousand | RingUp},
-    {5, 300, false, 0, 0, 2, 10, -1, 7, 200, -1, P::None, 0, 0, 0, -1, RingUp | GrowToThree},
+    {.phase = 6, .length = 200, .voiceFirst = true, .next = 5, .special = RingFromZero},
+    {.phase = 5, .length = 300, .whileAbove = 1000, .attackMode = 2, .fireEvery = 10, .next = 5, .special = RingUp},
+    {.phase = 5, .length = 300, .attackMode = 2, .fireEvery = 10, .next = 7, .special = RingUp | GrowToThree},
     // Form 3, for good: a pause, then phase 8 until it dies.
-    {7, 200, false, 0, 0, -1, 0, -1, 8, 900, -1, P::None, 0, 0, 0, -1, VoiceFirst},
-    {8, 900, false, 0, 0, 4, 10, -1, 8, 900, -1, P::None, 0, 0, 0, -1, Sway},
+    {.phase = 7, .length = 200, .voiceFirst = true, .next = 8},
+    {.phase = 8, .length = 900, .path = &sway, .attackMode = 4, .fireEvery = 10, .next = 8},
 };
 
 // Degrees a ring turns from one volley to the next.
@@ -73,18 +69,6 @@ struct RingShot {
 };
 const RingShot interleaved[2] = {{0, 0}, {1, 9}};
 const int interleaveEvery = 20;
-
-// A stretch of the sway: dx for the phase frames `from` to `to`. It ends where it began.
-struct SwayStretch {
-    int from, to, dx;
-};
-const SwayStretch sway[] = {{300, 359, -1}, {360, 479, 1}, {480, 599, -1}, {600, 659, 1}};
-
-int swayAt(int phaseFrame) {
-    for (const SwayStretch& s : sway)
-        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
-    return 0;
-}
 
 enum Pair { Red = 0, Blue = 1, Green = 2 };
 
@@ -105,7 +89,7 @@ const Uint8 flashKey[3] = {92, 149, 149};
 }  // namespace
 
 Boss6::Boss6(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 140, 0, 0),
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0),
       grown2{static_cast<Uint16>(2 * w), static_cast<Uint16>(2 * h), 2 * marginX, 2 * marginY},
       grown3{static_cast<Uint16>(3 * w), static_cast<Uint16>(3 * h), 3 * marginX, 3 * marginY} {
     const char* frames[imagesPerForm] = {"Metroid", "Metroid1", "Metroid2", "Metroid1"};
@@ -124,14 +108,7 @@ Boss6::Boss6(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
 }
 
-bool Boss6::rowApplies(const PhaseRow& row) const {
-    if (row.special & Strong) return hitPoints > 2000;
-    if (row.special & OverThousand) return hitPoints > 1000;
-    return true;
-}
-
-void Boss6::phaseExtras(const PhaseRow& row, int& dx, int& /*dy*/) {
-    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+void Boss6::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
     if (phaseFrame % animateEvery == 0) {
         int first = imageIndex - imageIndex % imagesPerForm;
         imageIndex = first + (imageIndex - first + 1) % imagesPerForm;
@@ -154,7 +131,6 @@ void Boss6::phaseExtras(const PhaseRow& row, int& dx, int& /*dy*/) {
             fire();
         }
     }
-    if (row.special & Sway) dx += swayAt(phaseFrame);
 }
 
 void Boss6::endExtras(const PhaseRow& row) {
@@ -193,7 +169,7 @@ void Boss6::fireRing(int imagePair, int centreX, int centreY) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
         Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
-                                    makeRect(centreX, centreY, 16, 16), 6);
+                                    makeRect(centreX, centreY, 16, 16), BulletKind::Ray);
         bullet->setOrbit(centreX, centreY, 0, ringAngle + ringSpacing * k, ringAngleStep, ringRadiusStep);
         bullets[slot] = bullet;
     }

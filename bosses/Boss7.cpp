@@ -18,7 +18,6 @@ const BossConstants constants = {
     true,  // colour-aware, but its colour stays 3: every shot hurts it
     true,  // gone at once, without explosion or points, once entirely off the field
 };
-const int voiceChannel = 5;
 
 // Three two-frame animations: Boss7A with Boss7B (0, 1), with Boss7C (2, 3),
 // with Boss7D (4, 5); each named by its first image.
@@ -26,31 +25,27 @@ enum Image { WithB = 0, WithC = 2, WithD = 4 };
 
 // The boss's own row codes, combined as bits.
 enum Special {
-    Late = 1,        // the row holds while `hitPoints` <= 1250; the next row of its phase otherwise
-    VoiceFirst = 2,  // the voice on the phase's first frame
-    Fight = 4,       // the phase's image pair and volleys (the attacks below)
-    OpenFans = 8,    // at the end: both fans start at 45 degrees
-    ResetFans = 16,  // at the end: `angleA` 18, `angleB` 0
+    Fight = 1,      // the phase's image pair and volleys (the attacks below)
+    OpenFans = 2,   // at the end: both fans start at 45 degrees
+    ResetFans = 4,  // at the end: `angleA` 18, `angleB` 0
 };
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry: slides 332 pixels right, to x 170, and waits; can be hurt from phase 6 on.
-    {0, 83, false, 4, 0, -1, 0, -1, 3, 50, -1, P::None, 0, 0, 0, -1, VoiceFirst},
-    // The first phase 6 lasts 1000 frames, every later phase 900.
-    {3, 50, false, 0, 0, -1, 0, -1, 6, 1000, -1, P::Engage},
+    {.phase = 0, .length = 83, .voiceFirst = true, .dx = 4, .next = 3},
+    {.phase = 3, .length = 50, .next = 6, .atEnd = P::Engage},
     // Fight, standing still: 6, 7, 8, back to 6; any of them ending at 1250
-    // hit points or fewer leads to 9, then 9 and 10 in turn for good.
-    {6, 900, false, 0, 0, 0, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
-    {6, 900, false, 0, 0, 0, 0, -1, 7, 900, WithD, P::None, 0, 0, 0, -1, Fight},
-    {7, 900, false, 0, 0, 1, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
-    {7, 900, false, 0, 0, 1, 0, -1, 8, 900, WithC, P::None, 0, 0, 0, -1, Fight | OpenFans},
-    {8, 900, false, 0, 0, 2, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Late | Fight},
-    {8, 900, false, 0, 0, 2, 0, -1, 6, 900, WithB, P::None, 0, 0, 0, -1, Fight | ResetFans},
-    {9, 900, false, 0, 0, 3, 0, -1, 10, 900, WithC, P::None, 0, 0, 0, -1, Fight | ResetFans},
-    {10, 900, false, 0, 0, 4, 0, -1, 9, 900, WithB, P::None, 0, 0, 0, -1, Fight | ResetFans},
+    // hit points or fewer leads to 9, then 9 and 10 in turn for good. The
+    // first phase 6 lasts 1000 frames, every later phase 900.
+    {.phase = 6, .length = 900, .firstLength = 1000, .whileAtMost = 1250, .attackMode = 0, .next = 9, .image = WithB, .special = Fight},
+    {.phase = 6, .length = 900, .firstLength = 1000, .attackMode = 0, .next = 7, .image = WithD, .special = Fight},
+    {.phase = 7, .length = 900, .whileAtMost = 1250, .attackMode = 1, .next = 9, .image = WithB, .special = Fight},
+    {.phase = 7, .length = 900, .attackMode = 1, .next = 8, .image = WithC, .special = Fight | OpenFans},
+    {.phase = 8, .length = 900, .whileAtMost = 1250, .attackMode = 2, .next = 9, .image = WithB, .special = Fight},
+    {.phase = 8, .length = 900, .attackMode = 2, .next = 6, .image = WithB, .special = Fight | ResetFans},
+    {.phase = 9, .length = 900, .attackMode = 3, .next = 10, .image = WithC, .special = Fight | ResetFans},
+    {.phase = 10, .length = 900, .attackMode = 4, .next = 9, .image = WithB, .special = Fight | ResetFans},
 };
 
 // The fight: the image pair turns every 4 frames; from phase frame 51 on, on
@@ -93,11 +88,11 @@ const int eighteenApart[10] = {0, 18, 36, 54, 72, 90, 108, 126, 144, 162};
 const int fivePoints[5] = {0, 22, 45, 67, 90};
 // mode | per gun | image | kind | angles | angle step | radius step
 const Fan fans[5] = {
-    {10, Red, 6, eighteenApart, 10, 6},   // straight out
-    {10, Blue, 7, eighteenApart, 10, 3},  // out, then falling
-    {5, Green, 6, fivePoints, 1, 6},      // straight out
-    {10, Red, 6, nullptr, 10, 0},         // angles and radius steps drawn slot by slot: fireSpray
-    {10, Blue, 9, eighteenApart, 3, 3},   // swirling
+    {10, Red, BulletKind::Ray, eighteenApart, 10, 6},
+    {10, Blue, BulletKind::RayThenFall, eighteenApart, 10, 3},
+    {5, Green, BulletKind::Ray, fivePoints, 1, 6},
+    {10, Red, BulletKind::Ray, nullptr, 10, 0},  // angles and radius steps drawn slot by slot: fireSpray
+    {10, Blue, BulletKind::BreathingSpiral, eighteenApart, 3, 3},
 };
 // Mode 3: a = randomBelow(130) + 15 for the left gun, b for the right,
 // s = randomBelow(4) + 2; bullet 6 (the left gun's sixth) turns 90 degrees further.
@@ -116,7 +111,7 @@ const Attack& attackFor(int phase) {
 }  // namespace
 
 Boss7::Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 83, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const char* names[6] = {"Boss7A", "Boss7B", "Boss7A", "Boss7C", "Boss7A", "Boss7D"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {
@@ -130,12 +125,7 @@ Boss7::Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
 }
 
-bool Boss7::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Late) || hitPoints <= 1250;
-}
-
 void Boss7::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
-    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
     if (!(row.special & Fight)) return;
     if (phaseFrame % animateEvery == 0) imageIndex ^= 1;  // the other image of the pair
     const Attack& attack = attackFor(phase);

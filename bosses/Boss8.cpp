@@ -18,8 +18,6 @@ const BossConstants constants = {
     true,  // hurt only by shots of its colour: 4 (none) while armoured, 3 (any) once open
     true,  // gone at once, without explosion or points, once entirely off the field
 };
-const int voiceChannel = 5;
-const int anyColour = 3;
 
 // Images 0-2 are the armoured look, 3-5 the open look; each cycles every 4 frames.
 enum Image { ArmouredFirst = 0, ArmouredLast = 2, OpenFirst = 3, OpenLast = 5 };
@@ -27,64 +25,54 @@ const int animateEvery = 4;
 
 // The boss's own row codes, combined as bits.
 enum Special {
-    VoiceFirst = 1,    // the voice on the phase's first frame
-    Low = 2,           // the row holds while `hitPoints` <= 2000; the next row of its phase otherwise
-    ArmouredLook = 4,  // the armoured animation
-    OpenLook = 8,      // the open animation
-    Opens = 16,        // at the end: every colour hurts it, and the stage gets its cue
-    Patterned = 32,    // volleys and sways from the phase's pattern below
+    ArmouredLook = 1,  // the armoured animation
+    OpenLook = 2,      // the open animation
+    Opens = 4,         // at the end: every colour hurts it, and the stage gets its cue
+    Patterned = 8,     // volleys (and the late sway) from the phase's pattern below
 };
-// At the end, the `attackMode` the next phase starts with; kept above the flags.
-const int modeShift = 8;
-constexpr int thenMode(int mode) {
-    return (mode + 1) << modeShift;
-}
+
+// The sways of phases 14 and 17, and of phases 15 and 16 once switched:
+// (dx, dy) on the phase frames `from` to `to`. Each ends where it began.
+const Path sway14 = {{500, 575, -2, 0}, {576, 651, 2, 0}, {652, 727, -2, 0}, {728, 803, 2, 0}};
+const Path lateSway = {{250, 350, -1, 0}, {351, 451, 1, 0}};
 
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 400 pixels, to y 11.
-    {0, 200, false, 0, 2, -1, 0, -1, 3, 50, -1, P::None, 0, 0, 0, -1, VoiceFirst},
-    {3, 50, false, 0, 0, -1, 0, -1, 6, 1300, -1, P::Engage},
+    {.phase = 0, .length = 200, .voiceFirst = true, .dy = 2, .next = 3},
+    {.phase = 3, .length = 50, .next = 6, .atEnd = P::Engage},
     // Engaged but armoured: its colour stays 4 until this phase ends. Volleys
     // while the phase frame is below 900 only, so the last one leaves at 880.
-    {6, 1300, false, 0, 0, 3, 20, 900 - 1, 12, 200, OpenFirst, P::None, 0, 0, 0, -1, Low | ArmouredLook | Opens},
-    {6, 1300, false, 0, 0, 0, 20, 900 - 1, 12, 200, OpenFirst, P::None, 0, 0, 0, -1, ArmouredLook | Opens},
+    {.phase = 6, .length = 1300, .whileAtMost = 2000, .attackMode = 3, .fireEvery = 20, .fireUntil = 900 - 1, .next = 12, .image = OpenFirst, .special = ArmouredLook | Opens},
+    {.phase = 6, .length = 1300, .attackMode = 0, .fireEvery = 20, .fireUntil = 900 - 1, .next = 12, .image = OpenFirst, .special = ArmouredLook | Opens},
     // Open: 12, then 13 to 17 and back to 13.
-    {12, 200, false, 0, 0, -1, 0, -1, 13, 276, -1, P::None, 0, 0, 0, -1, OpenLook | thenMode(1)},
-    {13, 276, false, 0, 0, -1, 25, -1, 14, 1000, -1, P::None, 0, 0, 0, -1, OpenLook | thenMode(2)},
-    {14, 1000, false, 0, 0, -1, 0, -1, 15, 500, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(0)},
-    {15, 500, false, 0, 0, -1, 0, -1, 16, 500, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(1)},
-    {16, 500, false, 0, 0, -1, 0, -1, 17, 600, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(4)},
-    {17, 600, false, 0, 0, -1, 0, -1, 13, 276, -1, P::None, 0, 0, 0, -1, OpenLook | Patterned | thenMode(1)},
-};
-
-// A stretch of a sway: dx on the phase frames `from` to `to`. Each sway ends where it began.
-struct SwayStretch {
-    int from, to, dx;
+    {.phase = 12, .length = 200, .next = 13, .nextMode = 1, .special = OpenLook},
+    {.phase = 13, .length = 276, .fireEvery = 25, .next = 14, .nextMode = 2, .special = OpenLook},
+    {.phase = 14, .length = 1000, .path = &sway14, .next = 15, .nextMode = 0, .special = OpenLook | Patterned},
+    {.phase = 15, .length = 500, .next = 16, .nextMode = 1, .special = OpenLook | Patterned},
+    {.phase = 16, .length = 500, .next = 17, .nextMode = 4, .special = OpenLook | Patterned},
+    {.phase = 17, .length = 600, .path = &lateSway, .next = 13, .nextMode = 1, .special = OpenLook | Patterned},
 };
 
 // What the phase table's columns cannot say: volleys on the multiples of
-// `every` while `after` < phase frame < `before`, a sway, and for phases 15
-// and 16 the frame from which the late pattern takes over.
+// `every` while `after` < phase frame < `before`, and for phases 15 and 16
+// the frame from which the late pattern takes over.
 const int toTheEnd = -1;
 const int noSwitch = -1;
 struct Pattern {
     int phase;
     int every, after, before;
-    std::vector<SwayStretch> sway;
     int lateFrom;
 };
-const std::vector<SwayStretch> lateSway = {{250, 350, -1}, {351, 451, 1}};
 const Pattern patterns[] = {
-    {14, 10, 250, toTheEnd, {{500, 575, -2}, {576, 651, 2}, {652, 727, -2}, {728, 803, 2}}, noSwitch},
-    {15, 25, 50, toTheEnd, {}, 200},
-    {16, 20, 50, toTheEnd, {}, 200},
-    {17, 10, 50, 500, lateSway, noSwitch},
+    {14, 10, 250, toTheEnd, noSwitch},
+    {15, 25, 50, toTheEnd, 200},
+    {16, 20, 50, toTheEnd, 200},
+    {17, 10, 50, 500, noSwitch},
 };
-// Phases 15 and 16 once switched, with `attackMode` 3 to the end of the phase.
-const Pattern latePattern = {0, 10, 240, toTheEnd, lateSway, noSwitch};
+// Phases 15 and 16 once switched, with `attackMode` 3 and the late sway to
+// the end of the phase.
+const Pattern latePattern = {0, 10, 240, toTheEnd, noSwitch};
 const int lateMode = 3;
 
 const Pattern& patternFor(int phase) {
@@ -96,12 +84,6 @@ const Pattern& patternFor(int phase) {
 bool firesOn(const Pattern& pattern, int phaseFrame) {
     return phaseFrame % pattern.every == 0 && phaseFrame > pattern.after &&
            (pattern.before == toTheEnd || phaseFrame < pattern.before);
-}
-
-int swayAt(const std::vector<SwayStretch>& sway, int phaseFrame) {
-    for (const SwayStretch& s : sway)
-        if (phaseFrame >= s.from && phaseFrame <= s.to) return s.dx;
-    return 0;
 }
 
 enum Pair { Red = 0, Blue = 1, Green = 2 };
@@ -119,8 +101,7 @@ const int legFrames = 30;
 const int lastLegFrames = 300;
 
 // Mode 0: blue, one (dx, dy) per volley, drawn: dx = 2 - randomBelow(5), dy = randomBelow(2) + 1.
-// Mode 1: green, aimed at the hero (kind 4).
-const int aimedKind = 4;
+// Mode 1: green, aimed at the hero.
 // Mode 2: red, dy 5, dx by gun.
 const int mode2Dx[14] = {4, -4, 0, 4, -4, 0, 0, 0, 0, 0, 3, -3, 3, -3};
 const int mode2Dy = 5;
@@ -132,11 +113,11 @@ const int mode3Dx = 0, mode3Dy = 6;
 const int mode4Size = 16;
 const int mode4AimedGuns[2] = {1, 2};
 const int mode4PathGuns[2] = {4, 5};
-struct Path {
+struct DropPath {
     Bullet::Leg first;
     int dx, dy;
 };
-const Path mode4Paths[7] = {
+const DropPath mode4Paths[7] = {
     {{0, 4, 15}, 0, 4}, {{0, 4, 15}, 4, 0}, {{0, 4, 15}, -4, 0}, {{0, 4, 30}, 4, 0},
     {{0, 4, 30}, -4, 0}, {{0, 4, 45}, 4, 0}, {{0, 4, 45}, -4, 0},
 };
@@ -147,7 +128,7 @@ const Uint8 openFlashKey[3] = {29, 29, 29};
 }  // namespace
 
 Boss8::Boss8(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 200, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const std::string dir = "./Images/Boss8/";
     // The armoured look, then the open look; only the open flashes are keyed grey.
     loadImages({dir + "Boss81a.png", dir + "Boss82a.png", dir + "Boss83a.png"}, black,
@@ -160,31 +141,26 @@ Boss8::Boss8(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     addBulletImages("./Images/Tirs/Tir1_Vert_Ennemi.bmp", "./Images/Tirs/Tir1a_Vert_Ennemi.bmp");
 }
 
-bool Boss8::rowApplies(const PhaseRow& row) const {
-    return !(row.special & Low) || hitPoints <= 2000;
-}
-
-void Boss8::phaseExtras(const PhaseRow& row, int& dx, int& /*dy*/) {
-    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+void Boss8::phaseExtras(const PhaseRow& row, int& dx, int& dy) {
     if (phaseFrame % animateEvery == 0) {
         if (row.special & ArmouredLook) imageIndex = imageIndex == ArmouredLast ? ArmouredFirst : imageIndex + 1;
         if (row.special & OpenLook) imageIndex = imageIndex == OpenLast ? OpenFirst : imageIndex + 1;
     }
     if (!(row.special & Patterned)) return;
     const Pattern& own = patternFor(phase);
-    const Pattern& now = own.lateFrom != noSwitch && attackMode == lateMode ? latePattern : own;
+    const bool late = own.lateFrom != noSwitch && attackMode == lateMode;
+    const Pattern& now = late ? latePattern : own;
     if (firesOn(now, phaseFrame)) fire();  // from where the boss stood at the start of the frame
-    dx += swayAt(now.sway, phaseFrame);
+    if (late) stepAlong(lateSway, phaseFrame, dx, dy);
     // The switch frame still fires the early volley if it falls on one.
     if (phaseFrame == own.lateFrom) attackMode = lateMode;
 }
 
 void Boss8::endExtras(const PhaseRow& row) {
     if (row.special & Opens) {
-        colour = anyColour;
+        colour = ShotColour::Any;
         cue = true;
     }
-    if (row.special >> modeShift) attackMode = (row.special >> modeShift) - 1;
 }
 
 void Boss8::fire() {
@@ -212,7 +188,7 @@ Bullet* Boss8::volleyBullet(int k, int drawnDx, int drawnDy) {
     case 3: return pathBullet(k, Red, {mode3Dx, mode3Dy, legFrames}, mode3Dx, mode3Dy);
     default:
         if (k < 2) return aimedBullet(mode4AimedGuns[k] - 1);
-        const Path& path = mode4Paths[(k - 2) % 7];
+        const DropPath& path = mode4Paths[(k - 2) % 7];
         return pathBullet(mode4PathGuns[(k - 2) / 7] - 1, Red, path.first, path.dx, path.dy);
     }
 }
@@ -225,7 +201,7 @@ Bullet* Boss8::pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int
 
 Bullet* Boss8::aimedBullet(int gun) {
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
-    Bullet* bullet = new Bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, aimedKind);
+    Bullet* bullet = new Bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, BulletKind::Aimed);
     // `heroX`, `heroY`: where the stage last saw the hero.
     bullet->aimAt(heroX, heroY);
     return bullet;

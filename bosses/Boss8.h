@@ -12,7 +12,6 @@ public:
 
 protected:
     void fire() override;
-    bool rowApplies(const PhaseRow& row) const override;
     void phaseExtras(const PhaseRow& row, int& dx, int& dy) override;
     void endExtras(const PhaseRow& row) override;
 

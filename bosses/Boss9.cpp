@@ -18,8 +18,6 @@ const BossConstants constants = {
     true,  // hurt only by shots of its colour: 4 (none) during its entry, 3 (any) after
     true,  // gone at once, without explosion or points, once entirely off the field
 };
-const int voiceChannel = 5;
-const int anyColour = 3;
 
 // One fourteen-frame animation, running in every phase.
 const int imageCount = 14;
@@ -27,48 +25,42 @@ const int animateEvery = 4;
 
 // The boss's own row codes, combined as bits.
 enum Special {
-    VoiceFirst = 1,  // the voice on the phase's first frame
-    Opens = 2,       // at the end: every colour hurts it, and the stage gets its cue
-    Sweep = 4,       // phase 13's volleys, below
+    Opens = 1,  // at the end: every colour hurts it, and the stage gets its cue
+    Sweep = 2,  // phase 13's volleys, below
     // What each volley does to `baseAngle` after it has left.
-    Swing90 = 8,   // swings within [0, 90]
-    Swing24 = 16,  // swings within [0, 24]
-    Turn = 32,     // turns on by 4 degrees
+    Swing90 = 4,  // swings within [0, 90]
+    Swing24 = 8,  // swings within [0, 24]
+    Turn = 16,    // turns on by 4 degrees
 };
 
+// The paths of phases 13 and 17: (dx, dy) on the phase frames `from` to `to`.
+// Phase 13 rises 100 pixels, sweeps 100 to each side and comes back down to
+// where it started; phase 17 bobs down and up 150 pixels twice.
+const Path riseAndSweep = {
+    {0, 49, 0, -2},    {75, 124, -2, 0},  {125, 224, 2, 0}, {225, 324, -2, 0},
+    {325, 424, 2, 0},  {425, 524, -2, 0}, {525, 624, 2, 0}, {625, 674, -2, 0},
+    {700, 749, 0, 2},
+};
+const Path bob = {{0, 149, 0, 1}, {150, 299, 0, -1}, {300, 449, 0, 1}, {450, 599, 0, -1}};
+
 using P = PhaseRow;
-// phase, length | idle, dx, dy, attackMode, fire every, fire while frame <= | next, length, image, flags
-// | repeat (unused) | special
 // Every phase end also starts `baseAngle` over from 0, swinging upwards.
 const std::vector<PhaseRow> phaseTable = {
     // Entry, in place.
-    {0, 200, false, 0, 0, -1, 0, -1, 3, 250, -1, P::Engage, 0, 0, 0, -1, VoiceFirst | Opens},
-    {3, 250, false, 0, 0, -1, 0, -1, 6, 900, -1, P::None},
-    // Fight: 6, 13, 14, 15, 16, 17, back to 6; phases 13 and 17 move it along the paths below.
-    {6, 900, false, 0, 0, 0, 20, -1, 13, 750, -1, P::None, 0, 0, 0, -1, Swing90},
-    {13, 750, false, 0, 0, 0, 0, -1, 14, 750, -1, P::None, 0, 0, 0, -1, Sweep | Swing90},
-    {14, 750, false, 0, 0, 1, 20, -1, 15, 600, -1, P::None, 0, 0, 0, -1, Turn},
-    {15, 600, false, 0, 0, 2, 10, 351 - 1, 16, 700, -1, P::None, 0, 0, 0, -1, Turn},
-    {16, 700, false, 0, 0, 3, 10, -1, 17, 600, -1, P::None, 0, 0, 0, -1, Swing24},
-    {17, 600, false, 0, 0, 3, 10, -1, 6, 900, -1, P::None, 0, 0, 0, -1, Swing90},
+    {.phase = 0, .length = 200, .voiceFirst = true, .next = 3, .atEnd = P::Engage, .special = Opens},
+    {.phase = 3, .length = 250, .next = 6},
+    // Fight: 6, 13, 14, 15, 16, 17, back to 6; phases 13 and 17 move it along the paths above.
+    {.phase = 6, .length = 900, .attackMode = 0, .fireEvery = 20, .next = 13, .special = Swing90},
+    {.phase = 13, .length = 750, .path = &riseAndSweep, .attackMode = 0, .next = 14, .special = Sweep | Swing90},
+    {.phase = 14, .length = 750, .attackMode = 1, .fireEvery = 20, .next = 15, .special = Turn},
+    {.phase = 15, .length = 600, .attackMode = 2, .fireEvery = 10, .fireUntil = 351 - 1, .next = 16, .special = Turn},
+    {.phase = 16, .length = 700, .attackMode = 3, .fireEvery = 10, .next = 17, .special = Swing24},
+    {.phase = 17, .length = 600, .path = &bob, .attackMode = 3, .fireEvery = 10, .next = 6, .special = Swing90},
 };
 
 // Phase 13's volleys: on the multiples of 15 with 75 < phase frame < 675.
 const int sweepEvery = 15;
 const int sweepAfter = 75, sweepBefore = 675;
-
-// The paths of phases 13 and 17: (dx, dy) on the phase frames `from` to `to`.
-// Phase 13 rises 100 pixels, sweeps 100 to each side and comes back down to
-// where it started; phase 17 bobs down and up 150 pixels twice.
-struct Stretch {
-    int phase, from, to, dx, dy;
-};
-const Stretch paths[] = {
-    {13, 0, 49, 0, -2},    {13, 75, 124, -2, 0},  {13, 125, 224, 2, 0}, {13, 225, 324, -2, 0},
-    {13, 325, 424, 2, 0},  {13, 425, 524, -2, 0}, {13, 525, 624, 2, 0}, {13, 625, 674, -2, 0},
-    {13, 700, 749, 0, 2},
-    {17, 0, 149, 0, 1},    {17, 150, 299, 0, -1}, {17, 300, 449, 0, 1}, {17, 450, 599, 0, -1},
-};
 
 const int swingStep = 4;
 const int turnStep = 4;
@@ -90,28 +82,22 @@ struct Ring {
 };
 // mode | bullets | kind | spread | angle step | radius step | run | colours
 const Ring rings[4] = {
-    {20, 6, 18, 5, 2, 1, {Green, Blue}},                          // straight outward
-    {14, 5, 25, 1, 2, 1, {Violet}},                               // outward spirals, then the ray below
-    {20, 10, 18, drawnLength, 1, 1, {Red, Blue, Green, Violet}},  // out and back, over p frames
-    {20, 5, 18, 18, 2, 10, {Red, Blue}},                          // outward spirals, ten red then ten blue
+    {20, BulletKind::Ray, 18, 5, 2, 1, {Green, Blue}},
+    {14, BulletKind::Spiral, 25, 1, 2, 1, {Violet}},  // then the ray below
+    {20, BulletKind::OutAndBack, 18, drawnLength, 1, 1, {Red, Blue, Green, Violet}},  // over p frames
+    {20, BulletKind::Spiral, 18, 18, 2, 10, {Red, Blue}},  // ten red then ten blue
 };
-// Mode 1's fifteenth bullet: a red ray (kind 6) at `baseAngle` + 25.
+// Mode 1's fifteenth bullet: a red ray at `baseAngle` + 25.
 const int rayMode = 1;
-const int rayKind = 6, rayAngle = 25;
+const int rayAngle = 25;
 
 const Uint8 normalKey[3] = {0, 0, 0};
 const Uint8 flashKey[3] = {59, 59, 59};
 
-const PhaseRow& rowOf(int phase) {
-    for (const PhaseRow& row : phaseTable)
-        if (row.phase == phase) return row;
-    return phaseTable[0];  // every phase the boss reaches has its row
-}
-
 }  // namespace
 
 Boss9::Boss9(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 200, 0, 0) {
+    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
     const char* names[imageCount] = {"Boss91", "Boss92", "Boss93", "Boss94",  "Boss95",  "Boss96",  "Boss97",
                                      "Boss98", "Boss99", "Boss99A", "Boss99B", "Boss99C", "Boss99D", "Boss99E"};
     std::vector<std::string> normal, flash;
@@ -127,23 +113,16 @@ Boss9::Boss9(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int m
     addBulletImages("./Images/Tirs/Tir1_Violet_Ennemi.bmp", "./Images/Tirs/Tir1a_Violet_Ennemi.bmp");
 }
 
-void Boss9::phaseExtras(const PhaseRow& row, int& dx, int& dy) {
-    if ((row.special & VoiceFirst) && phaseFrame == 0) playSound(voiceChannel, voiceSound);
+void Boss9::phaseExtras(const PhaseRow& row, int& /*dx*/, int& /*dy*/) {
     if (phaseFrame % animateEvery == 0) imageIndex = (imageIndex + 1) % imageCount;
     if ((row.special & Sweep) && phaseFrame % sweepEvery == 0 && phaseFrame > sweepAfter &&
         phaseFrame < sweepBefore)
         fire();  // from where the boss stood at the start of the frame
-    for (const Stretch& s : paths) {
-        if (s.phase == phase && phaseFrame >= s.from && phaseFrame <= s.to) {
-            dx += s.dx;
-            dy += s.dy;
-        }
-    }
 }
 
 void Boss9::endExtras(const PhaseRow& row) {
     if (row.special & Opens) {
-        colour = anyColour;
+        colour = ShotColour::Any;
         cue = true;
     }
     // Each fight phase's swing runs 0, 4, ... from the start, whichever way
@@ -155,7 +134,7 @@ void Boss9::endExtras(const PhaseRow& row) {
 void Boss9::fire() {
     placeRing();
     // The angle moves on whether or not the volley found its slots.
-    const int special = rowOf(phase).special;
+    const int special = currentRow().special;
     if (special & Swing90) swingWithin(90);
     if (special & Swing24) swingWithin(24);
     if (special & Turn) turn();
@@ -175,7 +154,7 @@ void Boss9::placeRing() {
     if (attackMode == rayMode) {
         slot = freeSlot(slot);
         if (slot < 0) return;
-        bullets[slot] = ringBullet(rayKind, baseAngle + rayAngle, angleStep, ring.radiusStep, Red);
+        bullets[slot] = ringBullet(BulletKind::Ray, baseAngle + rayAngle, angleStep, ring.radiusStep, Red);
     }
     playShotSound();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Random.h"
 
 namespace {
@@ -34,7 +35,8 @@ bool bulletTouches(const SDL_Rect& bullet, const SDL_Rect& target, int marginX, 
 }
 
 bool inPlayfield(const SDL_Rect& rect) {
-    return rect.x + rect.w > 137 && rect.x <= 502 && rect.y <= 480 && rect.y + rect.h >= 0;
+    return rect.x + rect.w >= Playfield::left && rect.x <= Playfield::right && rect.y <= Playfield::bottom &&
+           rect.y + rect.h >= Playfield::top;
 }
 
 Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect,
@@ -85,7 +87,8 @@ bool Bullet::step() {
 }
 
 bool Bullet::usesWideField() const {
-    return scripted && (kind == 5 || kind == 6 || kind == 8 || kind == 9 || kind == 10);
+    return scripted && (kind == BulletKind::Spiral || kind == BulletKind::Ray || kind == BulletKind::SecondRay ||
+                        kind == BulletKind::BreathingSpiral || kind == BulletKind::OutAndBack);
 }
 
 void Bullet::move() {
@@ -112,33 +115,33 @@ void Bullet::advanceAngle() {
 }
 
 void Bullet::moveScripted() {
-    bool fresh = vx == notInitialised && vy == notInitialised && kind != 4;
+    bool fresh = vx == notInitialised && vy == notInitialised && kind != BulletKind::Aimed;
     if (fresh) {
         stepCount = 0;
         switch (kind) {
-        case 0: vx = 2; vy = 1; timer = 10; break;
-        case 1:
-        case 2: vx = 0; vy = 0; timer = 40; break;
-        case 3:
+        case BulletKind::Zigzag: vx = 2; vy = 1; timer = 10; break;
+        case BulletKind::DriftLeft:
+        case BulletKind::DriftRight: vx = 0; vy = 0; timer = 40; break;
+        case BulletKind::DelayedDiagonal:
             timer = 180;
             vx = rect.x < targetX ? 3 : -3;
             vy = rect.y < targetY ? 3 : -3;
             break;
-        case 5:
-        case 6:
-        case 8: timer = 180; vx = 0; vy = 0; break;
-        case 7: timer = 90; vx = 0; vy = 2; break;
-        case 9:
+        case BulletKind::Spiral:
+        case BulletKind::Ray:
+        case BulletKind::SecondRay: timer = 180; vx = 0; vy = 0; break;
+        case BulletKind::RayThenFall: timer = 90; vx = 0; vy = 2; break;
+        case BulletKind::BreathingSpiral:
             timer = randomBelow(11);
             vx = 3 - randomBelow(7);
             vy = randomBelow(3) + 2;
             break;
-        case 10: timer = angleStep; vx = 0; vy = 0; break;
+        case BulletKind::OutAndBack: timer = angleStep; vx = 0; vy = 0; break;
         }
     }
 
     switch (kind) {
-    case 0:
+    case BulletKind::Zigzag:
         if (timer == 0) {
             vx = -vx;
             vy = 1;
@@ -148,20 +151,20 @@ void Bullet::moveScripted() {
         rect.x += vx;
         rect.y += vy;
         break;
-    case 1:
-    case 2:
+    case BulletKind::DriftLeft:
+    case BulletKind::DriftRight:
         if (timer <= 0) {
-            vx += kind == 1 ? -stepCount : stepCount;
+            vx += kind == BulletKind::DriftLeft ? -stepCount : stepCount;
             vy = 2;
-            timer = kind == 1 ? randomBelow(20) + 70 : randomBelow(15) + 60;
+            timer = kind == BulletKind::DriftLeft ? randomBelow(20) + 70 : randomBelow(15) + 60;
             ++stepCount;
         }
         --timer;
         rect.x += vx;
         rect.y += vy;
         break;
-    case 3:
-    case 4:
+    case BulletKind::DelayedDiagonal:
+    case BulletKind::Aimed:
         if (timer < 0) {
             rect.x += vx;
             rect.y += vy;
@@ -169,17 +172,17 @@ void Bullet::moveScripted() {
             --timer;
         }
         break;
-    case 5:
+    case BulletKind::Spiral:
         placeOnOrbit();
         radius += radiusStep;
         advanceAngle();
         break;
-    case 6:
-    case 8:
+    case BulletKind::Ray:
+    case BulletKind::SecondRay:
         placeOnOrbit();
         radius += radiusStep;
         break;
-    case 7:
+    case BulletKind::RayThenFall:
         if (timer < 0) {
             rect.y += vy;
         } else {
@@ -188,7 +191,7 @@ void Bullet::moveScripted() {
             --timer;
         }
         break;
-    case 9:
+    case BulletKind::BreathingSpiral:
         if (timer >= 30 && timer <= 40) {
             placeOnOrbit();
             radius -= radiusStep;
@@ -203,7 +206,7 @@ void Bullet::moveScripted() {
         }
         advanceAngle();
         break;
-    case 10:
+    case BulletKind::OutAndBack:
         placeOnOrbit();
         if (angleStep / 2 < timer) {
             radius += radiusStep;

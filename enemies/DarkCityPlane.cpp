@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Playfield.h"
 #include "engine/Random.h"
 
 namespace {
@@ -52,8 +53,8 @@ DarkCityPlane::DarkCityPlane(SDL_Surface* screen, const SpriteSet& sprites, SDL_
                              int marginY, Uint32 startTicks)
     : RegularEnemy(screen, sprites.section(1), rect, marginX, marginY, startTicks, cityPlaneConstants) {
     // From the left corner it slants right, from the right corner left.
-    if (rect.x <= 138) heading = SlantRight;
-    else if (rect.x < 501) heading = Straight;
+    if (rect.x <= Playfield::left) heading = SlantRight;
+    else if (rect.x < Playfield::right - 1) heading = Straight;
     else heading = SlantLeft;
     moveFrames = randomBelow(160) + 80;
 }

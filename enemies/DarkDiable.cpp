@@ -1,5 +1,6 @@
 #include "enemies/DarkDiable.h"
 
+#include "engine/Playfield.h"
 #include "engine/Random.h"
 
 namespace {
@@ -44,7 +45,7 @@ DarkDiable::DarkDiable(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect r
                        int marginY, Uint32 startTicks)
     : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, diableConstants) {
     // One that starts left of the playfield comes in from the left.
-    heading = rect.x <= 137 ? Rightward : Leftward;
+    heading = rect.x < Playfield::left ? Rightward : Leftward;
     moveFrames = randomBelow(160) + 80;
 }
 

@@ -36,6 +36,6 @@ int Enemy::findBulletHit(Bullet** bullets, int count) const {
 
 int Enemy::findColouredBulletHit(Bullet** bullets, int count, bool& matches) const {
     int index = findBulletHit(bullets, count);
-    if (index != -1 && colour != 3 && bullets[index]->getColour() != colour) matches = false;
+    if (index != -1 && colour != ShotColour::Any && bullets[index]->getColour() != colour) matches = false;
     return index;
 }

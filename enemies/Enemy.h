@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "engine/ShotColour.h"
+
 class Bullet;
 
 // Everything a stage holds in its enemy slots, regular enemies and bosses alike.
@@ -50,7 +52,7 @@ protected:
     int points;
     int lifeLevel = 6;
     bool engaged = false;
-    int colour = 3;  // 3: every colour hurts it
+    int colour = ShotColour::Any;
     int heroX = 0, heroY = 0;
     bool defeated = false;
     bool cue = false;

@@ -3,14 +3,14 @@
 #include "enemies/Bullet.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
+#include "engine/AudioChannel.h"
 #include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Seam.h"
 
 namespace {
 // Frames an enemy lingers after its explosion before it may be removed.
 const int lingerFrames = 35;
-const int volleyChannel = 3;
-const int explosionChannel = 4;
 }  // namespace
 
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SDL_Rect rect,
@@ -41,10 +41,10 @@ RegularEnemy::~RegularEnemy() {
 }
 
 int RegularEnemy::headingFromEdge(const SDL_Rect& start) {
-    if (start.x <= 137) return Rightward;
-    if (start.x >= 502) return Leftward;
-    if (start.y <= 0) return Downward;
-    if (start.y >= 479) return Upward;
+    if (start.x < Playfield::left) return Rightward;
+    if (start.x >= Playfield::right) return Leftward;
+    if (start.y <= Playfield::top) return Downward;
+    if (start.y >= Playfield::bottom - 1) return Upward;
     return Leftward;
 }
 
@@ -77,7 +77,7 @@ void RegularEnemy::fireVolley(const VolleyBullet* volley, int count) {
                                    legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames,
                                    legs[3].dx, legs[3].dy, legs[3].frames);
     }
-    playSound(volleyChannel, shotSound);
+    playSound(AudioChannel::enemyVolley, shotSound);
 }
 
 void RegularEnemy::stepBullets() {
@@ -125,7 +125,7 @@ bool RegularEnemy::update() {
 void RegularEnemy::draw() {
     if (displayState == Dying) {
         if (justDied) {
-            playSound(explosionChannel, explosionSound);
+            playSound(AudioChannel::enemyExplosion, explosionSound);
             justDied = false;
         }
         drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs,
