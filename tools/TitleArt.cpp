@@ -396,9 +396,9 @@ void drawControls(Canvas& c) {
     c.text("PAD", head, layout::controlsPadBox.x + layout::controlsPadBox.w / 2.0, 92, Align::Center, note);
     const char* actions[8] = {"MOVE UP", "MOVE DOWN", "MOVE LEFT", "MOVE RIGHT",
                               "FIRE A", "FIRE B", "FIRE C", "PAUSE"};
-    // The weapons' shots: cyan needles, green lances, amber balls.
-    const char* colourNames[3] = {"CYAN", "GREEN", "AMBER"};
-    const Color colours[3] = {cyan, hex(0x9cf848), amber};
+    // The weapons' shots: rose needles, green lances, amber balls.
+    const char* colourNames[3] = {"ROSE", "GREEN", "AMBER"};
+    const Color colours[3] = {hex(0xff5ac8), hex(0x9cf848), amber};
     for (int row = 0; row < 8; ++row) {
         const double y = layout::controlsRowTop + row * layout::controlsRowStep;
         const double baseline = y + layout::controlsKeyBox.h / 2.0 + 4.5;
