@@ -29,10 +29,14 @@ TEST_P(Readability, HeroAndEnemiesStandOutFromTheScenery) {
     EXPECT_GE(brightness(hero.colour), heroBrightness);
     for (const auto& [name, colour] : bulletColours())
         EXPECT_GE(colourDistance(hero.colour, colour), heroFromBullets) << "the " << name << " bullets";
-    if (r.kinds.count("HeroShot"))
+    if (r.kinds.count("HeroShot")) {
         EXPECT_GE(colourDistance(hero.colour, r.kinds.at("HeroShot").colour), heroFromBullets) << "its own shots";
-    for (const auto& [kind, s] : r.kinds)
-        if (isEnemy(kind)) EXPECT_GE(s.meanDistance(), enemyFromScenery) << kind;
+    }
+    for (const auto& [kind, s] : r.kinds) {
+        if (isEnemy(kind)) {
+            EXPECT_GE(s.meanDistance(), enemyFromScenery) << kind;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Readability, ::testing::Range(1, 10),
