@@ -169,10 +169,9 @@ void Boss2::fireSpiral() {
     for (int angle : spiralAngles) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
-        Bullet* bullet = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
-                                    makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
-        bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
-        bullets[slot] = bullet;
+        Bullet& bullet = bullets.place(slot, Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
+                                                    makeRect(centreX, centreY, 16, 16), BulletKind::Spiral));
+        bullet.setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
     }
     playShotSound();
 }

@@ -23,6 +23,8 @@ public:
         int dx, dy, frames;
     };
 
+    // What a free slot of a `BulletPool` holds until a shooter places a bullet there.
+    Bullet() = default;
     Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect,
            int dx1, int dy1, int frames1, int dx2, int dy2, int frames2,
            int dx3, int dy3, int frames3, int dx4, int dy4, int frames4);
@@ -54,10 +56,10 @@ private:
     void advanceAngle();
     bool usesWideField() const;
 
-    SDL_Surface* screen;
-    SDL_Surface* imageA;
-    SDL_Surface* imageB;
-    SDL_Rect rect;
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* imageA = nullptr;
+    SDL_Surface* imageB = nullptr;
+    SDL_Rect rect = {};
     Leg legs[4] = {};
     int leg = 0;
     int animCounter = 0;
