@@ -41,8 +41,8 @@ void bringDown(Boss& boss, int hitPoints, SDL_Surface* screen) {
     SDL_Surface* dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 17, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_Rect at = boss.getRect();
     BulletPool shots(1);
-    Bullet& shot = shots.place(0, Bullet(screen, dot, dot, makeRect(at.x + at.w / 2, at.y + at.h / 2, 3, 17), 0, 0, 1,
-                                         0, 0, 1, 0, 0, 1, 0, 0, 1));
+    SDL_Rect centre = makeRect(at.x + at.w / 2, at.y + at.h / 2, 3, 17);
+    Bullet& shot = shots.place(0, Bullet(screen, dot, dot, centre, Bullet::Legs::alike({0, 0, 1})));
     shot.setDamage(boss.getHitPoints() - hitPoints);
     boss.hitTest(shots);
     SDL_FreeSurface(dot);

@@ -188,9 +188,7 @@ void Boss::fireVolley(const Volley* parts, int count) {
             if (slot < 0) return;  // out of slots: the rest is dropped, silently
             SDL_Rect from = makeRect(rect.x + volley.offsetX, rect.y + volley.offsetY, volley.w, volley.h);
             bullets.place(slot, Bullet(screen, bulletImages[2 * volley.imagePair],
-                                       bulletImages[2 * volley.imagePair + 1], from, legs[0].dx, legs[0].dy,
-                                       legs[0].frames, legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx,
-                                       legs[2].dy, legs[2].frames, legs[3].dx, legs[3].dy, legs[3].frames));
+                                       bulletImages[2 * volley.imagePair + 1], from, legs));
         }
     }
     playShotSound();

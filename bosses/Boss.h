@@ -58,7 +58,7 @@ struct PhaseRow {
 struct Volley {
     int offsetX, offsetY, w, h;
     int imagePair;  // index into the boss's bullet image pairs
-    std::vector<std::vector<Bullet::Leg>> bullets;
+    std::vector<Bullet::Legs> bullets;
 };
 
 // The variant with four display states. Before the fight the boss builds

@@ -154,8 +154,8 @@ void Boss2::fireCurtain(int imagePair) {
     int c = randomBelow(3);
     int d = randomBelow(3);
     curtain.imagePair = imagePair;
-    for (int i = 0; i < 4; ++i) curtain.bullets[i][0] = {c + 2, 3, a + 40};
-    for (int i = 4; i < 8; ++i) curtain.bullets[i][0] = {-d - 2, 3, b + 40};
+    for (int i = 0; i < 4; ++i) curtain.bullets[i].first = {c + 2, 3, a + 40};
+    for (int i = 4; i < 8; ++i) curtain.bullets[i].first = {-d - 2, 3, b + 40};
     fireVolley(curtain);
 }
 

@@ -110,7 +110,10 @@ Bullet Boss5::gunBullet(int gun) {
     int r4 = randomBelow(5);
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
     return Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1], from,
-                      2 - r4, volley.firstDy, 30, 1 - r3, 1, 30, 1 - r2, 1, 30, 1 - r1, 1, 300);
+                  {.first = {2 - r4, volley.firstDy, 30},
+                   .second = {1 - r3, 1, 30},
+                   .third = {1 - r2, 1, 30},
+                   .fourth = {1 - r1, 1, 300}});
 }
 
 Bullet Boss5::spiralBullet(int arm) {

@@ -186,8 +186,11 @@ void Boss6::fireDrops() {
         int oy = randomBelow(60) + 57;
         int s = 5 - randomBelow(11);
         bullets.place(slot, Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
-                                   makeRect(rect.x + ox, rect.y + oy, 16, 16), s, 2, 30, s, 2, 30, s, 2, 50, s, 2,
-                                   50));
+                                   makeRect(rect.x + ox, rect.y + oy, 16, 16),
+                                   {.first = {s, 2, 30},
+                                    .second = {s, 2, 30},
+                                    .third = {s, 2, 50},
+                                    .fourth = {s, 2, 50}}));
     }
     playShotSound();
 }

@@ -195,8 +195,11 @@ Bullet Boss8::volleyBullet(int k, int drawnDx, int drawnDy) {
 
 Bullet Boss8::pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int dy) {
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
-    return Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1], from, first.dx, first.dy,
-                      first.frames, dx, dy, legFrames, dx, dy, legFrames, dx, dy, lastLegFrames);
+    return Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1], from,
+                  {.first = first,
+                   .second = {dx, dy, legFrames},
+                   .third = {dx, dy, legFrames},
+                   .fourth = {dx, dy, lastLegFrames}});
 }
 
 Bullet Boss8::aimedBullet(int gun) {

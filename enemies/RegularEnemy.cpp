@@ -54,11 +54,8 @@ void RegularEnemy::fireVolley(const VolleyBullet* volley, int count) {
         slot = bullets.freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
         const VolleyBullet& bullet = volley[i];
-        const Bullet::Leg* legs = bullet.legs;
         SDL_Rect from = makeRect(rect.x + bullet.offsetX, rect.y + bullet.offsetY, bullet.size, bullet.size);
-        bullets.place(slot, Bullet(screen, shotImageA, shotImageB, from, legs[0].dx, legs[0].dy, legs[0].frames,
-                                   legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames,
-                                   legs[3].dx, legs[3].dy, legs[3].frames));
+        bullets.place(slot, Bullet(screen, shotImageA, shotImageB, from, bullet.legs));
     }
     playSound(AudioChannel::enemyVolley, shotSound);
 }

@@ -50,7 +50,7 @@ public:
     // top-left corner, its four legs (dx, dy, frames) and its square size.
     struct VolleyBullet {
         int offsetX, offsetY;
-        Bullet::Leg legs[4];
+        Bullet::Legs legs;
         int size = 8;  // most enemies fire 8 x 8 bullets
     };
 

@@ -167,8 +167,8 @@ void Hero::fire(const Uint8* keys, const Uint8* pad) {
         const ShotRow& shot = weapon->shots[placed++];
         SDL_Surface* image = powered ? poweredShotImages[shot.image] : shotImages[shot.image];
         SDL_Rect from = makeRect(rect.x + offset + shot.offsetX, rect.y - 2, shot.w, shot.h);
-        Bullet& placedShot = shots.place(slot, Bullet(screen, image, image, from, shot.dx, -6, 30, shot.dx, -6, 30,
-                                                      shot.dx, -6, 30, shot.dx, -6, 30));
+        Bullet& placedShot =
+            shots.place(slot, Bullet(screen, image, image, from, Bullet::Legs::alike({shot.dx, -6, 30})));
         placedShot.setDamage(powered ? weapon->poweredDamage : weapon->damage);
         placedShot.setColour(weapon->colour);
     }

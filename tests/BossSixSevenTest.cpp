@@ -33,7 +33,7 @@ protected:
     void start7(int x = -162, int y = 16) { boss = std::make_unique<Boss7>(screen, x, y, 300, 208, 60, 40, 0); }
 
     Bullet stillBullet() {
-        return Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+        return Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), Bullet::Legs::alike({0, 0, 1}));
     }
     // For each volley of the current phase: the phase frame, the volley's
     // size and the angles of the bullets at `probes`. Slots are freed after

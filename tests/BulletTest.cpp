@@ -20,8 +20,7 @@ protected:
     void TearDown() override { SDL_FreeSurface(image); }
 
     std::unique_ptr<Bullet> path(SDL_Rect at, Bullet::Leg a, Bullet::Leg b, Bullet::Leg c, Bullet::Leg d) {
-        return std::make_unique<Bullet>(screen, image, image, at, a.dx, a.dy, a.frames, b.dx, b.dy, b.frames,
-                                        c.dx, c.dy, c.frames, d.dx, d.dy, d.frames);
+        return std::make_unique<Bullet>(screen, image, image, at, Bullet::Legs{a, b, c, d});
     }
     std::unique_ptr<Bullet> scripted(SDL_Rect at, int kind) {
         return std::make_unique<Bullet>(screen, image, image, at, kind);

@@ -6,7 +6,7 @@
 
 Bullet stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, int colour) {
     Bullet shot(screen, image, image, makeRect(target.x + target.w / 2 - 1, target.y + target.h / 2 - 8, 3, 17),
-                0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+                Bullet::Legs::alike({0, 0, 1}));
     shot.setDamage(damage);
     shot.setColour(colour);
     return shot;
@@ -50,6 +50,5 @@ void fillSlotsLeaving(Enemy& enemy, int free, SDL_Surface* screen, SDL_Surface* 
     BulletPool& bullets = enemy.getBullets();
     for (int i = free; i < bullets.capacity(); ++i)
         if (bullets.isFree(i))
-            bullets.place(i, Bullet(screen, image, image, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0,
-                                    1));
+            bullets.place(i, Bullet(screen, image, image, makeRect(300, 200, 4, 4), Bullet::Legs::alike({0, 0, 1})));
 }

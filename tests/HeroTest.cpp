@@ -38,8 +38,7 @@ protected:
     }
     // A still enemy bullet centred at (x, y).
     void placeEnemyBullet(int x, int y) {
-        enemyBullets.place(0, Bullet(screen, dot, dot, makeRect(x - 4, y - 4, 8, 8), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0, 0));
+        enemyBullets.place(0, Bullet(screen, dot, dot, makeRect(x - 4, y - 4, 8, 8), Bullet::Legs{}));
     }
     void hitOnce() {
         placeEnemyBullet(320, 440);
@@ -161,8 +160,7 @@ TEST_F(HeroTest, FullSlotsCutTheVolleySilentlyAndTryAgainNextFrame) {
     keys[SDLK_f] = 1;
     // Fill 58 of 60 slots with far-off shots that stay in play.
     for (int i = 0; i < 58; ++i)
-        hero->getShots().place(i, Bullet(screen, dot, dot, makeRect(300, 10, 3, 3), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0,
-                                         1));
+        hero->getShots().place(i, Bullet(screen, dot, dot, makeRect(300, 10, 3, 3), Bullet::Legs::alike({0, 0, 1})));
     hero->fire(keys, pad);
     EXPECT_EQ(shotsInFlight(), 60);
     hero->removeShot(0);

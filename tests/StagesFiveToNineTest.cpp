@@ -198,8 +198,8 @@ class CountingEnemy : public Enemy {
 public:
     CountingEnemy(SDL_Surface* screen, SDL_Surface* dot, bool armed, int& tests)
         : Enemy(makeRect(200, 100, 10, 10), 0, 0, 0, 0), tests(tests) {
-        if (armed) bullets.place(0, Bullet(screen, dot, dot, makeRect(316, 436, 8, 8), 0, 0, 5000, 0, 0, 5000, 0, 0,
-                                           5000, 0, 0, 5000));
+        if (armed)
+            bullets.place(0, Bullet(screen, dot, dot, makeRect(316, 436, 8, 8), Bullet::Legs::alike({0, 0, 5000})));
     }
     bool update() override { return true; }
     int hitTest(const BulletPool&) override { return -1; }
