@@ -168,8 +168,8 @@ int objectsInPlay(const StageLoop& stage) {
         Enemy* enemy = stage.getSlots()[i];
         if (!enemy || !enemy->hasStarted(now)) continue;
         ++count;
-        Bullet** bullets = enemy->getBullets();
-        for (int b = 0; b < enemy->getBulletCapacity(); ++b) count += bullets[b] != nullptr;
+        const BulletPool& bullets = enemy->getBullets();
+        for (int b = 0; b < bullets.capacity(); ++b) count += !bullets.isFree(b);
     }
     return count;
 }

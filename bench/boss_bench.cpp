@@ -22,7 +22,7 @@
 #include "bosses/Boss7.h"
 #include "bosses/Boss8.h"
 #include "bosses/Boss9.h"
-#include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "engine/Graphics.h"
 #include "engine/Hud.h"
 #include "engine/Seam.h"
@@ -40,11 +40,11 @@ struct Scene {
 void bringDown(Boss& boss, int hitPoints, SDL_Surface* screen) {
     SDL_Surface* dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 17, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_Rect at = boss.getRect();
-    Bullet* shot = new Bullet(screen, dot, dot, makeRect(at.x + at.w / 2, at.y + at.h / 2, 3, 17), 0, 0, 1, 0, 0, 1,
-                              0, 0, 1, 0, 0, 1);
-    shot->setDamage(boss.getHitPoints() - hitPoints);
-    boss.hitTest(&shot, 1);
-    delete shot;
+    BulletPool shots(1);
+    SDL_Rect centre = makeRect(at.x + at.w / 2, at.y + at.h / 2, 3, 17);
+    Bullet& shot = shots.place(0, Bullet(screen, dot, dot, centre, Bullet::Legs::alike({0, 0, 1})));
+    shot.setDamage(boss.getHitPoints() - hitPoints);
+    boss.hitTest(shots);
     SDL_FreeSurface(dot);
 }
 
@@ -76,7 +76,8 @@ std::vector<FrameCost> play(const Scene& scene, SDL_Surface* screen, int frames)
         seam.advance(13);
         if (!alive) break;
         FrameCost cost = FrameCost::split(cpu, seam.takeFlipMs(), takeDrawingMs());
-        for (int i = 0; i < boss->getBulletCapacity(); ++i) cost.objects += boss->getBullets()[i] != nullptr;
+        const BulletPool& bullets = boss->getBullets();
+        for (int i = 0; i < bullets.capacity(); ++i) cost.objects += !bullets.isFree(i);
         costs.push_back(cost);
     }
     return costs;

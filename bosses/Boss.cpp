@@ -17,7 +17,7 @@ Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks
            const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB)
     : Enemy(at, body, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
-      bulletCapacity(constants.bulletCapacity), bullets(new Bullet*[constants.bulletCapacity]()),
+      bullets(constants.bulletCapacity),
       explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
       explosionFrameW(constants.explosionFrameW), explosionFrameH(constants.explosionFrameH),
       script(script), idleImageA(idleImageA), idleImageB(idleImageB),
@@ -42,8 +42,6 @@ Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks
 }
 
 Boss::~Boss() {
-    for (int i = 0; i < bulletCapacity; ++i) delete bullets[i];
-    delete[] bullets;
     for (SDL_Surface*& image : images) freeImage(image);
     for (SDL_Surface*& image : flashImages) freeImage(image);
     for (SDL_Surface*& image : flashSet) freeImage(image);
@@ -189,19 +187,14 @@ void Boss::fireVolley(const Volley* parts, int count) {
             slot = freeSlot(slot);
             if (slot < 0) return;  // out of slots: the rest is dropped, silently
             SDL_Rect from = makeRect(rect.x + volley.offsetX, rect.y + volley.offsetY, volley.w, volley.h);
-            bullets[slot] = new Bullet(screen, bulletImages[2 * volley.imagePair],
-                                       bulletImages[2 * volley.imagePair + 1], from, legs[0].dx, legs[0].dy,
-                                       legs[0].frames, legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx,
-                                       legs[2].dy, legs[2].frames, legs[3].dx, legs[3].dy, legs[3].frames);
+            bullets.place(slot, Bullet(screen, bulletImages[2 * volley.imagePair],
+                                       bulletImages[2 * volley.imagePair + 1], from, legs));
         }
     }
     playShotSound();
 }
 
-int Boss::freeSlot(int slot) const {
-    while (slot < bulletCapacity && bullets[slot]) ++slot;
-    return slot < bulletCapacity ? slot : -1;
-}
+int Boss::freeSlot(int slot) const { return bullets.freeSlot(slot); }
 
 void Boss::playShotSound() {
     playSound(AudioChannel::enemyVolley, shotSound);
@@ -229,12 +222,7 @@ bool Boss::update() {
         blitAt((*sets[displayState])[imageIndex], screen, rect);
         if (displayState == flashState) displayState = restState;  // a flash lasts one frame
     }
-    for (int i = 0; i < bulletCapacity; ++i) {
-        if (bullets[i] && !bullets[i]->step()) {
-            delete bullets[i];
-            bullets[i] = nullptr;
-        }
-    }
+    bullets.stepAll();
     return stays;
 }
 
@@ -252,14 +240,14 @@ void Boss::drawExplosion() {
                       lastStepTicks);
 }
 
-int Boss::hitTest(Bullet** shots, int capacity) {
+int Boss::hitTest(const BulletPool& shots) {
     if (displayState == dyingState) return -1;
     if (fourStates && !engaged) return -1;  // still building up: the shot flies on
     bool matched = true;
-    int index = colourAware ? findColouredBulletHit(shots, capacity, matched) : findBulletHit(shots, capacity);
+    int index = colourAware ? findColouredBulletHit(shots, matched) : findBulletHit(shots);
     if (index == -1) return -1;
     if (!engaged || !matched) return index;  // absorbed without harm
-    hitPoints -= shots[index]->getDamage();
+    hitPoints -= shots.at(index)->getDamage();
     lifeLevel = lifeLevelFor(hitPoints, maxHitPoints);
     if (hitPoints < 1) {
         displayState = dyingState;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 
 // A stretch of a movement path: (dx, dy) added to the move on the phase
@@ -57,7 +58,7 @@ struct PhaseRow {
 struct Volley {
     int offsetX, offsetY, w, h;
     int imagePair;  // index into the boss's bullet image pairs
-    std::vector<std::vector<Bullet::Leg>> bullets;
+    std::vector<Bullet::Legs> bullets;
 };
 
 // The variant with four display states. Before the fight the boss builds
@@ -109,10 +110,9 @@ public:
     ~Boss() override;
 
     bool update() override;
-    int hitTest(Bullet** shots, int capacity) override;
+    int hitTest(const BulletPool& shots) override;
     bool isDying() const override { return displayState == dyingState; }
-    Bullet** getBullets() override { return bullets; }
-    int getBulletCapacity() const override { return bulletCapacity; }
+    BulletPool& getBullets() override { return bullets; }
 
     int getHitPoints() const { return hitPoints; }
     int getPhase() const { return phase; }
@@ -163,8 +163,7 @@ protected:
     SDL_Surface* screen;
     int hitPoints;
     int maxHitPoints;
-    int bulletCapacity;
-    Bullet** bullets;
+    BulletPool bullets;
     std::vector<SDL_Surface*> images;
     std::vector<SDL_Surface*> flashImages;  // a four-state boss keeps its body set here
     std::vector<SDL_Surface*> flashSet;     // the flash images of a four-state boss

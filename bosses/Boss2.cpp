@@ -154,8 +154,8 @@ void Boss2::fireCurtain(int imagePair) {
     int c = randomBelow(3);
     int d = randomBelow(3);
     curtain.imagePair = imagePair;
-    for (int i = 0; i < 4; ++i) curtain.bullets[i][0] = {c + 2, 3, a + 40};
-    for (int i = 4; i < 8; ++i) curtain.bullets[i][0] = {-d - 2, 3, b + 40};
+    for (int i = 0; i < 4; ++i) curtain.bullets[i].first = {c + 2, 3, a + 40};
+    for (int i = 4; i < 8; ++i) curtain.bullets[i].first = {-d - 2, 3, b + 40};
     fireVolley(curtain);
 }
 
@@ -169,10 +169,9 @@ void Boss2::fireSpiral() {
     for (int angle : spiralAngles) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
-        Bullet* bullet = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
-                                    makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
-        bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
-        bullets[slot] = bullet;
+        Bullet& bullet = bullets.place(slot, Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
+                                                    makeRect(centreX, centreY, 16, 16), BulletKind::Spiral));
+        bullet.setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
     }
     playShotSound();
 }

@@ -148,11 +148,11 @@ void Boss3::fireRing(int kind, int imagePair, bool aimed) {
     for (const Point& point : ringPoints) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
-        Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
-                                    makeRect(point.x, point.y, 16, 16), kind);
+        Bullet& bullet = bullets.place(slot, Bullet(screen, bulletImages[2 * imagePair],
+                                                    bulletImages[2 * imagePair + 1], makeRect(point.x, point.y, 16, 16),
+                                                    kind));
         // `heroX`, `heroY`: where the stage last saw the hero, a frame ago.
-        if (aimed) bullet->setTarget(heroX, heroY);
-        bullets[slot] = bullet;
+        if (aimed) bullet.setTarget(heroX, heroY);
     }
     playShotSound();
 }

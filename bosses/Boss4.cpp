@@ -41,7 +41,7 @@ const std::vector<PhaseRow> phaseTable = {
 
 
 enum Pair { Red = 0, Blue = 1 };
-using Legs = std::vector<std::vector<Bullet::Leg>>;
+using Legs = std::vector<Bullet::Legs>;
 
 // Guns, from the boss position: left gun (99, 146), right gun (133, 146),
 // side pods (50, 100) and (180, 100), centre (116, 78).

@@ -96,12 +96,12 @@ void Boss5::fire() {
     for (int k = 0; k < 8; ++k) {  // one bullet per gun, or per spiral arm
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
-        bullets[slot] = attackMode < 2 ? gunBullet(k) : spiralBullet(k);
+        bullets.place(slot, attackMode < 2 ? gunBullet(k) : spiralBullet(k));
     }
     playShotSound();
 }
 
-Bullet* Boss5::gunBullet(int gun) {
+Bullet Boss5::gunBullet(int gun) {
     const GunVolley& volley = gunVolleys[attackMode];
     // Drawn in this order, one statement each: the paths must repeat run after run.
     int r1 = randomBelow(3);
@@ -109,15 +109,18 @@ Bullet* Boss5::gunBullet(int gun) {
     int r3 = randomBelow(3);
     int r4 = randomBelow(5);
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
-    return new Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1], from,
-                      2 - r4, volley.firstDy, 30, 1 - r3, 1, 30, 1 - r2, 1, 30, 1 - r1, 1, 300);
+    return Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1], from,
+                  {.first = {2 - r4, volley.firstDy, 30},
+                   .second = {1 - r3, 1, 30},
+                   .third = {1 - r2, 1, 30},
+                   .fourth = {1 - r1, 1, 300}});
 }
 
-Bullet* Boss5::spiralBullet(int arm) {
+Bullet Boss5::spiralBullet(int arm) {
     const SpiralVolley& volley = spirals[attackMode - 2];
     int centreX = rect.x + spiralCentre.x, centreY = rect.y + spiralCentre.y;
-    Bullet* bullet = new Bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1],
-                                makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
-    bullet->setOrbit(centreX, centreY, 0, 45 * arm, volley.angleStep, volley.radiusStep);
+    Bullet bullet(screen, bulletImages[2 * volley.imagePair], bulletImages[2 * volley.imagePair + 1],
+                  makeRect(centreX, centreY, 16, 16), BulletKind::Spiral);
+    bullet.setOrbit(centreX, centreY, 0, 45 * arm, volley.angleStep, volley.radiusStep);
     return bullet;
 }

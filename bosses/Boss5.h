@@ -15,6 +15,6 @@ protected:
     void phaseExtras(const PhaseRow& row, int& dx, int& dy) override;
 
 private:
-    Bullet* gunBullet(int gun);
-    Bullet* spiralBullet(int arm);
+    Bullet gunBullet(int gun);
+    Bullet spiralBullet(int arm);
 };

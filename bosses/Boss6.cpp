@@ -166,10 +166,10 @@ void Boss6::fireRing(int imagePair, int centreX, int centreY) {
     for (int k = 0; k < ringBullets; ++k) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
-        Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
-                                    makeRect(centreX, centreY, 16, 16), BulletKind::Ray);
-        bullet->setOrbit(centreX, centreY, 0, ringAngle + ringSpacing * k, ringAngleStep, ringRadiusStep);
-        bullets[slot] = bullet;
+        Bullet& bullet = bullets.place(slot, Bullet(screen, bulletImages[2 * imagePair],
+                                                    bulletImages[2 * imagePair + 1],
+                                                    makeRect(centreX, centreY, 16, 16), BulletKind::Ray));
+        bullet.setOrbit(centreX, centreY, 0, ringAngle + ringSpacing * k, ringAngleStep, ringRadiusStep);
     }
     playShotSound();
 }
@@ -183,9 +183,12 @@ void Boss6::fireDrops() {
         int ox = randomBelow(106) + 63;
         int oy = randomBelow(60) + 57;
         int s = 5 - randomBelow(11);
-        bullets[slot] = new Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
-                                   makeRect(rect.x + ox, rect.y + oy, 16, 16), s, 2, 30, s, 2, 30, s, 2, 50, s, 2,
-                                   50);
+        bullets.place(slot, Bullet(screen, bulletImages[2 * Blue], bulletImages[2 * Blue + 1],
+                                   makeRect(rect.x + ox, rect.y + oy, 16, 16),
+                                   {.first = {s, 2, 30},
+                                    .second = {s, 2, 30},
+                                    .third = {s, 2, 50},
+                                    .fourth = {s, 2, 50}}));
     }
     playShotSound();
 }

@@ -165,8 +165,8 @@ void Boss7::fire() {
         for (int k = 0; k < fan.perGun; ++k) {
             slot = freeSlot(slot);
             if (slot < 0) return;  // out of slots: the rest is dropped, silently
-            bullets[slot] = gunBullet(gun, fan.imagePair, fan.kind, start + fan.angles[k], fan.angleStep,
-                                      fan.radiusStep);
+            bullets.place(slot, gunBullet(gun, fan.imagePair, fan.kind, start + fan.angles[k], fan.angleStep,
+                                          fan.radiusStep));
         }
     }
     playShotSound();
@@ -177,23 +177,23 @@ void Boss7::fireSpray() {
     const int total = 2 * fan.perGun;
     int placed = 0;
     // Every slot looked at draws its three numbers, taken or not.
-    for (int slot = 0; slot < bulletCapacity && placed < total; ++slot) {
+    for (int slot = 0; slot < bullets.capacity() && placed < total; ++slot) {
         int s = randomBelow(4) + 2;
         int a = randomBelow(130) + 15;
         int b = randomBelow(130) + 15;
-        if (bullets[slot]) continue;
+        if (!bullets.isFree(slot)) continue;
         int gun = placed < fan.perGun ? 0 : 1;
         int angle = gun == 1 ? b : placed + 1 == turnedBullet ? a + 90 : a;
-        bullets[slot] = gunBullet(gun, fan.imagePair, fan.kind, angle, fan.angleStep, s);
+        bullets.place(slot, gunBullet(gun, fan.imagePair, fan.kind, angle, fan.angleStep, s));
         ++placed;
     }
     if (placed == total) playShotSound();  // cut short: silent
 }
 
-Bullet* Boss7::gunBullet(int gun, int imagePair, int kind, int angle, int angleStep, int radiusStep) {
+Bullet Boss7::gunBullet(int gun, int imagePair, int kind, int angle, int angleStep, int radiusStep) {
     int centreX = rect.x + guns[gun].x, centreY = rect.y + guns[gun].y;
-    Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
-                                makeRect(centreX, centreY, 16, 16), kind);
-    bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
+    Bullet bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
+                  makeRect(centreX, centreY, 16, 16), kind);
+    bullet.setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
     return bullet;
 }

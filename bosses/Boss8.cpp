@@ -175,12 +175,12 @@ void Boss8::fire() {
     for (int k = 0; k < size; ++k) {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
-        bullets[slot] = volleyBullet(k, drawnDx, drawnDy);
+        bullets.place(slot, volleyBullet(k, drawnDx, drawnDy));
     }
     playShotSound();
 }
 
-Bullet* Boss8::volleyBullet(int k, int drawnDx, int drawnDy) {
+Bullet Boss8::volleyBullet(int k, int drawnDx, int drawnDy) {
     switch (attackMode) {
     case 0: return pathBullet(k, Blue, {drawnDx, drawnDy, legFrames}, drawnDx, drawnDy);
     case 1: return aimedBullet(k);
@@ -193,16 +193,19 @@ Bullet* Boss8::volleyBullet(int k, int drawnDx, int drawnDy) {
     }
 }
 
-Bullet* Boss8::pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int dy) {
+Bullet Boss8::pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int dy) {
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
-    return new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1], from, first.dx, first.dy,
-                      first.frames, dx, dy, legFrames, dx, dy, legFrames, dx, dy, lastLegFrames);
+    return Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1], from,
+                  {.first = first,
+                   .second = {dx, dy, legFrames},
+                   .third = {dx, dy, legFrames},
+                   .fourth = {dx, dy, lastLegFrames}});
 }
 
-Bullet* Boss8::aimedBullet(int gun) {
+Bullet Boss8::aimedBullet(int gun) {
     SDL_Rect from = makeRect(rect.x + guns[gun].x, rect.y + guns[gun].y, 16, 16);
-    Bullet* bullet = new Bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, BulletKind::Aimed);
+    Bullet bullet(screen, bulletImages[2 * Green], bulletImages[2 * Green + 1], from, BulletKind::Aimed);
     // `heroX`, `heroY`: where the stage last saw the hero.
-    bullet->aimAt(heroX, heroY);
+    bullet.aimAt(heroX, heroY);
     return bullet;
 }

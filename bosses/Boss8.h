@@ -19,7 +19,7 @@ protected:
 
 private:
     // Bullet k of a volley of the current `attackMode`; (drawnDx, drawnDy) is mode 0's draw.
-    Bullet* volleyBullet(int k, int drawnDx, int drawnDy);
-    Bullet* pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int dy);
-    Bullet* aimedBullet(int gun);
+    Bullet volleyBullet(int k, int drawnDx, int drawnDy);
+    Bullet pathBullet(int gun, int imagePair, Bullet::Leg first, int dx, int dy);
+    Bullet aimedBullet(int gun);
 };

@@ -149,21 +149,21 @@ void Boss9::placeRing() {
         slot = freeSlot(slot);
         if (slot < 0) return;  // out of slots: the rest is dropped, silently
         int pair = ring.colours[(k / ring.run) % ring.colours.size()];
-        bullets[slot] = ringBullet(ring.kind, baseAngle + ring.spread * k, angleStep, ring.radiusStep, pair);
+        bullets.place(slot, ringBullet(ring.kind, baseAngle + ring.spread * k, angleStep, ring.radiusStep, pair));
     }
     if (attackMode == rayMode) {
         slot = freeSlot(slot);
         if (slot < 0) return;
-        bullets[slot] = ringBullet(BulletKind::Ray, baseAngle + rayAngle, angleStep, ring.radiusStep, Red);
+        bullets.place(slot, ringBullet(BulletKind::Ray, baseAngle + rayAngle, angleStep, ring.radiusStep, Red));
     }
     playShotSound();
 }
 
-Bullet* Boss9::ringBullet(int kind, int angle, int angleStep, int radiusStep, int imagePair) {
+Bullet Boss9::ringBullet(int kind, int angle, int angleStep, int radiusStep, int imagePair) {
     int centreX = rect.x + spawnX, centreY = rect.y + spawnY;
-    Bullet* bullet = new Bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
-                                makeRect(centreX, centreY, 16, 16), kind);
-    bullet->setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
+    Bullet bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
+                  makeRect(centreX, centreY, 16, 16), kind);
+    bullet.setOrbit(centreX, centreY, 0, angle, angleStep, radiusStep);
     return bullet;
 }
 

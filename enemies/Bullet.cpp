@@ -39,11 +39,9 @@ bool inPlayfield(const SDL_Rect& rect) {
            rect.y + rect.h >= Playfield::top;
 }
 
-Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect,
-               int dx1, int dy1, int frames1, int dx2, int dy2, int frames2,
-               int dx3, int dy3, int frames3, int dx4, int dy4, int frames4)
+Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, const Legs& path)
     : screen(screen), imageA(imageA), imageB(imageB), rect(rect),
-      legs{{dx1, dy1, frames1}, {dx2, dy2, frames2}, {dx3, dy3, frames3}, {dx4, dy4, frames4}} {}
+      legs{path.first, path.second, path.third, path.fourth} {}
 
 Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, int kind)
     : screen(screen), imageA(imageA), imageB(imageB), rect(rect), animCounter(-1), vx(notInitialised),

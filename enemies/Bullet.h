@@ -19,13 +19,20 @@ bool inPlayfield(const SDL_Rect& rect);
 // by one of eleven kinds. Either alternates between two images it does not own.
 class Bullet {
 public:
+    // A step of (dx, dy) each frame, held for `frames` frames.
     struct Leg {
-        int dx, dy, frames;
+        int dx = 0, dy = 0, frames = 0;
+    };
+    // A path bullet's four legs in the order it flies them; the fourth lasts for ever.
+    struct Legs {
+        Leg first, second, third, fourth;
+        // The same leg four times: a straight flight.
+        static Legs alike(Leg leg) { return {leg, leg, leg, leg}; }
     };
 
-    Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect,
-           int dx1, int dy1, int frames1, int dx2, int dy2, int frames2,
-           int dx3, int dy3, int frames3, int dx4, int dy4, int frames4);
+    // What a free slot of a `BulletPool` holds until a shooter places a bullet there.
+    Bullet() = default;
+    Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, const Legs& legs);
     Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, int kind);
 
     // Moves, animates and draws the bullet; false once it has left play.
@@ -54,10 +61,10 @@ private:
     void advanceAngle();
     bool usesWideField() const;
 
-    SDL_Surface* screen;
-    SDL_Surface* imageA;
-    SDL_Surface* imageB;
-    SDL_Rect rect;
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* imageA = nullptr;
+    SDL_Surface* imageB = nullptr;
+    SDL_Rect rect = {};
     Leg legs[4] = {};
     int leg = 0;
     int animCounter = 0;

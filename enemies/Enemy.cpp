@@ -1,6 +1,6 @@
 #include "enemies/Enemy.h"
 
-#include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "engine/Graphics.h"
 
 Enemy::Enemy(SDL_Rect rect, int marginX, int marginY, Uint32 startTicks, int points)
@@ -31,14 +31,16 @@ void Enemy::setHeroPosition(int x, int y) {
     heroY = y;
 }
 
-int Enemy::findBulletHit(Bullet** bullets, int count) const {
-    for (int i = 0; i < count; ++i)
-        if (bullets[i] && bulletTouches(bullets[i]->getRect(), rect, marginX, marginY)) return i;
+int Enemy::findBulletHit(const BulletPool& bullets) const {
+    for (int i = 0; i < bullets.capacity(); ++i) {
+        const Bullet* bullet = bullets.at(i);
+        if (bullet && bulletTouches(bullet->getRect(), rect, marginX, marginY)) return i;
+    }
     return -1;
 }
 
-int Enemy::findColouredBulletHit(Bullet** bullets, int count, bool& matches) const {
-    int index = findBulletHit(bullets, count);
-    if (index != -1 && colour != ShotColour::Any && bullets[index]->getColour() != colour) matches = false;
+int Enemy::findColouredBulletHit(const BulletPool& bullets, bool& matches) const {
+    int index = findBulletHit(bullets);
+    if (index != -1 && colour != ShotColour::Any && bullets.at(index)->getColour() != colour) matches = false;
     return index;
 }

@@ -3,7 +3,7 @@
 
 #include "engine/ShotColour.h"
 
-class Bullet;
+class BulletPool;
 
 // Where an enemy starts: the top-left corner of its rectangle.
 struct Position {
@@ -29,10 +29,9 @@ public:
     // One frame: move, fire, step the bullets and draw; false when finished.
     virtual bool update() = 0;
     // Tests the hero's shots, applies damage; the index of the shot that hit, or -1.
-    virtual int hitTest(Bullet** shots, int capacity) = 0;
+    virtual int hitTest(const BulletPool& shots) = 0;
     virtual bool isDying() const = 0;
-    virtual Bullet** getBullets() = 0;
-    virtual int getBulletCapacity() const = 0;
+    virtual BulletPool& getBullets() = 0;
 
     void setPosition(int x, int y);
     void moveBy(int dx, int dy);
@@ -54,9 +53,9 @@ public:
     bool getCue() const { return cue; }
 
     // The first shot in slot order that touches this enemy, or -1.
-    int findBulletHit(Bullet** bullets, int count) const;
+    int findBulletHit(const BulletPool& bullets) const;
     // As above; also clears `matches` when that shot's colour cannot hurt this enemy.
-    int findColouredBulletHit(Bullet** bullets, int count, bool& matches) const;
+    int findColouredBulletHit(const BulletPool& bullets, bool& matches) const;
 
 protected:
     SDL_Rect rect;

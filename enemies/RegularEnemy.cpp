@@ -16,8 +16,7 @@ const int lingerFrames = 35;
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Position at, const Body& body,
                            Uint32 startTicks, const Constants& constants)
     : Enemy(at, body, startTicks, constants.points), screen(screen),
-      hitPoints(constants.hitPoints), bulletCapacity(constants.bulletCapacity),
-      bullets(new Bullet*[constants.bulletCapacity]()), images(sprites.images),
+      hitPoints(constants.hitPoints), bullets(constants.bulletCapacity), images(sprites.images),
       flashImages(sprites.flashImages), explosionStrip(sprites.explosionStrip),
       animPeriod(constants.animPeriod), explosionPeriodMs(constants.explosionPeriodMs),
       explosionSteps(constants.explosionSteps), explosionSound(sprites.explosionSound),
@@ -35,11 +34,6 @@ RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteSet* own, SpriteType ownTy
     ownSprites.reset(own);
 }
 
-RegularEnemy::~RegularEnemy() {
-    for (int i = 0; i < bulletCapacity; ++i) delete bullets[i];
-    delete[] bullets;
-}
-
 int RegularEnemy::headingFromEdge(const SDL_Rect& start) {
     if (start.x < Playfield::left) return Rightward;
     if (start.x >= Playfield::right) return Leftward;
@@ -54,41 +48,20 @@ void RegularEnemy::leaveField() {
     displayState = Dying;
 }
 
-bool RegularEnemy::addBullet(Bullet* bullet) {
-    for (int i = 0; i < bulletCapacity; ++i) {
-        if (!bullets[i]) {
-            bullets[i] = bullet;
-            return true;
-        }
-    }
-    delete bullet;
-    return false;
-}
-
 void RegularEnemy::fireVolley(const VolleyBullet* volley, int count) {
     int slot = 0;
     for (int i = 0; i < count; ++i) {
-        while (slot < bulletCapacity && bullets[slot]) ++slot;
-        if (slot == bulletCapacity) return;  // out of slots: the rest is dropped, silently
+        slot = bullets.freeSlot(slot);
+        if (slot < 0) return;  // out of slots: the rest is dropped, silently
         const VolleyBullet& bullet = volley[i];
-        const Bullet::Leg* legs = bullet.legs;
         SDL_Rect from = makeRect(rect.x + bullet.offsetX, rect.y + bullet.offsetY, bullet.size, bullet.size);
-        bullets[slot] = new Bullet(screen, shotImageA, shotImageB, from, legs[0].dx, legs[0].dy, legs[0].frames,
-                                   legs[1].dx, legs[1].dy, legs[1].frames, legs[2].dx, legs[2].dy, legs[2].frames,
-                                   legs[3].dx, legs[3].dy, legs[3].frames);
+        bullets.place(slot, Bullet(screen, shotImageA, shotImageB, from, bullet.legs));
     }
     playSound(AudioChannel::enemyVolley, shotSound);
 }
 
 void RegularEnemy::stepBullets() {
-    for (int i = 0; i < bulletCapacity; ++i) {
-        if (!bullets[i]) continue;
-        if (order != BulletsLast) bulletsInFlight = true;
-        if (!bullets[i]->step()) {
-            delete bullets[i];
-            bullets[i] = nullptr;
-        }
-    }
+    if (bullets.stepAll() && order != BulletsLast) bulletsInFlight = true;
 }
 
 bool RegularEnemy::update() {
@@ -104,7 +77,7 @@ bool RegularEnemy::update() {
         moveAndFire();
         break;
     case BulletsLast:
-        for (int i = 0; i < bulletCapacity && !bulletsInFlight; ++i) bulletsInFlight = bullets[i] != nullptr;
+        bulletsInFlight = bullets.anyInFlight();
         moveAndFire();
         break;
     }
@@ -160,12 +133,12 @@ int RegularEnemy::damageFrom(const Bullet& shot, bool colourMatched) const {
     return shot.getDamage();
 }
 
-int RegularEnemy::hitTest(Bullet** shots, int capacity) {
+int RegularEnemy::hitTest(const BulletPool& shots) {
     if (displayState == Dying) return -1;
     bool matched = true;
-    int index = usesColour() ? findColouredBulletHit(shots, capacity, matched) : findBulletHit(shots, capacity);
+    int index = usesColour() ? findColouredBulletHit(shots, matched) : findBulletHit(shots);
     if (index == -1) return -1;
-    int damage = damageFrom(*shots[index], matched);
+    int damage = damageFrom(*shots.at(index), matched);
     if (damage > 0) {
         hitPoints -= damage;
         if (hitPoints < 1) {

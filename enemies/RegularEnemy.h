@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 
@@ -49,7 +50,7 @@ public:
     // top-left corner, its four legs (dx, dy, frames) and its square size.
     struct VolleyBullet {
         int offsetX, offsetY;
-        Bullet::Leg legs[4];
+        Bullet::Legs legs;
         int size = 8;  // most enemies fire 8 x 8 bullets
     };
 
@@ -59,13 +60,11 @@ public:
     // Loads its own art and sounds, the files of `ownType`, and frees them with itself.
     RegularEnemy(SDL_Surface* screen, SpriteType ownType, Position at, const Body& body, Uint32 startTicks,
                  const Constants& constants);
-    ~RegularEnemy() override;
 
     bool update() override;
-    int hitTest(Bullet** shots, int capacity) override;
+    int hitTest(const BulletPool& shots) override;
     bool isDying() const override { return displayState == Dying; }
-    Bullet** getBullets() override { return bullets; }
-    int getBulletCapacity() const override { return bulletCapacity; }
+    BulletPool& getBullets() override { return bullets; }
 
     int getHitPoints() const { return hitPoints; }
     DisplayState getDisplayState() const { return displayState; }
@@ -96,8 +95,6 @@ protected:
 
     // Ends the enemy without explosion or points when it has flown off.
     void leaveField();
-    // Puts a bullet into the first free slot; false when every slot is taken.
-    bool addBullet(Bullet* bullet);
     // Puts the volley's bullets into free slots from index 0; the shot sound
     // plays only once the last one is placed, so a volley cut short by full
     // slots is silent.
@@ -109,8 +106,7 @@ protected:
 
     SDL_Surface* screen;
     int hitPoints;
-    int bulletCapacity;
-    Bullet** bullets;
+    BulletPool bullets;
     std::vector<SDL_Surface*> images;
     std::vector<SDL_Surface*> flashImages;
     SDL_Surface* explosionStrip;

@@ -57,10 +57,9 @@ std::string heroPath(const std::string& name) { return "./Images/Heros/" + name 
 }  // namespace
 
 Hero::Hero(SDL_Surface* screen, const Setup& setup)
-    : screen(screen), rect(setup.start), lives(setup.lives), shotCapacity(setup.shotCapacity),
-      shots(new Bullet*[setup.shotCapacity]()), explosionPeriodMs(setup.explosionPeriodMs),
-      explosionSteps(setup.explosionSteps), explosionFrameW(setup.explosionFrameW),
-      explosionFrameH(setup.explosionFrameH) {
+    : screen(screen), rect(setup.start), lives(setup.lives), shots(setup.shotCapacity),
+      explosionPeriodMs(setup.explosionPeriodMs), explosionSteps(setup.explosionSteps),
+      explosionFrameW(setup.explosionFrameW), explosionFrameH(setup.explosionFrameH) {
     for (int p = 0; p < 5; ++p)
         for (int i = 0; i < 2; ++i)
             poseImages[p][i] = loadImageKeyed(
@@ -83,8 +82,6 @@ Hero::Hero(SDL_Surface* screen, const Setup& setup)
 }
 
 Hero::~Hero() {
-    for (int i = 0; i < shotCapacity; ++i) delete shots[i];
-    delete[] shots;
     for (auto& pair : poseImages)
         for (SDL_Surface*& image : pair) freeImage(image);
     for (auto& pair : hitImages)
@@ -96,11 +93,6 @@ Hero::~Hero() {
     }
     freeSound(explosionUpSound);
     for (Mix_Chunk*& sound : shotSounds) freeSound(sound);
-}
-
-void Hero::removeShot(int index) {
-    delete shots[index];
-    shots[index] = nullptr;
 }
 
 void Hero::holdInvulnerable() {
@@ -174,15 +166,15 @@ void Hero::fire(const Uint8* keys, const Uint8* pad) {
     const bool powered = powerFrames != 0;
     const int offset = pose == Left ? -4 : pose == Right ? 6 : 0;
     int placed = 0;
-    for (int slot = 0; slot < shotCapacity && placed < weapon->shotCount; ++slot) {
-        if (shots[slot]) continue;
+    for (int slot = 0; slot < shots.capacity() && placed < weapon->shotCount; ++slot) {
+        if (!shots.isFree(slot)) continue;
         const ShotRow& shot = weapon->shots[placed++];
         SDL_Surface* image = powered ? poweredShotImages[shot.image] : shotImages[shot.image];
         SDL_Rect from = makeRect(rect.x + offset + shot.offsetX, rect.y - 2, shot.w, shot.h);
-        shots[slot] = new Bullet(screen, image, image, from, shot.dx, -6, 30, shot.dx, -6, 30, shot.dx, -6, 30,
-                                 shot.dx, -6, 30);
-        shots[slot]->setDamage(powered ? weapon->poweredDamage : weapon->damage);
-        shots[slot]->setColour(weapon->colour);
+        Bullet& placedShot =
+            shots.place(slot, Bullet(screen, image, image, from, Bullet::Legs::alike({shot.dx, -6, 30})));
+        placedShot.setDamage(powered ? weapon->poweredDamage : weapon->damage);
+        placedShot.setColour(weapon->colour);
     }
     // A volley cut short by full slots is tried again whole in the next frame.
     if (placed < weapon->shotCount) return;
@@ -200,11 +192,11 @@ void Hero::checkContact(SDL_Rect enemy, int enemyMarginX, int enemyMarginY) {
     if (centresWithin(enemy, rect, enemyMarginX + marginX, enemyMarginY + marginY)) explode();
 }
 
-void Hero::checkBullets(Bullet** bullets, int capacity) {
+void Hero::checkBullets(const BulletPool& bullets) {
     if (state != Normal && state != Recovering) return;
-    for (int i = 0; i < capacity; ++i) {
-        if (!bullets[i]) continue;
-        SDL_Rect bullet = bullets[i]->getRect();
+    for (int i = 0; i < bullets.capacity(); ++i) {
+        if (bullets.isFree(i)) continue;
+        SDL_Rect bullet = bullets.at(i)->getRect();
         // A graze: close enough to power the next volleys.
         if (centresWithin(bullet, rect, bullet.w / 2 + marginX + 15, bullet.h / 2 + marginY + 10)) {
             powerFrames = grazeFrames;
@@ -233,9 +225,7 @@ SDL_Surface* Hero::poseImage(SDL_Surface* const set[5][2]) const {
 
 void Hero::update() {
     if (powerFrames > 0) --powerFrames;
-    for (int i = 0; i < shotCapacity; ++i) {
-        if (shots[i] && !shots[i]->step()) removeShot(i);
-    }
+    shots.stepAll();
 
     switch (state) {
     case Normal:

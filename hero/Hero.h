@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-class Bullet;
+#include "enemies/BulletPool.h"
 
 // The player's ship: steering, its three weapons and their shots, grazes
 // and hits, and the explode / re-enter / recover life cycle.
@@ -30,11 +30,10 @@ public:
     void fire(const Uint8* keys, const Uint8* pad);
     void update();
     void checkContact(SDL_Rect enemy, int enemyMarginX, int enemyMarginY);
-    void checkBullets(Bullet** bullets, int capacity);
+    void checkBullets(const BulletPool& bullets);
 
-    Bullet** getShots() { return shots; }
-    int getShotCapacity() const { return shotCapacity; }
-    void removeShot(int index);
+    BulletPool& getShots() { return shots; }
+    void removeShot(int index) { shots.remove(index); }
     int getLives() const { return lives; }
     SDL_Rect getRect() const { return rect; }
     bool isHit() const { return state != Normal; }
@@ -56,8 +55,7 @@ private:
     SDL_Rect rect;
     int marginX = 1, marginY = 1;
     int lives;
-    int shotCapacity;
-    Bullet** shots;
+    BulletPool shots;
     SDL_Surface* poseImages[5][2];
     SDL_Surface* hitImages[5][2];
     SDL_Surface* explosionStrip;

@@ -160,7 +160,7 @@ void StageLoop::play(const StageSetup& config) {
         for (int i = 0; i < slotCount; ++i) {
             Enemy* enemy = slots[i];
             if (!enemy || !enemy->hasStarted(now)) continue;
-            int shot = enemy->hitTest(hero->getShots(), hero->getShotCapacity());
+            int shot = enemy->hitTest(hero->getShots());
             if (shot == -1) continue;
             hero->removeShot(shot);
             if (enemy->isDying()) {
@@ -230,7 +230,7 @@ void StageLoop::testEnemiesAgainstHero(Uint32 now, bool stopAtHit) {
     for (int i = 0; i < slotCount; ++i) {
         Enemy* enemy = slots[i];
         if (!enemy || !enemy->hasStarted(now)) continue;
-        hero->checkBullets(enemy->getBullets(), enemy->getBulletCapacity());
+        hero->checkBullets(enemy->getBullets());
         if (stopAtHit && hero->isHit()) return;
         if (!enemy->isDying()) hero->checkContact(enemy->getRect(), enemy->getMarginX(), enemy->getMarginY());
         if (stopAtHit && hero->isHit()) return;

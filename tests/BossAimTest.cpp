@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
@@ -38,12 +39,12 @@ public:
         stood.push_back({hero.x, hero.y});
         return told.size() < 300;
     }
-    int hitTest(Bullet**, int) override { return -1; }
+    int hitTest(const BulletPool&) override { return -1; }
     bool isDying() const override { return false; }
-    Bullet** getBullets() override { return nullptr; }
-    int getBulletCapacity() const override { return 0; }
+    BulletPool& getBullets() override { return none; }
 
 private:
+    BulletPool none{0};
     const StageLoop& stage;
     std::vector<Spot>& told;
     std::vector<Spot>& stood;

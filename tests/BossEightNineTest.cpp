@@ -195,7 +195,7 @@ TEST_F(BossEightNine, Boss8ModeFourPathsTurnAtThreeHeights) {
         const Path& path = paths[(i - 2) % 7];
         const int gun = i < 9 ? 4 : 5;
         const int turned = steps - path.firstFrames;
-        Bullet* bullet = boss->getBullets()[i];
+        Bullet* bullet = boss->getBullets().at(i);
         ASSERT_NE(bullet, nullptr) << i;
         EXPECT_EQ(bullet->getRect().x, from.x + guns8[gun][0] + path.dx * turned) << i;
         EXPECT_EQ(bullet->getRect().y, from.y + guns8[gun][1] + 4 * path.firstFrames + path.dy * turned) << i;

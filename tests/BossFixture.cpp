@@ -18,7 +18,6 @@ void BossFixture::SetUp() {
 void BossFixture::TearDown() {
     boss.reset();  // its sounds go before the mixer does
     if (audio) Mix_CloseAudio();
-    for (Bullet*& shot : shots) delete shot;
     SDL_FreeSurface(dot);
     std::srand(1);
 }
@@ -47,9 +46,8 @@ int BossFixture::shootAt(int dx, int dy, int damage, int colour) {
     SDL_Rect target = boss->getRect();
     target.x += dx;
     target.y += dy;
-    delete shots[0];
-    shots[0] = stillShot(screen, dot, target, damage, colour);
-    return boss->hitTest(shots, 1);
+    shots.place(0, stillShot(screen, dot, target, damage, colour));
+    return boss->hitTest(shots);
 }
 
 void BossFixture::hurtTo(int hitPoints) {

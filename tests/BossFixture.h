@@ -53,6 +53,6 @@ protected:
     SDL_Surface* screen = nullptr;
     SDL_Surface* dot = nullptr;
     bool audio = false;
-    Bullet* shots[1] = {};
+    BulletPool shots{1};
     std::unique_ptr<Boss> boss;
 };

@@ -94,7 +94,7 @@ TEST_F(BossFourFive, Boss4FlashesBackToItsBodyAndTheKillingHitIsDying) {
     EXPECT_EQ(shoot(1), 0);
     EXPECT_EQ(boss->getDisplayState(), FourStates::Dying);
     EXPECT_TRUE(boss->isDying());
-    EXPECT_EQ(boss->hitTest(shots, 1), -1);
+    EXPECT_EQ(boss->hitTest(shots), -1);
     // 16 steps of 60 ms at 13 ms a frame: a step every fifth frame, the first at once.
     int frames = 0;
     while (frame()) ASSERT_LT(++frames, 1000);

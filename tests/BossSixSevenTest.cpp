@@ -32,8 +32,8 @@ protected:
     void start6() { boss = std::make_unique<Boss6>(screen, Position{279, -88}, 0); }
     void start7(int x = -162, int y = 16) { boss = std::make_unique<Boss7>(screen, Position{x, y}, 0); }
 
-    Bullet* stillBullet() {
-        return new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+    Bullet stillBullet() {
+        return Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), Bullet::Legs::alike({0, 0, 1}));
     }
     // For each volley of the current phase: the phase frame, the volley's
     // size and the angles of the bullets at `probes`. Slots are freed after
@@ -367,7 +367,7 @@ TEST_F(BossSixSeven, Boss7SprayDrawsForEverySlotItExamines) {
     runTo(9, 60);
     clearBullets();
     const int taken[] = {0, 2, 3};
-    for (int slot : taken) boss->getBullets()[slot] = stillBullet();
+    for (int slot : taken) boss->getBullets().place(slot, stillBullet());
     // The slots examined: 0 to 22, the twenty free ones among them in order.
     std::srand(11);
     struct Draw {
@@ -391,7 +391,7 @@ TEST_F(BossSixSeven, Boss7SprayDrawsForEverySlotItExamines) {
     for (int slot = 0; slot <= 22; ++slot) {
         if (slot == 0 || slot == 2 || slot == 3) continue;
         SCOPED_TRACE(::testing::Message() << "slot " << slot << ", bullet " << bullet + 1);
-        Bullet* placed = boss->getBullets()[slot];
+        Bullet* placed = boss->getBullets().at(slot);
         ASSERT_EQ(placed, added[bullet]);
         const Draw& d = draws[slot];
         const bool left = bullet < 10;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "engine/Graphics.h"
 #include "TestSupport.h"
 
@@ -19,8 +20,7 @@ protected:
     void TearDown() override { SDL_FreeSurface(image); }
 
     std::unique_ptr<Bullet> path(SDL_Rect at, Bullet::Leg a, Bullet::Leg b, Bullet::Leg c, Bullet::Leg d) {
-        return std::make_unique<Bullet>(screen, image, image, at, a.dx, a.dy, a.frames, b.dx, b.dy, b.frames,
-                                        c.dx, c.dy, c.frames, d.dx, d.dy, d.frames);
+        return std::make_unique<Bullet>(screen, image, image, at, Bullet::Legs{a, b, c, d});
     }
     std::unique_ptr<Bullet> scripted(SDL_Rect at, int kind) {
         return std::make_unique<Bullet>(screen, image, image, at, kind);
@@ -225,6 +225,37 @@ TEST_F(BulletTest, WaitingKindsSetOffWhenTheirTimersRunOut) {
     }
     // Out for five frames (radius 10, 12, ... 18), then back in.
     EXPECT_EQ(ys, (std::vector<int>{250, 252, 254, 256, 258, 260, 258, 256, 254, 252, 250, 248}));
+}
+
+// A shooter's slots: volleys take free slots in index order, a bullet that
+// leaves play frees its slot in the same step, and a full pool has no free slot.
+TEST_F(BulletTest, PoolSlotsFillInOrderAndFreeWhenABulletLeavesPlay) {
+    BulletPool pool(4);
+    EXPECT_FALSE(pool.anyInFlight());
+    EXPECT_FALSE(pool.stepAll());
+    const Bullet staying = *path(makeRect(300, 100, 8, 8), {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1});
+    const Bullet leaving = *path(makeRect(300, 476, 8, 8), {0, 5, 1}, {0, 5, 1}, {0, 5, 1}, {0, 5, 1});
+    pool.place(0, staying);
+    pool.place(2, leaving);
+    struct Case {
+        int from, free;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 3}, Case{3, 3}})
+        EXPECT_EQ(pool.freeSlot(c.from), c.free) << c.from;
+
+    EXPECT_TRUE(pool.stepAll());  // the bullet in slot 2 falls below the field
+    EXPECT_NE(pool.at(0), nullptr);
+    EXPECT_EQ(pool.at(2), nullptr);
+    EXPECT_EQ(pool.freeSlot(1), 1);
+    EXPECT_EQ(pool.at(0)->getRect().y, 100);
+
+    for (int slot = 1; slot < 4; ++slot) pool.place(slot, staying);
+    EXPECT_EQ(pool.freeSlot(), -1);
+    pool.remove(3);
+    EXPECT_EQ(pool.freeSlot(), 3);
+    pool.clear();
+    EXPECT_FALSE(pool.anyInFlight());
+    EXPECT_EQ(pool.freeSlot(), 0);
 }
 
 }  // namespace

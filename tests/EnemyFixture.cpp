@@ -1,6 +1,5 @@
 #include "EnemyFixture.h"
 
-#include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
 #include "EnemyProbe.h"
 
@@ -11,13 +10,11 @@ void EnemyFixture::SetUp() {
 }
 
 void EnemyFixture::TearDown() {
-    for (Bullet*& shot : shots) delete shot;
     SDL_FreeSurface(dot);
 }
 
 void EnemyFixture::shotAt(const SDL_Rect& target, int damage, int colour, int slot) {
-    delete shots[slot];
-    shots[slot] = stillShot(screen, dot, target, damage, colour);
+    shots.place(slot, stillShot(screen, dot, target, damage, colour));
 }
 
 bool EnemyFixture::frame(Enemy& enemy) {

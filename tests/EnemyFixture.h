@@ -6,7 +6,8 @@
 #include "engine/VirtualSeam.h"
 #include "TestSupport.h"
 
-class Bullet;
+#include "enemies/BulletPool.h"
+
 class Enemy;
 
 // A test screen under the virtual clock with four hero-shot slots, for the
@@ -25,5 +26,5 @@ protected:
     VirtualSeam seam{1000};
     SDL_Surface* screen = nullptr;
     SDL_Surface* dot = nullptr;
-    Bullet* shots[4] = {};
+    BulletPool shots{4};
 };

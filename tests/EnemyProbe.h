@@ -3,11 +3,12 @@
 
 #include <vector>
 
-class Bullet;
+#include "enemies/Bullet.h"
+
 class Enemy;
 
 // A hero shot standing still, centred on `target`, of the given damage and colour.
-Bullet* stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, int colour);
+Bullet stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, int colour);
 
 // Which of the enemy's bullet slots hold a bullet.
 std::vector<bool> occupied(Enemy& enemy);
@@ -17,7 +18,7 @@ bool anyBullet(Enemy& enemy);
 
 // The enemy's bullet slots as they stand, to compare with after a frame.
 std::vector<Bullet*> bulletSlots(Enemy& enemy);
-// The bullets in slots that were empty or held another bullet in `before`, in slot order.
+// The bullets in slots that were free in `before`, in slot order.
 std::vector<Bullet*> bulletsAdded(Enemy& enemy, const std::vector<Bullet*>& before);
 void clearBullets(Enemy& enemy);
 // Fills every empty slot but the first `free` with bullets that never leave.

@@ -32,7 +32,6 @@ protected:
         dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     }
     void TearDown() override {
-        for (Bullet*& bullet : enemyBullets) delete bullet;
         SDL_FreeSurface(dot);
     }
 
@@ -45,19 +44,17 @@ protected:
     }
     int shotsInFlight() {
         int count = 0;
-        for (int i = 0; i < hero->getShotCapacity(); ++i) count += hero->getShots()[i] != nullptr;
+        for (int i = 0; i < hero->getShots().capacity(); ++i) count += !hero->getShots().isFree(i);
         return count;
     }
     // A still enemy bullet centred at (x, y).
     void placeEnemyBullet(int x, int y) {
-        enemyBullets[0] = new Bullet(screen, dot, dot, makeRect(x - 4, y - 4, 8, 8), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0, 0);
+        enemyBullets.place(0, Bullet(screen, dot, dot, makeRect(x - 4, y - 4, 8, 8), Bullet::Legs{}));
     }
     void hitOnce() {
         placeEnemyBullet(320, 440);
-        hero->checkBullets(enemyBullets, 4);
-        delete enemyBullets[0];
-        enemyBullets[0] = nullptr;
+        hero->checkBullets(enemyBullets);
+        enemyBullets.remove(0);
     }
 
     ScratchDir dir;
@@ -67,7 +64,7 @@ protected:
     std::unique_ptr<Hero> hero;
     Uint8 keys[SDLK_LAST] = {};
     Uint8 pad[padFlagCount] = {};
-    Bullet* enemyBullets[4] = {};
+    BulletPool enemyBullets{4};
 };
 
 struct MoveCase {
@@ -129,8 +126,8 @@ TEST_P(HeroVolleys, PlaceEachShotFromTheShipAndPose) {
     int shipX = hero->getRect().x;
     hero->fire(keys, pad);
     std::vector<int> xs;
-    for (int i = 0; i < hero->getShotCapacity(); ++i) {
-        Bullet* shot = hero->getShots()[i];
+    for (int i = 0; i < hero->getShots().capacity(); ++i) {
+        const Bullet* shot = hero->getShots().at(i);
         if (!shot) continue;
         xs.push_back(shot->getRect().x - shipX);
         EXPECT_EQ(shot->getRect().y, 418);
@@ -153,7 +150,7 @@ TEST_F(HeroTest, TwoFireKeysFireTheFirstWeaponOnly) {
     keys[SDLK_g] = keys[SDLK_f] = 1;
     hero->fire(keys, pad);
     EXPECT_EQ(shotsInFlight(), 3);
-    EXPECT_EQ(hero->getShots()[0]->getColour(), 0);
+    EXPECT_EQ(hero->getShots().at(0)->getColour(), 0);
 }
 
 TEST_F(HeroTest, OneVolleyEachTimeMoreThan100msHavePassed) {
@@ -174,7 +171,7 @@ TEST_F(HeroTest, FullSlotsCutTheVolleySilentlyAndTryAgainNextFrame) {
     keys[SDLK_f] = 1;
     // Fill 58 of 60 slots with far-off shots that stay in play.
     for (int i = 0; i < 58; ++i)
-        hero->getShots()[i] = new Bullet(screen, dot, dot, makeRect(300, 10, 3, 3), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+        hero->getShots().place(i, Bullet(screen, dot, dot, makeRect(300, 10, 3, 3), Bullet::Legs::alike({0, 0, 1})));
     hero->fire(keys, pad);
     EXPECT_EQ(shotsInFlight(), 60);
     hero->removeShot(0);
@@ -187,12 +184,12 @@ TEST_F(HeroTest, FullSlotsCutTheVolleySilentlyAndTryAgainNextFrame) {
 TEST_F(HeroTest, GrazePowersTheNextTwentyFramesOfVolleys) {
     hero->holdInvulnerable();  // a graze while recovering still counts
     placeEnemyBullet(320 + 4 + 1 + 14, 440);  // inside reach 4 + 1 + 15 across
-    hero->checkBullets(enemyBullets, 4);
+    hero->checkBullets(enemyBullets);
     EXPECT_EQ(hero->getPowerFrames(), 20);
     EXPECT_EQ(hero->getState(), Hero::Recovering);
     keys[SDLK_g] = 1;
     hero->fire(keys, pad);
-    EXPECT_EQ(hero->getShots()[2]->getDamage(), 3);
+    EXPECT_EQ(hero->getShots().at(2)->getDamage(), 3);
     for (int f = 0; f < 20; ++f) hero->update();
     EXPECT_EQ(hero->getPowerFrames(), 0);
 }

@@ -11,6 +11,7 @@
 
 #include "app/MainMenu.h"
 #include "app/Program.h"
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"
@@ -28,12 +29,12 @@ class ShortBoss : public Enemy {
 public:
     explicit ShortBoss(int lifetime) : Enemy(makeRectOf(), 15, 20, 0, 0), lifetime(lifetime) {}
     bool update() override { return ++frames < lifetime; }
-    int hitTest(Bullet**, int) override { return -1; }
+    int hitTest(const BulletPool&) override { return -1; }
     bool isDying() const override { return false; }
-    Bullet** getBullets() override { return nullptr; }
-    int getBulletCapacity() const override { return 0; }
+    BulletPool& getBullets() override { return none; }
 
 private:
+    BulletPool none{0};
     static SDL_Rect makeRectOf() {
         SDL_Rect r = {299, -55, 42, 56};
         return r;

@@ -154,15 +154,15 @@ private:
         std::vector<Object> objects;
         Hero* hero = const_cast<Hero*>(stage.getHero());
         if (!hero->isHit()) objects.push_back({"Hero", hero->getRect()});
-        for (int i = 0; i < hero->getShotCapacity(); ++i)
-            if (Bullet* shot = hero->getShots()[i]) objects.push_back({"HeroShot", shot->getRect()});
+        for (int i = 0; i < hero->getShots().capacity(); ++i)
+            if (const Bullet* shot = hero->getShots().at(i)) objects.push_back({"HeroShot", shot->getRect()});
         const Uint32 now = currentTicks();
         for (int i = 0; i < stage.getSlotCount(); ++i) {
             Enemy* enemy = stage.getSlots()[i];
             if (!enemy || !enemy->hasStarted(now)) continue;
             if (!enemy->isDying()) objects.push_back({className(*enemy), enemy->getRect()});
-            for (int b = 0; b < enemy->getBulletCapacity(); ++b)
-                if (Bullet* bullet = enemy->getBullets()[b]) objects.push_back({"Bullet", bullet->getRect()});
+            for (int b = 0; b < enemy->getBullets().capacity(); ++b)
+                if (const Bullet* bullet = enemy->getBullets().at(b)) objects.push_back({"Bullet", bullet->getRect()});
         }
         return objects;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Graphics.h"
@@ -17,10 +18,12 @@ class Marker : public Enemy {
 public:
     explicit Marker(int name) : Enemy(makeRect(name, 0, 1, 1), 0, 0, 0, 0) {}
     bool update() override { return true; }
-    int hitTest(Bullet**, int) override { return -1; }
+    int hitTest(const BulletPool&) override { return -1; }
     bool isDying() const override { return false; }
-    Bullet** getBullets() override { return nullptr; }
-    int getBulletCapacity() const override { return 0; }
+    BulletPool& getBullets() override { return noBullets; }
+
+private:
+    BulletPool noBullets{0};
 };
 
 const int boss = 99;

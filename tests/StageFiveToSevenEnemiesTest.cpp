@@ -189,7 +189,7 @@ TEST_F(StageFiveToSevenEnemies, EachTypeTakesDamageByItsColourRule) {
         auto enemy = make(c.type);
         const int before = enemy->getHitPoints();
         shotAt(enemy->getRect(), c.shotDamage, c.shotColour);
-        EXPECT_EQ(enemy->hitTest(shots, 4), 0);  // used up on contact, whether it hurt or not
+        EXPECT_EQ(enemy->hitTest(shots), 0);  // used up on contact, whether it hurt or not
         EXPECT_EQ(before - enemy->getHitPoints(), c.taken);
         EXPECT_EQ(enemy->getDisplayState(), c.taken ? RegularEnemy::Flash : RegularEnemy::Normal);
     }
@@ -200,7 +200,7 @@ TEST_F(StageFiveToSevenEnemies, NoShotCanDestroyABlocOrMakeItFlash) {
     for (int f = 0; f < 60; ++f) {
         for (int colour = 0; colour < 3; ++colour) {
             shotAt(bloc->getRect(), 100, colour);
-            ASSERT_EQ(bloc->hitTest(shots, 4), 0) << "frame " << f;  // the shot vanishes on it
+            ASSERT_EQ(bloc->hitTest(shots), 0) << "frame " << f;  // the shot vanishes on it
             ASSERT_EQ(bloc->getDisplayState(), RegularEnemy::Normal) << "frame " << f;
         }
         ASSERT_TRUE(frame(*bloc));
@@ -218,13 +218,13 @@ TEST_F(StageFiveToSevenEnemies, FlecheTakesSixtyHitsWhateverTheWeapon) {
         auto fleche = make(Fleche);
         shotAt(fleche->getRect(), c.damage, c.colour);
         for (int i = 0; i < 59; ++i) {
-            ASSERT_EQ(fleche->hitTest(shots, 4), 0);
+            ASSERT_EQ(fleche->hitTest(shots), 0);
             ASSERT_EQ(fleche->getDisplayState(), RegularEnemy::Flash);
         }
         EXPECT_EQ(fleche->getHitPoints(), 1);
-        EXPECT_EQ(fleche->hitTest(shots, 4), 0);
+        EXPECT_EQ(fleche->hitTest(shots), 0);
         EXPECT_TRUE(fleche->isDying());
-        EXPECT_EQ(fleche->hitTest(shots, 4), -1);
+        EXPECT_EQ(fleche->hitTest(shots), -1);
     }
 }
 
@@ -309,7 +309,7 @@ TEST_F(StageFiveToSevenEnemies, AlienIsHurtAndFlashesOnlyOnceRed) {
     for (; !alien->isDying(); ++n) {
         ASSERT_LT(n, 500);
         shotAt(alien->getRect(), 1, 0);
-        ASSERT_EQ(alien->hitTest(shots, 4), 0) << "frame " << n;
+        ASSERT_EQ(alien->hitTest(shots), 0) << "frame " << n;
         const int hits = n > red ? n - red : 0;
         ASSERT_EQ(alien->getHitPoints(), 10 - hits) << "frame " << n;
         if (alien->isDying()) break;
@@ -321,7 +321,7 @@ TEST_F(StageFiveToSevenEnemies, AlienIsHurtAndFlashesOnlyOnceRed) {
     }
     EXPECT_EQ(n, red + 10);
     shotAt(alien->getRect(), 1, 0);
-    EXPECT_EQ(alien->hitTest(shots, 4), -1);
+    EXPECT_EQ(alien->hitTest(shots), -1);
     for (int f = 0; f < 5; ++f) {
         const int y = alien->getRect().y;
         ASSERT_TRUE(frame(*alien));
@@ -354,7 +354,7 @@ TEST_F(StageFiveToSevenEnemies, FlecheFiresOnEveryTenthFrameOnlyOnceItHasRisen) 
         fired.push_back(n);
         ASSERT_EQ(added.size(), 3u) << "frame " << n;
         for (int slot : added) {
-            const SDL_Rect bullet = fleche->getBullets()[slot]->getRect();
+            const SDL_Rect bullet = fleche->getBullets().at(slot)->getRect();
             EXPECT_EQ(bullet.x, at.x + 29);
             EXPECT_EQ(bullet.y, at.y + 29);
             EXPECT_EQ(bullet.w, 8);
@@ -379,13 +379,13 @@ TEST_F(StageFiveToSevenEnemies, FlecheVolleySlowsToOnePixelAFrame) {
     };
     const Expected expected[] = {{0, 2, 0, 1}, {2, 2, 1, 1}, {-2, 2, -1, 1}};
     SDL_Rect start[3];
-    for (int i = 0; i < 3; ++i) start[i] = fleche->getBullets()[i]->getRect();
+    for (int i = 0; i < 3; ++i) start[i] = fleche->getBullets().at(i)->getRect();
     for (int k = 1; k <= 40; ++k) {
         frame(*fleche);
         for (int i = 0; i < 3; ++i) {
             const Expected& e = expected[i];
             const int fast = k < 35 ? k : 35, slow = k - fast;
-            const SDL_Rect at = fleche->getBullets()[i]->getRect();
+            const SDL_Rect at = fleche->getBullets().at(i)->getRect();
             ASSERT_EQ(at.x - start[i].x, fast * e.dx1 + slow * e.dx2) << "step " << k << " bullet " << i;
             ASSERT_EQ(at.y - start[i].y, fast * e.dy1 + slow * e.dy2) << "step " << k << " bullet " << i;
         }
@@ -469,13 +469,13 @@ TEST_F(StageFiveToSevenEnemies, MetroidFallsThenDriftsAsideAfterItsMoveFrames) {
 TEST_F(StageFiveToSevenEnemies, MetroidBurstsIntoThreeBulletsAndWaitsForThemOutOfTheField) {
     auto metroid = make(Metroid, 300, 100);
     shotAt(metroid->getRect(), 1, 1);
-    ASSERT_EQ(metroid->hitTest(shots, 4), 0);
+    ASSERT_EQ(metroid->hitTest(shots), 0);
     EXPECT_TRUE(metroid->isDying());
     EXPECT_EQ(metroid->getPoints(), 1);
     const int drift[] = {1, 0, -1};
     for (int i = 0; i < 3; ++i) {
-        ASSERT_NE(metroid->getBullets()[i], nullptr) << i;
-        const SDL_Rect bullet = metroid->getBullets()[i]->getRect();
+        ASSERT_NE(metroid->getBullets().at(i), nullptr) << i;
+        const SDL_Rect bullet = metroid->getBullets().at(i)->getRect();
         EXPECT_EQ(bullet.x, 312);
         EXPECT_EQ(bullet.y, 108);
         EXPECT_EQ(bullet.w, 8);
@@ -494,7 +494,7 @@ TEST_F(StageFiveToSevenEnemies, MetroidBurstsIntoThreeBulletsAndWaitsForThemOutO
         ASSERT_EQ(stays, !goes) << "frame " << n;
         if (!inPlayfield(at) && bulletsInFlight) ++outsideWithBullets;
         for (int i = 0; i < 3; ++i) {
-            Bullet* bullet = metroid->getBullets()[i];
+            Bullet* bullet = metroid->getBullets().at(i);
             if (n <= 180) {  // before the two slanting ones leave the field
                 ASSERT_NE(bullet, nullptr) << "frame " << n;
                 ASSERT_EQ(bullet->getRect().x, 312 + n * drift[i]);
@@ -521,7 +521,7 @@ TEST_F(StageFiveToSevenEnemies, AvionDuoFiresEveryTenFramesFromItsTenthAsItDives
         // Fired from where it stood and stepped once already, down-right and down-left.
         const int dx[] = {2, -2};
         for (int i = 0; i < 2; ++i) {
-            const SDL_Rect bullet = plane->getBullets()[added[i]]->getRect();
+            const SDL_Rect bullet = plane->getBullets().at(added[i])->getRect();
             EXPECT_EQ(bullet.x, at.x + 42 + dx[i]);
             EXPECT_EQ(bullet.y, at.y + 69 + 1);
             EXPECT_EQ(bullet.w, 8);
@@ -569,7 +569,7 @@ TEST_F(StageFiveToSevenEnemies, SoldatFiresEightVolleysAtMostAsItWalksAcross) {
                 const int spread = k > 45 ? k - 45 : 0;
                 const int side[] = {2, -2};
                 for (int i = 0; i < 2; ++i) {
-                    const SDL_Rect bullet = soldier->getBullets()[firstVolley[i]]->getRect();
+                    const SDL_Rect bullet = soldier->getBullets().at(firstVolley[i])->getRect();
                     ASSERT_EQ(bullet.w, 16);
                     ASSERT_EQ(bullet.h, 16);
                     ASSERT_EQ(bullet.x, volleyStart[i].x + side[i] * spread) << "step " << k;
@@ -608,7 +608,7 @@ TEST_F(StageFiveToSevenEnemies, DestroyedEnemiesThatMoveOnWhileExplodingFireNoMo
         enemy->setColour(ShotColour::Any);  // so that a shot can destroy the block too
         for (int f = 0; f < 15; ++f) frame(*enemy);
         shotAt(enemy->getRect(), 100, 0);
-        ASSERT_EQ(enemy->hitTest(shots, 4), 0);
+        ASSERT_EQ(enemy->hitTest(shots), 0);
         ASSERT_TRUE(enemy->isDying());
         const SDL_Rect hitAt = enemy->getRect();
         const auto slots = occupied(*enemy);

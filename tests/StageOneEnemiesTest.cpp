@@ -62,29 +62,29 @@ TEST_F(StageOneEnemies, TwelveShotsDestroyABirdAndLaterShotsPassThrough) {
     DarkBird bird(screen, *sprites, {300, 100}, 0);
     for (int i = 0; i < 11; ++i) {
         shotAt(bird.getRect(), 1);
-        ASSERT_EQ(bird.hitTest(shots, 4), 0);
+        ASSERT_EQ(bird.hitTest(shots), 0);
         EXPECT_EQ(bird.getDisplayState(), RegularEnemy::Flash);
         frame(bird);
         EXPECT_EQ(bird.getDisplayState(), RegularEnemy::Normal);
     }
     shotAt(bird.getRect(), 1);
-    EXPECT_EQ(bird.hitTest(shots, 4), 0);
+    EXPECT_EQ(bird.hitTest(shots), 0);
     EXPECT_TRUE(bird.isDying());
-    EXPECT_EQ(bird.hitTest(shots, 4), -1);
+    EXPECT_EQ(bird.hitTest(shots), -1);
 }
 
 TEST_F(StageOneEnemies, TheFirstShotInSlotOrderHits) {
     DarkBird bird(screen, *sprites, {300, 100}, 0);
     shotAt(bird.getRect(), 1, 0, 2);
     shotAt(bird.getRect(), 1, 0, 3);
-    EXPECT_EQ(bird.hitTest(shots, 4), 2);
+    EXPECT_EQ(bird.hitTest(shots), 2);
     EXPECT_EQ(bird.getHitPoints(), 11);
 }
 
 TEST_F(StageOneEnemies, DestroyedBirdIsRemoved36FramesAfterItsExplosion) {
     DarkBird bird(screen, *sprites, {300, -30}, 0);
     shotAt(bird.getRect(), 12);
-    bird.hitTest(shots, 4);
+    bird.hitTest(shots);
     // 16 steps of 20 ms at 13 ms a frame: a step every second frame, the first at once.
     int frames = 0;
     while (frame(bird)) ASSERT_LT(++frames, 500);
@@ -111,7 +111,7 @@ protected:
 TEST_F(BossOneTest, AbsorbsShotsUntilEngaged) {
     for (int f = 0; f < 300; ++f) frame(*boss);
     shotAt(boss->getRect(), 3);
-    EXPECT_EQ(boss->hitTest(shots, 4), 0);
+    EXPECT_EQ(boss->hitTest(shots), 0);
     EXPECT_EQ(boss->getHitPoints(), 500);
     EXPECT_EQ(boss->getLifeLevel(), 6);
     runTo(6);
@@ -172,14 +172,14 @@ TEST(BossLifeLevel, CountsTheThresholdsStillExceeded) {
 TEST_F(BossOneTest, DiesStillScoresOnceAndLeaves36FramesAfterItsExplosion) {
     runTo(6);
     shotAt(boss->getRect(), 499);
-    boss->hitTest(shots, 4);
+    boss->hitTest(shots);
     EXPECT_EQ(boss->getDisplayState(), Boss::Flash);
     EXPECT_EQ(boss->getLifeLevel(), 1);
     frame(*boss);
     shotAt(boss->getRect(), 1);
-    EXPECT_EQ(boss->hitTest(shots, 4), 0);
+    EXPECT_EQ(boss->hitTest(shots), 0);
     EXPECT_TRUE(boss->isDying());
-    EXPECT_EQ(boss->hitTest(shots, 4), -1);
+    EXPECT_EQ(boss->hitTest(shots), -1);
     SDL_Rect at = boss->getRect();
     // 27 steps of 60 ms at 13 ms a frame: a step every fifth frame, the first at once.
     int frames = 0;
@@ -191,8 +191,7 @@ TEST_F(BossOneTest, DiesStillScoresOnceAndLeaves36FramesAfterItsExplosion) {
 
 TEST_F(BossOneTest, FullSlotsDropTheVolley) {
     runTo(6);
-    for (int i = 0; i < boss->getBulletCapacity(); ++i)
-        boss->getBullets()[i] = new Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+    fillSlotsLeaving(*boss, 0, screen, dot);
     auto before = occupied(*boss);
     frame(*boss);
     EXPECT_TRUE(newBullets(*boss, before).empty());

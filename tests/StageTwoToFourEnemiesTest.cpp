@@ -95,7 +95,7 @@ TEST_F(StageTwoToFourEnemies, EachTypeTakesDamageByItsColourRule) {
         auto enemy = make(c.type);
         const int before = enemy->getHitPoints();
         shotAt(enemy->getRect(), c.shotDamage, c.shotColour);
-        EXPECT_EQ(enemy->hitTest(shots, 4), 0);  // used up on contact, whether it hurt or not
+        EXPECT_EQ(enemy->hitTest(shots), 0);  // used up on contact, whether it hurt or not
         EXPECT_EQ(before - enemy->getHitPoints(), c.taken);
         EXPECT_EQ(enemy->getDisplayState(), c.taken ? RegularEnemy::Flash : RegularEnemy::Normal);
     }
@@ -158,12 +158,12 @@ TEST_F(StageTwoToFourEnemies, VoltaPlaneNeeds700HitsWhateverTheWeapon) {
         SCOPED_TRACE(::testing::Message() << "colour " << c.colour << " damage " << c.damage);
         auto volta = make(Volta);
         shotAt(volta->getRect(), c.damage, c.colour);
-        for (int i = 0; i < 699; ++i) ASSERT_EQ(volta->hitTest(shots, 4), 0);
+        for (int i = 0; i < 699; ++i) ASSERT_EQ(volta->hitTest(shots), 0);
         EXPECT_EQ(volta->getHitPoints(), 1);
         EXPECT_FALSE(volta->isDying());
-        EXPECT_EQ(volta->hitTest(shots, 4), 0);
+        EXPECT_EQ(volta->hitTest(shots), 0);
         EXPECT_TRUE(volta->isDying());
-        EXPECT_EQ(volta->hitTest(shots, 4), -1);
+        EXPECT_EQ(volta->hitTest(shots), -1);
     }
 }
 
@@ -223,8 +223,8 @@ TEST_F(StageTwoToFourEnemies, VoltaPlaneVolleyDrawsInOrderAndSplitsEachGunInThre
         // Stepped once already, in the frame that fired them.
         for (int i = 0; i < 6; ++i) {
             const Expected& e = expected[i];
-            ASSERT_NE(volta->getBullets()[i], nullptr) << i;
-            SDL_Rect at = volta->getBullets()[i]->getRect();
+            ASSERT_NE(volta->getBullets().at(i), nullptr) << i;
+            SDL_Rect at = volta->getBullets().at(i)->getRect();
             EXPECT_EQ(at.x, e.x + (i < 3 ? w.a : w.c)) << i;
             EXPECT_EQ(at.y, e.y + (i < 3 ? w.b : w.d)) << i;
         }
@@ -232,13 +232,13 @@ TEST_F(StageTwoToFourEnemies, VoltaPlaneVolleyDrawsInOrderAndSplitsEachGunInThre
         SDL_Rect before[6];
         for (int i = 0; i < 6; ++i) {
             // 40 steps of the first three legs, all on the gun's heading.
-            before[i] = volta->getBullets()[i]->getRect();
+            before[i] = volta->getBullets().at(i)->getRect();
             EXPECT_EQ(before[i].x, expected[i].x + 40 * (i < 3 ? w.a : w.c)) << i;
             EXPECT_EQ(before[i].y, expected[i].y + 40 * (i < 3 ? w.b : w.d)) << i;
         }
         frame(*volta);
         for (int i = 0; i < 6; ++i) {
-            SDL_Rect after = volta->getBullets()[i]->getRect();
+            SDL_Rect after = volta->getBullets().at(i)->getRect();
             EXPECT_EQ(after.x - before[i].x, expected[i].dx) << i;
             EXPECT_EQ(after.y - before[i].y, expected[i].dy) << i;
         }
@@ -312,8 +312,8 @@ TEST_F(StageTwoToFourEnemies, CityPlaneMinesSinkStopThenHoldTheirThirdLegForEver
     const int drift[] = {0, 1, -1};
     SDL_Rect last[3];
     for (int i = 0; i < 3; ++i) {
-        ASSERT_NE(plane->getBullets()[i], nullptr);
-        last[i] = plane->getBullets()[i]->getRect();
+        ASSERT_NE(plane->getBullets().at(i), nullptr);
+        last[i] = plane->getBullets().at(i)->getRect();
         EXPECT_EQ(last[i].x, 314);
         EXPECT_EQ(last[i].y, 173 + 34 + 1);
     }
@@ -321,7 +321,7 @@ TEST_F(StageTwoToFourEnemies, CityPlaneMinesSinkStopThenHoldTheirThirdLegForEver
     for (int n = 2; n <= e + 30 + 150; ++n) {
         frame(*plane);
         for (int i = 0; i < 3; ++i) {
-            Bullet* mine = plane->getBullets()[i];
+            Bullet* mine = plane->getBullets().at(i);
             ASSERT_NE(mine, nullptr) << "step " << n;
             SDL_Rect at = mine->getRect();
             const bool sinking = n <= e, resting = n > e && n <= e + 30;
@@ -397,7 +397,7 @@ TEST_F(StageTwoToFourEnemies, DestroyedShooterIsRemovedOnlyIfItsBulletsAreGoneOn
             }
         }
         shotAt(enemy->getRect(), 1000, c.shotColour);
-        ASSERT_EQ(enemy->hitTest(shots, 4), 0);
+        ASSERT_EQ(enemy->hitTest(shots), 0);
         ASSERT_TRUE(enemy->isDying());
         int frames = 0;
         bool bulletsAtTheWait = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Graphics.h"
@@ -199,21 +200,19 @@ class CountingEnemy : public Enemy {
 public:
     CountingEnemy(SDL_Surface* screen, SDL_Surface* dot, bool armed, int& tests)
         : Enemy(makeRect(200, 100, 10, 10), 0, 0, 0, 0), tests(tests) {
-        if (armed) bullets[0] = new Bullet(screen, dot, dot, makeRect(316, 436, 8, 8), 0, 0, 5000, 0, 0, 5000, 0, 0,
-                                           5000, 0, 0, 5000);
+        if (armed)
+            bullets.place(0, Bullet(screen, dot, dot, makeRect(316, 436, 8, 8), Bullet::Legs::alike({0, 0, 5000})));
     }
-    ~CountingEnemy() override { delete bullets[0]; }
     bool update() override { return true; }
-    int hitTest(Bullet**, int) override { return -1; }
+    int hitTest(const BulletPool&) override { return -1; }
     bool isDying() const override { return false; }
-    Bullet** getBullets() override {
+    BulletPool& getBullets() override {
         ++tests;
         return bullets;
     }
-    int getBulletCapacity() const override { return 1; }
 
 private:
-    Bullet* bullets[1] = {};
+    BulletPool bullets{1};
     int& tests;
 };
 
@@ -222,12 +221,12 @@ class ShortBoss : public Enemy {
 public:
     ShortBoss() : Enemy(makeRect(300, 100, 10, 10), 0, 0, 0, 0) {}
     bool update() override { return ++frames < 5; }
-    int hitTest(Bullet**, int) override { return -1; }
+    int hitTest(const BulletPool&) override { return -1; }
     bool isDying() const override { return false; }
-    Bullet** getBullets() override { return nullptr; }
-    int getBulletCapacity() const override { return 0; }
+    BulletPool& getBullets() override { return none; }
 
 private:
+    BulletPool none{0};
     int frames = 0;
 };
 

@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "bosses/Boss.h"
-#include "enemies/Bullet.h"
+#include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "hero/Hero.h"
 #include "stages/StageLoop.h"
@@ -211,10 +211,10 @@ FrameTrace::FrameTrace(std::function<const StageLoop*()> playing) : playing(std:
 
 namespace {
 
-std::uint64_t mixBullets(std::uint64_t hash, Bullet* const* bullets, int capacity, int& live) {
-    hash = mix(hash, capacity);
-    for (int i = 0; i < capacity; ++i) {
-        const Bullet* b = bullets[i];
+std::uint64_t mixBullets(std::uint64_t hash, const BulletPool& bullets, int& live) {
+    hash = mix(hash, bullets.capacity());
+    for (int i = 0; i < bullets.capacity(); ++i) {
+        const Bullet* b = bullets.at(i);
         if (!b) continue;
         ++live;
         hash = mixRect(mix(hash, i), b->getRect());
@@ -236,7 +236,7 @@ void FrameTrace::hashState(const StageLoop& stage) {
     for (int value : {hero->getState(), hero->getPose(), hero->getLives(), hero->getLeanCounter(),
                       hero->getPowerFrames(), int(hero->isFiring()), stage.getScore(), stage.getKills()})
         hash = mix(hash, value);
-    hash = mixBullets(hash, hero->getShots(), hero->getShotCapacity(), bullets);
+    hash = mixBullets(hash, hero->getShots(), bullets);
     Enemy* const* slots = stage.getSlots();
     for (int i = 0; i < stage.getSlotCount(); ++i) {
         Enemy* enemy = slots[i];
@@ -252,7 +252,7 @@ void FrameTrace::hashState(const StageLoop& stage) {
             for (int value : {boss->getHitPoints(), boss->getPhase(), boss->getPhaseFrame(), boss->getDisplayState(),
                               boss->getImageIndex()})
                 hash = mix(hash, value);
-        hash = mixBullets(hash, enemy->getBullets(), enemy->getBulletCapacity(), bullets);
+        hash = mixBullets(hash, enemy->getBullets(), bullets);
     }
     stateHash = hash;
     std::ostringstream text;
