@@ -7,6 +7,7 @@
 #include "enemies/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "engine/Random.h"
 #include "EnemyProbe.h"
 
 void BossFixture::SetUp() {
@@ -20,7 +21,7 @@ void BossFixture::TearDown() {
     if (audio) Mix_CloseAudio();
     for (Bullet*& shot : shots) delete shot;
     SDL_FreeSurface(dot);
-    std::srand(1);
+    seedRandom(1);
 }
 
 void BossFixture::openAudio() {
