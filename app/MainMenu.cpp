@@ -433,9 +433,10 @@ void MainMenu::runScoreScreen() {
         blitAt(scoreBackground, screen, leftPanel);
         blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
         for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
+        // Beside the table, on the effect panel: the key that plays the slot's best run.
         for (int row = 0; row < 9; ++row)
-            if (hasReplay[row]) font.drawCentred(screen, "> " + std::to_string(row + 1), makeRect(165, 39 + 49 * row, 60, 20));
-        if (anyReplay) font.drawCentred(screen, "KEY 1-9: WATCH THAT SLOT'S BEST RUN", makeRect(247, 452, 393, 20));
+            if (hasReplay[row]) font.drawCentred(screen, "< " + std::to_string(row + 1), makeRect(252, 39 + 49 * row, 30, 20));
+        if (anyReplay) font.drawCentred(screen, "< N: PRESS N TO WATCH THE BEST RUN", makeRect(247, 452, 393, 20));
         flipScreen(screen);
 
         SDL_Event event;

@@ -264,7 +264,7 @@ void ReplayPlayer::flip(SDL_Surface* target) {
 
 void ReplayPlayer::drawMark() {
     if (!showMark) return;
-    font->drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 2, 138, 18));
+    font->drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 312, 138, 18));
 }
 
 void ReplayPlayer::takeViewerInput() {
@@ -286,7 +286,7 @@ void ReplayPlayer::takeViewerInput() {
 void ReplayPlayer::pauseForViewer() {
     Mix_PauseMusic();
     Mix_Pause(-1);
-    font->drawCentred(screen, "PAUSED", makeRect(502, 22, 138, 18));
+    font->drawCentred(screen, "PAUSED", makeRect(502, 332, 138, 18));
     seamFlip(screen);
     bool paused = true;
     while (paused) {

@@ -4,11 +4,18 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/ReplayPlayer.h"
 #include "app/ReplayStore.h"
+#include "engine/QuitRequest.h"
 #include "engine/Replay.h"
+#include "engine/VirtualSeam.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
 #include "TestSupport.h"
 
 namespace {
@@ -133,6 +140,36 @@ std::vector<Uint8> bytesOf(const std::string& text) { return std::vector<Uint8>(
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A stage 1 run played back on stage 2 reads what the recording never held:
+// told as soon as it shows, with the frame, the stage left, the generator as it was.
+TEST(ReplayPlayer, ARunThatGoesAnotherWayIsToldWhereAndEndsAtOnce) {
+    ScratchDir dir;
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    Replay replay;
+    std::string reason;
+    const std::string seed = std::string(NINEFOLD_SOURCE_DIR) + "/tests/fuzz/replay-corpus/stage1-left.nfr";
+    ASSERT_TRUE(loadReplay(seed, gameVersion(), replay, reason)) << reason;
+    replay.startStage = replay.endStage = 2;
+
+    VirtualSeam seam;
+    seedRandom(3);
+    const RandomGenerator::State before = gameRandom().state();
+    std::unique_ptr<StageLoop> stage(createStage(2, screen, 13));
+    ReplayPlayer player(replay, screen, [&](int number) {
+        EXPECT_EQ(number, 2);
+        return stage.get();
+    });
+    player.unpaced = true;
+    EXPECT_EQ(player.play(), ReplayPlayer::Diverged);
+    EXPECT_NE(player.divergence().find(", in frame "), std::string::npos) << player.divergence();
+    EXPECT_LT(player.framesShown(), replay.frames) << player.divergence();
+    EXPECT_EQ(stage->getResult(), Quit);
+    EXPECT_EQ(gameRandom().state().front, before.front);
+    EXPECT_EQ(gameRandom().state().words[7], before.words[7]);
+    EXPECT_FALSE(programQuitRequested());
 }
 
 TEST(ReplayStore, KeepsTheLastTwentyRunsAndEachSlotsBestUntilBeaten) {
