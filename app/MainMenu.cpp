@@ -173,7 +173,7 @@ MainMenu::~MainMenu() {
         freeImage(levelStripsOpen[row]);
         freeImage(levelStripsLocked[row]);
     }
-    for (SDL_Surface*& frame : effectFrames) freeImage(frame);
+    freeImageSequence(effectFrames, 20);
     for (SDL_Surface*& frame : animationFrames) freeImage(frame);
     for (DigitFont*& font : scoreFonts) delete font;
     freeMusic(menuMusic);
