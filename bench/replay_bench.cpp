@@ -10,6 +10,7 @@
 // Run from the folder that holds Images/, Sound/ and Save/:
 //   cd build/run && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bench/replay_bench [--runs N] [1-9 ...]
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "bench/BenchSupport.h"
 #include "engine/Random.h"
 #include "engine/Replay.h"
+#include "engine/Seam.h"
 #include "stages/StageLoop.h"
 
 namespace {
@@ -61,6 +63,41 @@ Play playStage(int number, SDL_Surface* screen, bool record, bool jitter) {
     return play;
 }
 
+// The recorder's own work in a frame, apart from everything else: the free
+// functions a frame of stage 1 calls (a clock read per explosion and shot
+// besides the frame's own, the keys, an empty event queue, the flip), timed
+// with the recorder listening and without. Nanoseconds a frame, the cheapest
+// of several rounds.
+void measureHooks() {
+    const int frames = 200000, rounds = 5, clockReads = 6;
+    VirtualSeam seam;
+    auto frame = [&](long i) {
+        for (int read = 0; read < clockReads; ++read) currentTicks();
+        const Uint8* keys = keyboardState();
+        seam.keyState()[SDLK_g] = (i / 40) % 2;  // a key change now and then
+        (void)keys;
+        SDL_Event event;
+        while (pollEvent(&event)) {
+        }
+        flipScreen(nullptr);
+        seam.advance(13);
+    };
+    double plain = 1e300, listening = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        double started = cpuMs();
+        for (long i = 0; i < frames; ++i) frame(i);
+        plain = std::min(plain, (cpuMs() - started) * 1e6 / frames);
+        ReplayRecorder recorder(Replay::StageSelect, 1, 24, 0, false);
+        started = cpuMs();
+        for (long i = 0; i < frames; ++i) frame(i);
+        listening = std::min(listening, (cpuMs() - started) * 1e6 / frames);
+        recorder.finish(1, 0, 0);
+    }
+    std::printf("hooks alone, %d clock reads a frame: %.0f ns a frame without the recorder, %.0f ns with it: "
+                "recording costs %.0f ns a frame\n\n",
+                clockReads, plain, listening, listening - plain);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +110,7 @@ int main(int argc, char** argv) {
     if (stages.empty()) stages = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     SDL_Surface* screen = openGameScreen(false, true);
     if (!screen) return 1;
+    measureHooks();
 
     std::printf("stage  frames  minutes | CPU ms/frame plain  recording  cost us/frame | reads KB  file KB  KB/min"
                 " | jittered file KB  KB/min | pack+write ms\n");
@@ -105,5 +143,7 @@ int main(int argc, char** argv) {
     std::printf("all    %6s  %7.2f | %49s | %8s  %7.1f  %6.1f | %16.1f  %6.1f |\n", "", allMinutes, "", "",
                 allBytes / 1024.0, allBytes / 1024.0 / allMinutes, allJitteredBytes / 1024.0,
                 allJitteredBytes / 1024.0 / allMinutes);
+    Mix_CloseAudio();
+    SDL_Quit();
     return 0;
 }

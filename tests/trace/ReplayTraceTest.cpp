@@ -15,6 +15,7 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayStore.h"
 #include "engine/QuitRequest.h"
+#include "engine/Random.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 #include "trace/FrameTrace.h"
@@ -176,6 +177,7 @@ TEST(ReplayTraceArcade, WholeArcadeRunPlaysBackWithoutDrift) {
     std::printf("arcade run: %u frames (%.1f minutes of play), replay file %ld bytes, %zu bytes of reads\n",
                 replay.frames, replay.frames * 13 / 60000.0, size, replay.reads.size());
 
+    seedRandom(4242);  // the playback takes the generator from the file; the draws count from here as they did
     StageLoop* stages[MainMenu::stageCount] = {};
     const StageLoop* current = nullptr;
     FrameTrace playedTrace([&] { return current; });
