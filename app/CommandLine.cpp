@@ -31,6 +31,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         } else if (argument == "--fullscreen") {
             result.fullScreen = true;
             result.window = false;
+        } else if (argument == "--replay" || argument.rfind("--replay=", 0) == 0) {
+            std::string file = argument.size() > 8 ? argument.substr(9) : "";
+            if (argument.size() == 8) {
+                if (i + 1 >= argc) return mistake("option '--replay' needs a file");
+                file = argv[++i];
+            }
+            if (file.empty()) return mistake("option '--replay' needs a file");
+            result.replay = file;
         } else if (argument == "--help" || argument == "-h") {
             result.action = CommandLine::Help;
             return result;
@@ -45,11 +53,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return "Usage: ninefold [--window | --fullscreen]\n"
+    return "Usage: ninefold [--window | --fullscreen] [--replay FILE]\n"
            "       ninefold --help | --version\n";
 }
 
-std::string versionText() { return std::string("ninefold ") + NINEFOLD_VERSION + "\n"; }
+std::string gameVersion() { return NINEFOLD_VERSION; }
+
+std::string versionText() { return "ninefold " + gameVersion() + "\n"; }
 
 std::string helpText() {
     return usageText() +
@@ -60,6 +70,9 @@ std::string helpText() {
            "Options:\n"
            "  --window       play in a 640x480 window this time, whatever the settings say\n"
            "  --fullscreen   play full screen this time, whatever the settings say\n"
+           "  --replay FILE  watch a recorded run, then exit: 0 when it ended as\n"
+           "                 recorded, 1 when it went another way or cannot be read\n"
+           "                 (P pauses, Space runs four times as fast, Escape stops)\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"
@@ -70,6 +83,8 @@ std::string helpText() {
            "Files, as the ninefold launcher sets them up for each player:\n"
            "  ~/.local/share/ninefold/Save/Save.zrd\n"
            "      best scores and unlocked stages ($XDG_DATA_HOME/ninefold/ when set)\n"
+           "  ~/.local/share/ninefold/Replays/\n"
+           "      the last 20 runs and the best run of each score slot\n"
            "  ~/.config/ninefold/settings.ini\n"
            "      volumes, display and keys ($XDG_CONFIG_HOME/ninefold/ when set;\n"
            "      $NINEFOLD_CONFIG_HOME overrides both)\n"

@@ -11,6 +11,8 @@ struct CommandLine {
     bool window = false;
     bool fullScreen = false;
     std::string mistake;  // what was wrong, when action is Mistake
+    // --replay FILE: plays that recorded run back instead of the game.
+    std::string replay;
 };
 
 // Options are read in order and the first help, version or mistake decides,
@@ -19,6 +21,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 
 std::string helpText();
 std::string versionText();
+// The version alone, as replays carry it.
+std::string gameVersion();
 std::string usageText();
 
 // Prints the answer for Help, Version or Mistake and returns the exit code

@@ -4,14 +4,19 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/EndingSequence.h"
 #include "app/MenuAxis.h"
 #include "app/OptionsPanel.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayStore.h"
 #include "app/ScoreFile.h"
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
 #include "engine/Display.h"
 #include "engine/FrameTimer.h"
+#include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
@@ -283,16 +288,32 @@ void MainMenu::runArcade() {
     // A window closed during the splash is the menu's to handle.
     if (windowClosePending()) return;
 
+    int scoresBefore[stageCount];
+    for (int slot = 0; slot < stageCount; ++slot) scoresBefore[slot] = scoreFile->scoreAt(slot);
+    const int lives = unlimitedLives ? 99999 : 24;
+    ReplayRecorder recorder(Replay::Arcade, 1, lives, 0, unlimitedLives);
+    int lastStage = 0;
+    const bool endingDue = playArcadeStages(lives, lastStage);
+    if (lastStage > 0) {
+        const Stage* last = stages[lastStage - 1];
+        keepReplay(recorder.finish(lastStage, last->getResult(), last->getScore()), scoresBefore);
+    }
+    if (!endingDue) return;
+    EndingSequence ending(screen, framePeriodMs);
+    ending.run();
+}
+
+bool MainMenu::playArcadeStages(int lives, int& lastStage) {
     const bool normal = !unlimitedLives;
-    int lives = unlimitedLives ? 99999 : 24;
     int score = 0;
     for (int k = 1; k <= stageCount; ++k) {
         // No next stage starts after a window close in the stage-clear sequence.
-        if (programQuitRequested()) return;
+        if (programQuitRequested()) return false;
         Stage* stage = stages[k - 1];
         stage->setLives(lives);
         stage->setScore(score);
         stage->run();
+        lastStage = k;
         const int result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
@@ -311,18 +332,23 @@ void MainMenu::runArcade() {
                 scoreFile->recordScore(7, score);
                 scoreFile->recordScore(8, score);
             }
-            if (programQuitRequested()) return;
-            EndingSequence ending(screen, framePeriodMs);
-            ending.run();
-            return;
+            return !programQuitRequested();
         }
         // Stages 8 and 9 take the game-over path on a quit too.
         if (result == GameOver || k >= 8) {
             scoreFile->recordScore(slot, score);
             scoreFile->recordScore(8, score);
         }
-        return;
+        return false;
     }
+    return false;
+}
+
+void MainMenu::keepReplay(const Replay& replay, const int* scoresBefore) {
+    std::vector<int> bestSlots;
+    for (int slot = 0; scoresBefore && slot < stageCount; ++slot)
+        if (scoreFile->scoreAt(slot) > scoresBefore[slot]) bestSlots.push_back(slot);
+    ReplayStore().keep(encodeReplay(replay), bestSlots);
 }
 
 void MainMenu::runStageSelect() {
@@ -340,9 +366,14 @@ void MainMenu::runStageSelect() {
         if (listRow == 8) done = true;
         if (!unlocked(listRow)) return;  // a locked row does nothing
         Mix_FadeOutMusic(500);
-        stages[listRow]->setLives(24);
-        stages[listRow]->setScore(0);
-        stages[listRow]->run();
+        Stage* stage = stages[listRow];
+        stage->setLives(24);
+        stage->setScore(0);
+        {
+            ReplayRecorder recorder(Replay::StageSelect, listRow + 1, 24, 0, unlimitedLives);
+            stage->run();
+            keepReplay(recorder.finish(listRow + 1, stage->getResult(), stage->getScore()), nullptr);
+        }
         dropPendingInput();
         enter.disarm();
         axis.recentre();
@@ -386,12 +417,26 @@ void MainMenu::runScoreScreen() {
     PanelAnimation panels;
     bool done = false;
     FrameTimer timer(currentTicks(), framePeriodMs);
+    // Which slots have their best run to show; looked up again after each showing.
+    GlyphFont font("./Images/Options/Font.png");
+    bool hasReplay[stageCount];
+    bool anyReplay = false;
+    auto lookUpReplays = [&]() {
+        ReplayStore store;
+        anyReplay = false;
+        for (int slot = 0; slot < stageCount; ++slot) anyReplay |= hasReplay[slot] = store.hasBest(slot);
+    };
+    lookUpReplays();
 
     while (!done) {
         if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
         blitAt(scoreBackground, screen, leftPanel);
         blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
         for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
+        // Beside the table, on the effect panel: the key that plays the slot's best run.
+        for (int row = 0; row < 9; ++row)
+            if (hasReplay[row]) font.drawCentred(screen, "< " + std::to_string(row + 1), makeRect(252, 39 + 49 * row, 30, 20));
+        if (anyReplay) font.drawCentred(screen, "< N: PRESS N TO WATCH THE BEST RUN", makeRect(247, 452, 393, 20));
         flipScreen(screen);
 
         SDL_Event event;
@@ -400,9 +445,33 @@ void MainMenu::runScoreScreen() {
             if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE) || isKey(event, SDLK_RETURN) ||
                 (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
                 done = true;
+            const int slot = event.type == SDL_KEYDOWN ? event.key.keysym.sym - SDLK_1 : -1;
+            if (!done && slot >= 0 && slot < stageCount && hasReplay[slot]) {
+                playBestReplay(slot);
+                lookUpReplays();
+                if (programQuitRequested()) done = true;
+                break;
+            }
         }
 
         panels.advance();
         timer.waitFrame(currentTicks());
     }
+}
+
+void MainMenu::playBestReplay(int slot) {
+    ReplayStore store;
+    const std::string path = store.bestPath(slot);
+    Replay replay;
+    std::string reason;
+    if (!loadReplay(path, gameVersion(), replay, reason)) {
+        std::fprintf(stderr, "Cannot play replay %s: %s\n", path.c_str(), reason.c_str());
+        return;
+    }
+    Mix_FadeOutMusic(500);
+    ReplayPlayer player(replay, screen, [this](int number) { return stages[number - 1]; });
+    if (player.play() == ReplayPlayer::Diverged)
+        std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
+                     player.divergence().c_str());
+    dropPendingInput();
 }

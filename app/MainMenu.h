@@ -9,6 +9,7 @@ class GamePad;
 class PictureBatch;
 class ScoreFile;
 class Stage;
+struct Replay;
 
 // The character animation steps every frame, the effect panel every fifth.
 struct PanelAnimation {
@@ -56,6 +57,13 @@ private:
     void activate(int entry, bool& quit);
     void saveScores();
     void unlockUpTo(int rows);
+    // Plays stage 1 on while each is cleared; true when the ending is due.
+    // `lastStage`: the number of the last stage played.
+    bool playArcadeStages(int lives, int& lastStage);
+    // Keeps a finished run's replay, as the best of every slot it raised
+    // above `scoresBefore` (none when null).
+    void keepReplay(const Replay& replay, const int* scoresBefore);
+    void playBestReplay(int slot);
 
     SDL_Surface* screen;
     int framePeriodMs;

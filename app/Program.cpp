@@ -7,14 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/MainMenu.h"
 #include "app/OptionsPanel.h"
+#include "app/ReplayPlayer.h"
 #include "app/TitleScreen.h"
 #include "engine/Display.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
+#include "engine/Replay.h"
 #include "engine/SettingsFile.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
 
 namespace {
 const int framePeriodMs = 13;
@@ -44,6 +49,35 @@ void setWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
+// Plays the file back and tells how it ended: 1 when it went another way.
+int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* screen) {
+    StageLoop* stages[9] = {};
+    ReplayPlayer player(replay, screen, [&](int number) {
+        StageLoop*& stage = stages[number - 1];
+        if (!stage) stage = createStage(number, screen, framePeriodMs);
+        return stage;
+    });
+    const ReplayPlayer::Outcome outcome = player.play();
+    for (StageLoop* stage : stages) delete stage;
+    Mix_HaltMusic();
+    switch (outcome) {
+    case ReplayPlayer::AsRecorded:
+        std::printf("Replay %s ended as recorded: stage %d, score %d, %u frames.\n", path.c_str(), replay.endStage,
+                    replay.endScore, replay.frames);
+        return 0;
+    case ReplayPlayer::Diverged:
+        std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
+                     player.divergence().c_str());
+        return 1;
+    case ReplayPlayer::Stopped:
+    case ReplayPlayer::WindowClosed:
+        std::printf("Replay %s stopped after %u of its %u frames.\n", path.c_str(), player.framesShown(),
+                    replay.frames);
+        return 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -53,6 +87,15 @@ int runProgram(int argc, char** argv) {
 }
 
 int runProgram(const CommandLine& options) {
+    // A file that cannot be played is told before any window opens.
+    Replay replay;
+    if (!options.replay.empty()) {
+        std::string reason;
+        if (!loadReplay(options.replay, gameVersion(), replay, reason)) {
+            std::fprintf(stderr, "Cannot play replay %s: %s\n", options.replay.c_str(), reason.c_str());
+            return 1;
+        }
+    }
     std::atexit(SDL_Quit);
 
     // Read first: the player's display choice decides the video mode.
@@ -85,6 +128,8 @@ int runProgram(const CommandLine& options) {
     SDL_WM_SetCaption("Ninefold", "Ninefold");
     endWhenDisplayIsLost();
     OptionsPanel::setDisplayHook(setDisplayMode);
+
+    if (!options.replay.empty()) return watchReplay(options.replay, replay, screen);
 
     TitleScreen* title = new TitleScreen(screen, framePeriodMs);
     MainMenu* menu = new MainMenu(screen, framePeriodMs);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
 #include "bench/BenchSupport.h"
 #include "bosses/Boss6.h"
 #include "bosses/Boss7.h"
@@ -49,7 +50,7 @@ void bringDown(Boss& boss, int hitPoints, SDL_Surface* screen) {
 }
 
 std::vector<FrameCost> play(const Scene& scene, SDL_Surface* screen, int frames) {
-    std::srand(1);
+    seedRandom(1);
     BenchSeam seam;
     ScrollingBackground scenery(screen, "./Images/Scroll/Scroll1/Scroll1.png", "./Images/Scroll/Scroll1/Scroll1.png",
                                 "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png",

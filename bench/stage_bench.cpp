@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
 #include "app/MainMenu.h"
 #include "bench/BenchSupport.h"
 #include "enemies/Enemy.h"
@@ -51,7 +52,7 @@ struct StageRun {
 };
 
 StageRun playOnce(int number, SDL_Surface* screen) {
-    std::srand(1);  // the sequence an unseeded program starts with, so every run plays the same
+    seedRandom(1);  // the sequence an unseeded program starts with, so every run plays the same
     BenchSeam seam;
     std::unique_ptr<StageLoop> stage(makeStage(number, screen));
     stage->setLives(99999);

@@ -32,6 +32,9 @@ public:
 SdlSeam sdlSeam;
 Seam* installed = &sdlSeam;
 
+SeamTap* tap = nullptr;
+bool leavingFromPause = false;
+
 // Game time lost to pauses, and while paused the seam's ticks when it began.
 Uint32 pausedMs = 0;
 bool paused = false;
@@ -49,7 +52,15 @@ bool isDisplaySwitch(const SDL_Event& event) {
 
 Uint32 realTicks() { return installed->ticks(); }
 
-Uint32 currentTicks() { return (paused ? pauseStart : installed->ticks()) - pausedMs; }
+namespace {
+SeamTap* activeTap() { return tap && (!paused || tap->throughPauses()) ? tap : nullptr; }
+}  // namespace
+
+Uint32 currentTicks() {
+    const Uint32 ticks = (paused ? pauseStart : installed->ticks()) - pausedMs;
+    SeamTap* listening = activeTap();
+    return listening ? listening->ticks(ticks) : ticks;
+}
 
 void pauseGameClock() {
     if (paused) return;
@@ -61,15 +72,45 @@ void resumeGameClock() {
     if (!paused) return;
     paused = false;
     pausedMs += installed->ticks() - pauseStart;
+    const bool left = leavingFromPause;
+    leavingFromPause = false;
+    if (tap) tap->resumed(left);
+}
+
+void noteLeavingFromPause() { leavingFromPause = true; }
+
+void installSeamTap(SeamTap* newTap) {
+    tap = newTap;
+    leavingFromPause = false;
 }
 
 bool gameClockPaused() { return paused; }
 
-void sleepMs(Uint32 ms) { installed->delay(ms); }
-Uint8* keyboardState() { return installed->keyState(); }
-void flipScreen(SDL_Surface* screen) { installed->flip(screen); }
+void seamDelay(Uint32 ms) { installed->delay(ms); }
+Uint8* seamKeyState() { return installed->keyState(); }
+void seamFlip(SDL_Surface* screen) { installed->flip(screen); }
+
+void sleepMs(Uint32 ms) {
+    if (SeamTap* listening = activeTap()) listening->delay(ms);
+    else seamDelay(ms);
+}
+
+Uint8* keyboardState() {
+    SeamTap* listening = activeTap();
+    return listening ? listening->keyState() : seamKeyState();
+}
+
+void flipScreen(SDL_Surface* screen) {
+    if (SeamTap* listening = activeTap()) listening->flip(screen);
+    else seamFlip(screen);
+}
 
 bool pollEvent(SDL_Event* event) {
+    SeamTap* listening = activeTap();
+    return listening ? listening->poll(event) : pollSeam(event);
+}
+
+bool pollSeam(SDL_Event* event) {
     while (installed->poll(event)) {
         if (isDisplaySwitch(*event)) {
             toggleDisplayMode();

@@ -29,6 +29,37 @@ Uint8* keyboardState();
 // Shows the finished frame (SDL_Flip).
 void flipScreen(SDL_Surface* screen);
 
+// Listens in on, or stands in for, what the game reads through the free
+// functions below while it plays: a replay records it, or plays it back. The
+// reads of a paused game (the pause panel's) pass it by unless it asks for them.
+class SeamTap {
+public:
+    virtual ~SeamTap() = default;
+    // Whether it also sees what is read while the game clock is paused.
+    virtual bool throughPauses() const { return false; }
+    // `gameTicks`: what the game clock reads without the tap.
+    virtual Uint32 ticks(Uint32 gameTicks) = 0;
+    virtual Uint8* keyState() = 0;
+    virtual bool poll(SDL_Event* event) = 0;
+    virtual void delay(Uint32 ms) = 0;
+    virtual void flip(SDL_Surface* screen) = 0;
+    // The game clock runs again after a pause; `leftStage`: the pause panel
+    // ended the stage.
+    virtual void resumed(bool /*leftStage*/) {}
+};
+
+// Installs `tap` (not owned); null removes it.
+void installSeamTap(SeamTap* tap);
+// The pause panel is about to end the stage.
+void noteLeavingFromPause();
+
+// What pollEvent hands on without a tap.
+bool pollSeam(SDL_Event* event);
+// The installed seam's own keyboard, delay and flip, without a tap.
+Uint8* seamKeyState();
+void seamDelay(Uint32 ms);
+void seamFlip(SDL_Surface* screen);
+
 // Takes the next event a screen should see. What every screen shares is
 // handled on the way: F11 and Alt+Return switch the display and F12 saves a
 // screenshot (neither is handed on), and a window close asks the whole

@@ -5,14 +5,23 @@
 # arguments go to libFuzzer. New interesting inputs collect in
 # build-fuzz/corpus; a failing input lands in build-fuzz/artifacts/ and
 # belongs, once fixed, in tests/fuzz/regressions/, which the unit suite replays.
+#
+#   bash scripts/fuzz.sh replay [SECONDS] ...   fuzzes the replay loader the same
+#   way, from tests/fuzz/replay-corpus/, keeping failures for
+#   tests/fuzz/replay-regressions/ (build-fuzz/replay-corpus, replay-artifacts).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+target=scorefile
+if [ "${1:-}" = replay ]; then
+  target=replay
+  shift
+fi
 seconds="${1:-600}"
 shift $(($# > 0 ? 1 : 0))
 
 # What configuring the project needs, plus clang and its libFuzzer runtime.
 packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
-          libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libcairo2-dev libvorbis-dev)
+          libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libcairo2-dev libvorbis-dev zlib1g-dev)
 bash "$root/scripts/install-packages.sh" "${packages[@]}"
 
 build="$root/build-fuzz"
@@ -20,7 +29,14 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNINEFOLD_FUZZ=ON -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF
 fi
-cmake --build "$build" --target scorefile_fuzz -j"$(nproc)"
+cmake --build "$build" --target "${target}_fuzz" -j"$(nproc)"
+
+if [ "$target" = replay ]; then
+  mkdir -p "$build/replay-corpus" "$build/replay-artifacts"
+  cp -n "$root"/tests/fuzz/replay-corpus/* "$build/replay-corpus/"
+  exec "$build/tests/fuzz/replay_fuzz" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$build/replay-artifacts/" "$@" "$build/replay-corpus" "$root/tests/fuzz/replay-regressions"
+fi
 
 mkdir -p "$build/corpus" "$build/artifacts"
 cp -n "$root"/tests/fuzz/corpus/* "$build/corpus/"

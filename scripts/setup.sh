@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-  libcairo2-dev libpng-dev libvorbis-dev fonts-dejavu-core fonts-dejavu-extra
+  libcairo2-dev libpng-dev zlib1g-dev libvorbis-dev fonts-dejavu-core fonts-dejavu-extra
   googletest libgtest-dev libbenchmark-dev
 )
 bash "$root/scripts/install-packages.sh" "${packages[@]}"

@@ -127,6 +127,7 @@ PausePanel::Outcome PausePanel::run() {
     SDL_FreeSurface(dimmed);
     Mix_ResumeMusic();
     Mix_Resume(-1);
+    if (outcome == LeaveStage) noteLeavingFromPause();
     resumeGameClock();
     return outcome;
 }

@@ -110,10 +110,10 @@ TEST_F(BossEightNine, Boss8PhaseSixFiresEveryTwentyFramesUpTo880ByItsHitPoints) 
             const int at = boss->getPhaseFrame();
             int dx = 0, dy = 6;
             if (c.drawn) {  // replays the volley's two draws: dx first
-                std::srand(7);
+                seedRandom(7);
                 dx = 2 - randomBelow(5);
                 dy = randomBelow(2) + 1;
-                std::srand(7);
+                seedRandom(7);
             }
             std::vector<Bullet*> added = fired();
             if (added.empty()) continue;
@@ -346,9 +346,9 @@ TEST_F(BossEightNine, Boss9BaseAngleSwingsOrTurnsAfterEachVolleyAndStartsOverEac
 TEST_F(BossEightNine, Boss9ModeTwoDrawsItsLengthOncePerVolley) {
     boss = makeBoss9(screen);
     runTo(15);
-    std::srand(7);
+    seedRandom(7);
     const int length = randomBelow(100) + 50;
-    std::srand(7);
+    seedRandom(7);
     std::vector<Bullet*> added = fired();
     ASSERT_EQ(added.size(), 20u);
     for (Bullet* bullet : added) EXPECT_EQ(bullet->getTimer(), length - 1);  // one frame out already

@@ -7,6 +7,7 @@
 #include "enemies/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "engine/Random.h"
 #include "EnemyProbe.h"
 
 void BossFixture::SetUp() {
@@ -19,7 +20,7 @@ void BossFixture::TearDown() {
     boss.reset();  // its sounds go before the mixer does
     if (audio) Mix_CloseAudio();
     SDL_FreeSurface(dot);
-    std::srand(1);
+    seedRandom(1);
 }
 
 void BossFixture::openAudio() {

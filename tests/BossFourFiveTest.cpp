@@ -177,15 +177,15 @@ TEST_F(BossFourFive, Boss5GunVolleysLeaveTheEightGunsInOrderOnFourDrawsEach) {
         boss = makeBoss5(screen);
         runTo(c.phase);
         // Replays the draws the volley will make: r1, r2, r3, r4 per bullet; the first leg's dx is 2 - r4.
-        std::srand(7);
+        seedRandom(7);
         int firstLegDx[8];
         for (int& dx : firstLegDx) {
             for (int r = 0; r < 3; ++r) randomBelow(3);
             dx = 2 - randomBelow(5);
         }
-        std::srand(7);
+        seedRandom(7);
         std::vector<Bullet*> added = fired();
-        std::srand(1);
+        seedRandom(1);
         ASSERT_EQ(added.size(), 8u);
         for (int k = 0; k < 8; ++k) {
             EXPECT_EQ(added[k]->getRect().x, 163 + guns[k][0] + firstLegDx[k]) << k;

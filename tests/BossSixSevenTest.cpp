@@ -206,7 +206,7 @@ TEST_F(BossSixSeven, Boss6ThirdFormDropsSevenBulletsEveryTenFramesAndSwaysBack) 
     const SDL_Rect start = boss->getRect();
     ASSERT_EQ(start.w, 246);
     // Replays the draws of the first volley: ox, oy, s per bullet, in that order.
-    std::srand(5);
+    seedRandom(5);
     std::vector<SDL_Rect> expected;
     for (int k = 0; k < 7; ++k) {
         int ox = randomBelow(106) + 63;
@@ -214,7 +214,7 @@ TEST_F(BossSixSeven, Boss6ThirdFormDropsSevenBulletsEveryTenFramesAndSwaysBack) 
         int s = 5 - randomBelow(11);
         expected.push_back(makeRect(start.x + ox + s, start.y + oy + 2, 16, 16));  // one step along (s, 2)
     }
-    std::srand(5);
+    seedRandom(5);
     std::vector<Bullet*> first = fired();
     ASSERT_EQ(first.size(), 7u);
     for (int k = 0; k < 7; ++k) {
@@ -369,7 +369,7 @@ TEST_F(BossSixSeven, Boss7SprayDrawsForEverySlotItExamines) {
     const int taken[] = {0, 2, 3};
     for (int slot : taken) boss->getBullets().place(slot, stillBullet());
     // The slots examined: 0 to 22, the twenty free ones among them in order.
-    std::srand(11);
+    seedRandom(11);
     struct Draw {
         int s, a, b;
     };
@@ -381,7 +381,7 @@ TEST_F(BossSixSeven, Boss7SprayDrawsForEverySlotItExamines) {
         draws.push_back({s, a, b});
     }
     const int following = randomBelow(1000);
-    std::srand(11);
+    seedRandom(11);
     const SDL_Rect at = boss->getRect();
     std::vector<Bullet*> added = fired();
     EXPECT_EQ(randomBelow(1000), following);

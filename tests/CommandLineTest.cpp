@@ -26,6 +26,7 @@ struct ParseCase {
     bool window;
     bool fullScreen;
     const char* mistake;  // empty unless action is Mistake
+    const char* replay = "";
 };
 
 const ParseCase parseCases[] = {
@@ -55,6 +56,12 @@ const ParseCase parseCases[] = {
     {{"stage3"}, CommandLine::Mistake, false, false, "unexpected argument 'stage3'"},
     {{"--window", "stage3"}, CommandLine::Mistake, false, false, "unexpected argument 'stage3'"},
     {{"--", "--help"}, CommandLine::Mistake, false, false, "unexpected argument '--help'"},
+    {{"--replay", "best.nfr"}, CommandLine::Play, false, false, "", "best.nfr"},
+    {{"--window", "--replay=my run.nfr"}, CommandLine::Play, true, false, "", "my run.nfr"},
+    {{"--replay", "-"}, CommandLine::Play, false, false, "", "-"},
+    {{"--replay"}, CommandLine::Mistake, false, false, "option '--replay' needs a file"},
+    {{"--replay="}, CommandLine::Mistake, false, false, "option '--replay' needs a file"},
+    {{"--replayed"}, CommandLine::Mistake, false, false, "unrecognised option '--replayed'"},
 };
 
 TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
@@ -71,6 +78,7 @@ TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
         EXPECT_EQ(result.window, c.window);
         EXPECT_EQ(result.fullScreen, c.fullScreen);
         EXPECT_EQ(result.mistake, "");
+        EXPECT_EQ(result.replay, c.replay);
     }
 }
 
@@ -100,12 +108,15 @@ TEST(CommandLineTest, HelpShowsEveryOptionAndWhereThingsAreKept) {
     const std::vector<std::string> shown = optionsIn(help);
     EXPECT_FALSE(shown.empty());
     for (const std::string& name : shown) {
-        EXPECT_NE(parse({name.c_str()}).action, CommandLine::Mistake) << name;
+        const bool takesFile = name == "--replay";
+        EXPECT_NE((takesFile ? parse({name.c_str(), "run.nfr"}) : parse({name.c_str()})).action,
+                  CommandLine::Mistake)
+            << name;
     }
-    for (const char* name : {"--window", "--fullscreen", "--help", "-h", "--version"}) {
+    for (const char* name : {"--window", "--fullscreen", "--replay", "--help", "-h", "--version"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
-    for (const char* place : {"Save/Save.zrd", "settings.ini", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    for (const char* place : {"Save/Save.zrd", "Replays/", "settings.ini", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
         EXPECT_NE(help.find(place), std::string::npos) << place;
     }
     EXPECT_EQ(help.rfind(usageText(), 0), 0u) << "the help starts with the usage";

@@ -11,6 +11,7 @@
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/VirtualSeam.h"
+#include "engine/Random.h"
 #include "hero/Hero.h"
 #include "stages/Stage1.h"
 #include "Autopilot.h"
@@ -67,7 +68,7 @@ struct PausePlan {
 // Plays stage 1 to its end with the autopilot, pausing as planned, and
 // returns the state at every wait the game clock ran through.
 std::vector<FrameState> playStageOne(SDL_Surface* screen, const std::vector<PausePlan>& plans, int& pausesSeen) {
-    std::srand(1);  // every run draws the same enemy positions
+    seedRandom(1);  // every run draws the same enemy positions
     VirtualSeam seam{1000};
     clearProgramQuit();
     Stage1 stage(screen, 13);

@@ -89,7 +89,7 @@ protected:
 template <typename Accept>
 unsigned findSeed(Accept accept) {
     for (unsigned seed = 1; seed < 100000; ++seed) {
-        std::srand(seed);
+        seedRandom(seed);
         if (accept()) return seed;
     }
     ADD_FAILURE() << "no seed found";
@@ -266,14 +266,14 @@ TEST_F(StageFiveToSevenEnemies, AlienComesInSwervesAndChargesInRed) {
     };
     for (bool swerveLeftOrUp : {true, false}) {
         const unsigned seed = findSeed([&] { return (randomBelow(2) != 0) == swerveLeftOrUp; });
-        std::srand(seed);
+        seedRandom(seed);
         const int swerve = randomBelow(2) != 0 ? -4 : 4;
         const int moveFrames = randomBelow(40) + 120;
         const int entering = moveFrames / 4 + 1;
         const int swerving = moveFrames / 2 - entering;
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "from " << c.x << ", " << c.y << " swerve " << swerve);
-            std::srand(seed);
+            seedRandom(seed);
             auto alien = make(Alien, c.x, c.y);
             ASSERT_EQ(alien->getMoveFrames(), moveFrames);
             const int swerveImage = c.swervesAcross ? (swerve > 0 ? 3 : 2) : (swerve > 0 ? 1 : 0);
@@ -335,7 +335,7 @@ TEST_F(StageFiveToSevenEnemies, AlienIsHurtAndFlashesOnlyOnceRed) {
 TEST_F(StageFiveToSevenEnemies, FlecheFiresOnEveryTenthFrameOnlyOnceItHasRisen) {
     // A rise that ends on a multiple of 10: that frame still does not fire.
     const unsigned seed = findSeed([] { return (randomBelow(160) + 80) / 3 % 10 == 9; });
-    std::srand(seed);
+    seedRandom(seed);
     auto fleche = make(Fleche);
     const int rise = fleche->getMoveFrames() / 3 + 1;
     ASSERT_EQ(rise % 10, 0);
@@ -420,7 +420,7 @@ TEST_F(StageFiveToSevenEnemies, EachTypeCyclesItsImagesAtItsOwnPace) {
 TEST_F(StageFiveToSevenEnemies, BlocFallsAtItsDrawnSpeedAndGoesOnceBelowTheField) {
     for (int speed = 2; speed <= 5; ++speed) {
         SCOPED_TRACE(speed);
-        std::srand(findSeed([&] { return randomBelow(4) + 2 == speed; }));
+        seedRandom(findSeed([&] { return randomBelow(4) + 2 == speed; }));
         auto bloc = make(Bloc);
         int n = 1;
         for (;; ++n) {
@@ -447,11 +447,11 @@ TEST_F(StageFiveToSevenEnemies, MetroidFallsThenDriftsAsideAfterItsMoveFrames) {
             const int moveFrames = randomBelow(40) + 75;
             return d == drift && -28 + fall * (moveFrames + 10) < 480;
         });
-        std::srand(seed);
+        seedRandom(seed);
         const int fall = randomBelow(4) + 2;
         randomBelow(3);
         const int moveFrames = randomBelow(40) + 75;
-        std::srand(seed);
+        seedRandom(seed);
         auto metroid = make(Metroid);
         ASSERT_EQ(metroid->getMoveFrames(), moveFrames);
         for (int n = 1; n <= moveFrames + 10; ++n) {

@@ -194,7 +194,7 @@ TEST_F(StageTwoToFourEnemies, VoltaPlaneVolleyDrawsInOrderAndSplitsEachGunInThre
         int r, a, c, b, d;
     };
     auto drawsFor = [](unsigned seed) {
-        std::srand(seed);
+        seedRandom(seed);
         Draws draws;
         draws.r = randomBelow(30);
         draws.a = 4 - randomBelow(10);
@@ -210,7 +210,7 @@ TEST_F(StageTwoToFourEnemies, VoltaPlaneVolleyDrawsInOrderAndSplitsEachGunInThre
         if (std::abs(w.a) > 3 || std::abs(w.c) > 3) continue;
         ++tried;
         SCOPED_TRACE(seed);
-        std::srand(seed);
+        seedRandom(seed);
         auto volta = make(Volta);
         for (int f = 0; f < 75; ++f) frame(*volta);  // the first volley leaves in frame 75, at y = -3
         ASSERT_TRUE(anyBullet(*volta));
@@ -303,10 +303,10 @@ TEST_F(StageTwoToFourEnemies, CityPlaneShowsOnlyItsHeadingsImages) {
 
 TEST_F(StageTwoToFourEnemies, CityPlaneMinesSinkStopThenHoldTheirThirdLegForEver) {
     // The constructor draws `moveFrames`, the first volley its sinking time e.
-    std::srand(11);
+    seedRandom(11);
     randomBelow(160);
     const int e = randomBelow(30) + 10;
-    std::srand(11);
+    seedRandom(11);
     auto plane = make(CityPlane, 300, 200);
     for (int f = 0; f < 10; ++f) frame(*plane);  // fires in its 10th frame, from y = 200 - 27
     const int drift[] = {0, 1, -1};
@@ -342,11 +342,11 @@ TEST_F(StageTwoToFourEnemies, CityPlaneStopsFiringAfterItsMoveFramesButFliesOn) 
     unsigned seed = 1;
     int moveFrames = 0;
     for (;; ++seed) {
-        std::srand(seed);
+        seedRandom(seed);
         moveFrames = randomBelow(160) + 80;
         if (moveFrames % 10 == 9 && moveFrames < 130) break;
     }
-    std::srand(seed);
+    seedRandom(seed);
     auto plane = make(CityPlane, 300, 406);
     ASSERT_EQ(plane->getMoveFrames(), moveFrames);
     std::vector<int> fired, expected;

@@ -75,7 +75,7 @@ TEST_F(StagesFiveToNine, StageFiveWavesChainTheirStartTimes) {
 
 // Arrows rise from the bottom row; the last aliens come from all four sides.
 TEST_F(StagesFiveToNine, StageFiveSpawnsFromBelowAndFromEverySide) {
-    srand(5);
+    seedRandom(5);
     int slots = 0;
     auto placed = schedule<Stage5>(screen, slots);
     for (int i : {300, 314, 540, 566}) {
@@ -108,10 +108,10 @@ TEST_F(StagesFiveToNine, StageSixAndSevenSchedules) {
 
     // A soldier draws its row for the right edge; an even one draws a second
     // row and enters from the left: replaying the draws finds the same rows.
-    srand(7);
+    seedRandom(7);
     auto seven = schedule<Stage7>(screen, slots);
     ASSERT_EQ(slots, 60);
-    srand(7);
+    seedRandom(7);
     for (int i = 0; i <= 29; ++i) randomBelow(Playfield::right - 92 - Playfield::left);
     for (int i = 30; i <= 58; ++i) {
         int y = randomBelow(150);

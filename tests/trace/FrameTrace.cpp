@@ -14,6 +14,7 @@
 #include "bosses/Boss.h"
 #include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
+#include "engine/Random.h"
 #include "hero/Hero.h"
 #include "stages/StageLoop.h"
 
@@ -179,28 +180,15 @@ int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target
 
 }  // extern "C"
 
-namespace {
-long randomCount = 0;
-}
-
-extern "C" int rand() {
-    static const auto draw = real<int (*)()>("rand");
-    ++randomCount;
-    return draw();
-}
-
 std::uint64_t takeDrawHash() {
     std::uint64_t hash = frameDraws;
     frameDraws = fnvOffset;
     return hash;
 }
 
-long randomDraws() { return randomCount; }
+long randomDraws() { return gameRandom().draws(); }
 
-void restartRandom() {
-    std::srand(1);  // the sequence an unseeded generator draws
-    randomCount = 0;
-}
+void restartRandom() { seedRandom(1); }  // the sequence an unseeded generator draws
 
 FrameTrace::FrameTrace(std::function<const StageLoop*()> playing) : playing(std::move(playing)) {
     if (const char* range = std::getenv("NINEFOLD_TRACE_DUMP")) std::sscanf(range, "%ld-%ld", &dumpFirst, &dumpLast);
@@ -264,6 +252,7 @@ void FrameTrace::hashState(const StageLoop& stage) {
 
 void FrameTrace::endFrame(Uint32 ticks) {
     drawHash = mix(drawHash, takeDrawHash());
+    const long randomCount = randomDraws();
     stateHash = mix(mix(stateHash, ticks), randomCount);
     const StageLoop* stage = playing();
     if (stage && stage->getHero() && stage->getSlots())
@@ -287,7 +276,7 @@ void FrameTrace::finish() {
     if (frameCount % framesPerBlock == 0) return;
     char line[512];
     std::snprintf(line, sizeof line, "%ld t=%u r=%ld%s draw=%016llx state=%016llx", frameCount - 1, lastTicks,
-                  randomCount, summary.c_str(), static_cast<unsigned long long>(drawHash),
+                  randomDraws(), summary.c_str(), static_cast<unsigned long long>(drawHash),
                   static_cast<unsigned long long>(stateHash));
     blockLines.push_back(line);
 }

@@ -58,10 +58,11 @@ private:
 };
 
 // What the interposed SDL calls saw since the last call: every blit the game
-// made, folded into a hash, and the random numbers drawn.
+// made, folded into a hash.
 std::uint64_t takeDrawHash();
+// The random numbers the game drew since the generator last started over.
 long randomDraws();
-// Starts the C runtime's generator over, as in a fresh process.
+// Starts the game's generator over, as in a fresh process.
 void restartRandom();
 
 // Compares `lines` with the golden file `name`.trace, or writes it when the

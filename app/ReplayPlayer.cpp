@@ -1,0 +1,310 @@
+#include "app/ReplayPlayer.h"
+
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "engine/Graphics.h"
+#include "engine/GlyphFont.h"
+#include "engine/QuitRequest.h"
+#include "engine/Settings.h"
+#include "stages/GamePad.h"
+#include "stages/PausePanel.h"
+#include "stages/Stage.h"
+
+namespace {
+
+const int viewerFramePeriodMs = 13;
+const int fastForward = 4;
+// Further behind the recording than this, playback stops trying to catch up.
+const int mostBehindMs = 250;
+
+SDL_Event keyDown(SDLKey key) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+bool isKey(const SDL_Event& event, SDLKey key) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
+}
+
+const char* readName(Uint8 op) {
+    if (op < ReplayOp::smallTickStepEnd || op == ReplayOp::tickStep) return "a clock read";
+    switch (op) {
+    case ReplayOp::sameKeys:
+    case ReplayOp::newKeys: return "a key read";
+    case ReplayOp::noEvent:
+    case ReplayOp::event: return "an event poll";
+    case ReplayOp::frame: return "a shown frame";
+    default: return "an unknown read";
+    }
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor)
+    : replay(replay), screen(screen), stageFor(std::move(stageFor)), font(new GlyphFont("./Images/Options/Font.png")) {}
+
+ReplayPlayer::~ReplayPlayer() { delete font; }
+
+ReplayPlayer::Outcome ReplayPlayer::play() {
+    const RandomGenerator::State savedRandom = gameRandom().state();
+    Uint8 savedPad[padFlagCount];
+    std::memcpy(savedPad, GamePad::padState(), sizeof savedPad);
+    gameRandom().restore(replay.random);
+    installSeamTap(this);
+
+    int lives = replay.lives;
+    int score = replay.score;
+    int lastStage = replay.startStage;
+    int result = -1;
+    for (int k = replay.startStage; k <= 9; ++k) {
+        // As the arcade run: no stage starts after a window close.
+        if (programQuitRequested()) break;
+        Stage* stage = stageFor(k);
+        stage->setLives(lives);
+        stage->setScore(score);
+        stage->run();
+        lastStage = k;
+        result = stage->getResult();
+        lives = stage->getLivesLeft();
+        score = stage->getScore();
+        if (stopped || replay.mode == Replay::StageSelect || result != Cleared) break;
+    }
+
+    installSeamTap(nullptr);
+    gameRandom().restore(savedRandom);
+    std::memcpy(GamePad::padState(), savedPad, sizeof savedPad);
+    // A window close the recording holds ended the run, not the program.
+    if (!viewerClosed) clearProgramQuit();
+
+    if (viewerClosed) return WindowClosed;
+    if (diverged) return Diverged;
+    if (stopped) return Stopped;
+    auto differs = [&](const char* what, long played, long recorded) {
+        why = std::string(what) + " " + std::to_string(played) + " where the recording has " +
+              std::to_string(recorded);
+        return Diverged;
+    };
+    if (at != replay.reads.size()) {
+        why = "the run ended in frame " + std::to_string(frames) + ", before the end of its recording";
+        return Diverged;
+    }
+    if (frames != replay.frames) return differs("the run ended after frame", frames, replay.frames);
+    if (lastStage != replay.endStage) return differs("the run ended on stage", lastStage, replay.endStage);
+    if (result != replay.endResult) return differs("the last stage's result is", result, replay.endResult);
+    if (score != replay.endScore) return differs("the score is", score, replay.endScore);
+    return AsRecorded;
+}
+
+bool ReplayPlayer::next(Uint8& byte) {
+    if (at >= replay.reads.size()) {
+        diverge("the game read on past the end of the recording");
+        return false;
+    }
+    byte = replay.reads[at++];
+    return true;
+}
+
+void ReplayPlayer::diverge(const std::string& what) {
+    if (!stopped) {
+        diverged = true;
+        why = what + ", in frame " + std::to_string(frames);
+    }
+    stopped = true;
+}
+
+void ReplayPlayer::stop(bool windowClosed) {
+    stopped = true;
+    viewerClosed = viewerClosed || windowClosed;
+}
+
+Uint32 ReplayPlayer::ticks(Uint32) {
+    if (stopped || gameClockPaused()) return lastTicks;
+    Uint8 op;
+    if (!next(op)) return lastTicks;
+    if (op < ReplayOp::smallTickStepEnd) {
+        lastTicks += op;
+    } else if (op == ReplayOp::tickStep) {
+        Uint32 zigzag = 0;
+        Uint8 byte = 0x80;
+        for (int shift = 0; shift < 35 && (byte & 0x80); shift += 7) {
+            if (!next(byte)) return lastTicks;
+            zigzag |= static_cast<Uint32>(byte & 0x7f) << shift;
+        }
+        if (byte & 0x80) {
+            diverge("the recording is damaged");
+            return lastTicks;
+        }
+        lastTicks += (zigzag >> 1) ^ (0u - (zigzag & 1));
+    } else {
+        diverge(std::string("the game read the clock where the recording has ") + readName(op));
+    }
+    return lastTicks;
+}
+
+Uint8* ReplayPlayer::keyState() {
+    if (!stopped && !gameClockPaused()) {
+        Uint8 op;
+        if (next(op)) {
+            Uint8 actions = 0, flags = 0;
+            if (op == ReplayOp::newKeys) {
+                if (next(actions) && next(flags)) {
+                    heldActions = actions;
+                    padFlags = flags;
+                }
+            } else if (op != ReplayOp::sameKeys) {
+                diverge(std::string("the game read the keys where the recording has ") + readName(op));
+            }
+        }
+    }
+    if (stopped) heldActions = padFlags = 0;
+    // The recording holds actions: they are pressed on the keys this
+    // player has chosen for them.
+    std::memset(keys, 0, sizeof keys);
+    const Settings& settings = gameSettings();
+    for (int action = 0; action < replayActionCount; ++action)
+        if (heldActions & (1 << action)) keys[settings.key(static_cast<Action>(action))] = 1;
+    Uint8* pad = GamePad::padState();
+    for (int flag = 0; flag < padFlagCount; ++flag) pad[flag] = (padFlags >> flag) & 1;
+    return keys;
+}
+
+bool ReplayPlayer::poll(SDL_Event* event) {
+    takeViewerInput();
+    if (gameClockPaused()) {
+        // The pause panel, told what the player chose there.
+        if (scriptedPause == static_cast<int>(ReplayEvent::ClosedInPause) && scriptStep == 0) {
+            ++scriptStep;
+            event->type = SDL_QUIT;
+            requestProgramQuit();
+            return true;
+        }
+        const SDLKey leave[] = {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN};
+        if (scriptedPause == static_cast<int>(ReplayEvent::LeftFromPause) && scriptStep < 4) {
+            *event = keyDown(leave[scriptStep++]);
+            return true;
+        }
+        return false;
+    }
+    if (stopped) {
+        // One window close a frame ends whatever the stage is doing.
+        if (quitSentThisFrame) return false;
+        quitSentThisFrame = true;
+        *event = SDL_Event{};
+        event->type = SDL_QUIT;
+        return true;
+    }
+    Uint8 op;
+    if (!next(op)) return poll(event);
+    if (op == ReplayOp::noEvent) return false;
+    Uint8 kind = 0;
+    if (op != ReplayOp::event || !next(kind) || kind >= static_cast<Uint8>(ReplayEvent::Count)) {
+        diverge(std::string("the game polled events where the recording has ") + readName(op));
+        return poll(event);
+    }
+    *event = SDL_Event{};
+    switch (static_cast<ReplayEvent>(kind)) {
+    case ReplayEvent::Escape: *event = keyDown(SDLK_ESCAPE); break;
+    case ReplayEvent::Return: *event = keyDown(SDLK_RETURN); break;
+    case ReplayEvent::JoyButton:
+        // Any button but the one that pauses here.
+        event->type = SDL_JOYBUTTONDOWN;
+        event->jbutton.state = SDL_PRESSED;
+        event->jbutton.button = gameSettings().button(PadAction::Pause) == 0 ? 1 : 0;
+        break;
+    case ReplayEvent::WindowClose:
+        event->type = SDL_QUIT;
+        requestProgramQuit();
+        break;
+    case ReplayEvent::LeftFromPause:
+    case ReplayEvent::ClosedInPause:
+        scriptedPause = kind;
+        scriptStep = 0;
+        *event = keyDown(SDLK_PAUSE);
+        break;
+    case ReplayEvent::Count: break;
+    }
+    return true;
+}
+
+void ReplayPlayer::delay(Uint32 ms) {
+    if (stopped || unpaced || gameClockPaused()) return;
+    if (!paced) {
+        paced = true;
+        realBase = realTicks();
+        recordedBase = lastTicks;
+    }
+    // Kept to the recorded clock, so the work of each frame is not added to its wait.
+    const Uint32 due = realBase + (lastTicks + ms - recordedBase) / (fast ? fastForward : 1);
+    const Sint32 wait = static_cast<Sint32>(due - realTicks());
+    if (wait > 0) seamDelay(static_cast<Uint32>(wait));
+    if (wait < -mostBehindMs) paced = false;
+}
+
+void ReplayPlayer::flip(SDL_Surface* target) {
+    if (gameClockPaused()) {
+        seamFlip(target);
+        return;
+    }
+    quitSentThisFrame = false;
+    if (!stopped) {
+        Uint8 op;
+        if (next(op)) {
+            if (op == ReplayOp::frame) ++frames;
+            else diverge(std::string("the game showed a frame where the recording has ") + readName(op));
+        }
+    }
+    drawMark();
+    seamFlip(target);
+}
+
+void ReplayPlayer::drawMark() {
+    if (!showMark) return;
+    font->drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 312, 138, 18));
+}
+
+void ReplayPlayer::takeViewerInput() {
+    SDL_Event event;
+    while (pollSeam(&event)) {
+        if (event.type == SDL_QUIT) {
+            stop(true);
+        } else if (isKey(event, SDLK_ESCAPE)) {
+            stop(false);
+        } else if (isKey(event, SDLK_SPACE)) {
+            fast = !fast;
+            paced = false;
+        } else if (isPauseRequest(event) && !gameClockPaused() && !stopped) {
+            pauseForViewer();
+        }
+    }
+}
+
+void ReplayPlayer::pauseForViewer() {
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+    font->drawCentred(screen, "PAUSED", makeRect(502, 332, 138, 18));
+    seamFlip(screen);
+    bool paused = true;
+    while (paused) {
+        seamDelay(viewerFramePeriodMs);
+        SDL_Event event;
+        while (paused && pollSeam(&event)) {
+            if (event.type == SDL_QUIT) {
+                stop(true);
+                paused = false;
+            } else if (isKey(event, SDLK_ESCAPE)) {
+                stop(false);
+                paused = false;
+            } else if (isPauseRequest(event) && !losesFocus(event)) {
+                paused = false;
+            }
+        }
+    }
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+    paced = false;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/Replay.h"
+#include "engine/Seam.h"
+
+class GlyphFont;
+class Stage;
+
+// Plays a recorded run back through the real stages, in real time with
+// their music and sounds: every read of the game clock, the keys, the pad
+// and the events is answered from the recording. The viewer's own keys
+// only steer the playback: P or Pause pauses, Space runs at four times the
+// speed (by not waiting), Escape stops. A small REPLAY mark sits on the HUD.
+class ReplayPlayer : public SeamTap {
+public:
+    enum Outcome { AsRecorded, Diverged, Stopped, WindowClosed };
+
+    // `stageFor` gives the stage of each number, 1 to 9.
+    ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor);
+    ~ReplayPlayer() override;
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+    // Plays the run to its end, or until it goes another way than recorded
+    // or the viewer stops it. The generator and the pad are left as they were.
+    Outcome play();
+
+    // What went another way, and in which frame; after Diverged.
+    const std::string& divergence() const { return why; }
+    Uint32 framesShown() const { return frames; }
+
+    // Runs without waiting at all, for tests.
+    bool unpaced = false;
+    // Tests that compare frames with the recording's leave the mark out.
+    bool showMark = true;
+
+    bool throughPauses() const override { return true; }
+    Uint32 ticks(Uint32 gameTicks) override;
+    Uint8* keyState() override;
+    bool poll(SDL_Event* event) override;
+    void delay(Uint32 ms) override;
+    void flip(SDL_Surface* screen) override;
+    void resumed(bool) override { scriptedPause = 0; }
+
+private:
+    bool next(Uint8& byte);
+    void diverge(const std::string& what);
+    void stop(bool windowClosed);
+    void takeViewerInput();
+    void pauseForViewer();
+    void drawMark();
+
+    const Replay& replay;
+    SDL_Surface* screen;
+    std::function<Stage*(int)> stageFor;
+    GlyphFont* font;
+
+    std::size_t at = 0;
+    Uint32 lastTicks = 0;
+    Uint32 frames = 0;
+    Uint8 keys[SDLK_LAST] = {};
+    int heldActions = 0;
+    int padFlags = 0;
+    // The recording's pause that ended the stage, acted out through the panel.
+    int scriptedPause = 0;  // 0 none, else the recorded ReplayEvent
+    int scriptStep = 0;
+
+    bool stopped = false;
+    bool diverged = false;
+    bool viewerClosed = false;
+    bool quitSentThisFrame = false;
+    bool fast = false;
+    std::string why;
+
+    // Real time is kept to the recorded clock from here.
+    Uint32 realBase = 0;
+    Uint32 recordedBase = 0;
+    bool paced = false;
+};

@@ -1,0 +1,117 @@
+#include "app/ReplayRecorder.h"
+
+#include <ctime>
+
+#include "app/CommandLine.h"
+#include "engine/QuitRequest.h"
+#include "engine/Settings.h"
+#include "stages/GamePad.h"
+#include "stages/PausePanel.h"
+
+namespace {
+// Enough for a whole arcade run, so the frame loop never grows the buffer.
+const std::size_t expectedReadBytes = 2u << 20;
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives) {
+    replay.gameVersion = gameVersion();
+    replay.date = static_cast<std::int64_t>(std::time(nullptr));
+    replay.mode = mode;
+    replay.startStage = startStage;
+    replay.lives = lives;
+    replay.score = score;
+    replay.unlimitedLives = unlimitedLives;
+    replay.random = gameRandom().state();
+    replay.reads.reserve(expectedReadBytes);
+    installSeamTap(this);
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    if (listening) installSeamTap(nullptr);
+}
+
+const Replay& ReplayRecorder::finish(int endStage, int endResult, int endScore) {
+    if (listening) installSeamTap(nullptr);
+    listening = false;
+    replay.endStage = endStage;
+    replay.endResult = endResult;
+    replay.endScore = endScore;
+    return replay;
+}
+
+Uint32 ReplayRecorder::ticks(Uint32 gameTicks) {
+    const Sint32 step = static_cast<Sint32>(gameTicks - lastTicks);
+    lastTicks = gameTicks;
+    if (step >= 0 && step < ReplayOp::smallTickStepEnd) {
+        put(static_cast<Uint8>(step));
+        return gameTicks;
+    }
+    put(ReplayOp::tickStep);
+    Uint32 zigzag = (static_cast<Uint32>(step) << 1) ^ static_cast<Uint32>(step >> 31);
+    while (zigzag >= 0x80) {
+        put(static_cast<Uint8>(zigzag | 0x80));
+        zigzag >>= 7;
+    }
+    put(static_cast<Uint8>(zigzag));
+    return gameTicks;
+}
+
+Uint8* ReplayRecorder::keyState() {
+    Uint8* keys = seamKeyState();
+    const Settings& settings = gameSettings();
+    int actions = 0;
+    for (int action = 0; action < replayActionCount; ++action)
+        if (keys[settings.key(static_cast<Action>(action))]) actions |= 1 << action;
+    int flags = 0;
+    const Uint8* pad = GamePad::padState();
+    for (int flag = 0; flag < padFlagCount; ++flag)
+        if (pad[flag]) flags |= 1 << flag;
+    const int held = actions | flags << 8;
+    if (held == lastKeys) {
+        put(ReplayOp::sameKeys);
+    } else {
+        put(ReplayOp::newKeys);
+        put(static_cast<Uint8>(actions));
+        put(static_cast<Uint8>(flags));
+        lastKeys = held;
+    }
+    return keys;
+}
+
+bool ReplayRecorder::poll(SDL_Event* event) {
+    if (!pollSeam(event)) {
+        put(ReplayOp::noEvent);
+        return false;
+    }
+    // A pause is handed on unrecorded: its panel runs outside the recording.
+    if (isPauseRequest(*event)) return true;
+    if (event->type == SDL_QUIT) {
+        putEvent(ReplayEvent::WindowClose);
+    } else if (event->type == SDL_JOYBUTTONDOWN) {
+        putEvent(ReplayEvent::JoyButton);
+    } else if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) {
+        putEvent(ReplayEvent::Escape);
+    } else if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_RETURN) {
+        putEvent(ReplayEvent::Return);
+    }
+    // Anything else no stage acts on: handed on, not kept.
+    return true;
+}
+
+void ReplayRecorder::delay(Uint32 ms) { seamDelay(ms); }
+
+void ReplayRecorder::flip(SDL_Surface* screen) {
+    put(ReplayOp::frame);
+    ++replay.frames;
+    seamFlip(screen);
+}
+
+void ReplayRecorder::resumed(bool leftStage) {
+    if (leftStage) putEvent(ReplayEvent::LeftFromPause);
+    else if (programQuitRequested()) putEvent(ReplayEvent::ClosedInPause);
+}
+
+void ReplayRecorder::putEvent(ReplayEvent event) {
+    put(ReplayOp::event);
+    put(static_cast<Uint8>(event));
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/Replay.h"
+#include "engine/Seam.h"
+
+// Records a run while it plays: listens in on every read of the game clock,
+// the keys, the pad and the events, keeping them in memory; nothing touches
+// the disk until the run is over. A pause is left out, as if the game had
+// never stopped; a pause that ended the stage is kept as such.
+class ReplayRecorder : public SeamTap {
+public:
+    // Starts listening, and takes the generator's state as the run begins.
+    ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives);
+    ~ReplayRecorder() override;
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // Stops listening; the run ended on `endStage` with that stage's result
+    // and the score reached.
+    const Replay& finish(int endStage, int endResult, int endScore);
+
+    Uint32 ticks(Uint32 gameTicks) override;
+    Uint8* keyState() override;
+    bool poll(SDL_Event* event) override;
+    void delay(Uint32 ms) override;
+    void flip(SDL_Surface* screen) override;
+    void resumed(bool leftStage) override;
+
+private:
+    void put(Uint8 byte) { replay.reads.push_back(byte); }
+    void putEvent(ReplayEvent event);
+
+    Replay replay;
+    Uint32 lastTicks = 0;
+    int lastKeys = -1;  // action bits and pad flags of the last key read
+    bool listening = true;
+};

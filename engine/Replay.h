@@ -1,0 +1,62 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+
+// One recorded run: where it started, how it ended, and everything the game
+// read while it played, in the order it read it (see ReplayOp).
+struct Replay {
+    enum Mode : Uint8 { Arcade = 0, StageSelect = 1 };
+    static const int formatVersion = 1;
+
+    std::string gameVersion;
+    std::int64_t date = 0;  // seconds since 1970, UTC
+    Mode mode = Arcade;
+    int startStage = 1;
+    int lives = 24;
+    int score = 0;
+    bool unlimitedLives = false;
+    RandomGenerator::State random = {};
+
+    int endStage = 1;   // the stage the run ended on
+    int endResult = 0;  // that stage's result
+    int endScore = 0;
+    Uint32 frames = 0;  // frames shown while recording
+
+    std::vector<Uint8> reads;
+};
+
+// The reads, one or a few bytes each: a tick count as its difference from
+// the one before, the held keys and pad flags when they change, each polled
+// event the game acts on, and each shown frame.
+namespace ReplayOp {
+const Uint8 smallTickStepEnd = 0xf0;  // below: a tick read that many ms on
+const Uint8 tickStep = 0xf0;          // then a zigzag varint step
+const Uint8 sameKeys = 0xf1;
+const Uint8 newKeys = 0xf2;           // then the action bits and the pad flags
+const Uint8 noEvent = 0xf3;
+const Uint8 event = 0xf4;             // then a ReplayEvent
+const Uint8 frame = 0xf5;
+}  // namespace ReplayOp
+
+// The events a stage acts on; the rest are not kept.
+enum class ReplayEvent : Uint8 { Escape, Return, JoyButton, WindowClose, LeftFromPause, ClosedInPause, Count };
+
+// Held actions in the key byte, one bit each in `Action` order (up to weapon C).
+const int replayActionCount = 7;
+
+// The file: a fixed header, then the reads compressed with zlib.
+std::vector<Uint8> encodeReplay(const Replay& replay);
+// False with a one-line reason for anything that is not a whole, intact
+// replay of this format and game version.
+bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameVersion, Replay& replay,
+                  std::string& reason);
+// Reads and decodes a file no larger than `maxReplayFileBytes`.
+bool loadReplay(const std::string& path, const std::string& gameVersion, Replay& replay, std::string& reason);
+
+const std::size_t maxReplayFileBytes = 8u << 20;
+const std::size_t maxReplayReadBytes = 64u << 20;

@@ -1,0 +1,207 @@
+// Replay files: what the loader refuses and why, and which runs the replays
+// folder keeps. Recording and playing whole stages back is in trace/.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayStore.h"
+#include "engine/QuitRequest.h"
+#include "engine/Replay.h"
+#include "engine/VirtualSeam.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
+#include "TestSupport.h"
+
+namespace {
+
+const char* const version = "1.2.3";
+
+Replay sampleReplay() {
+    Replay replay;
+    replay.gameVersion = version;
+    replay.date = 1765617000;
+    replay.mode = Replay::StageSelect;
+    replay.startStage = 3;
+    replay.lives = 24;
+    replay.unlimitedLives = true;
+    replay.random = gameRandom().state();
+    replay.endStage = 3;
+    replay.endResult = 2;
+    replay.endScore = 4150;
+    replay.frames = 2;
+    replay.reads = {ReplayOp::tickStep, 0xd0, 0x0f, ReplayOp::noEvent, ReplayOp::newKeys, 0x11, 0x00, 5,
+                    ReplayOp::frame,    13,   ReplayOp::event, 1,      ReplayOp::noEvent, ReplayOp::sameKeys,
+                    ReplayOp::frame};
+    return replay;
+}
+
+std::vector<Uint8> sampleFile() { return encodeReplay(sampleReplay()); }
+
+TEST(ReplayFile, ReadsBackWhatWasWritten) {
+    const Replay written = sampleReplay();
+    const std::vector<Uint8> file = encodeReplay(written);
+    Replay read;
+    std::string reason;
+    ASSERT_TRUE(decodeReplay(file.data(), file.size(), version, read, reason)) << reason;
+    EXPECT_EQ(read.gameVersion, written.gameVersion);
+    EXPECT_EQ(read.date, written.date);
+    EXPECT_EQ(read.mode, written.mode);
+    EXPECT_EQ(read.startStage, 3);
+    EXPECT_EQ(read.lives, 24);
+    EXPECT_EQ(read.score, 0);
+    EXPECT_TRUE(read.unlimitedLives);
+    EXPECT_EQ(std::vector<Uint32>(read.random.words, read.random.words + RandomGenerator::stateWords),
+              std::vector<Uint32>(written.random.words, written.random.words + RandomGenerator::stateWords));
+    EXPECT_EQ(read.random.front, written.random.front);
+    EXPECT_EQ(read.endStage, 3);
+    EXPECT_EQ(read.endResult, 2);
+    EXPECT_EQ(read.endScore, 4150);
+    EXPECT_EQ(read.frames, 2u);
+    EXPECT_EQ(read.reads, written.reads);
+}
+
+// Where the header's fields sit: the magic, the format, the version's length
+// and its five characters, the date, then mode and stages.
+const std::size_t formatAt = 8, versionAt = 10, modeAt = versionAt + 5 + 8, startStageAt = modeAt + 1;
+const std::size_t frontAt = startStageAt + 1 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords;
+const std::size_t endStageAt = frontAt + 1;
+const std::size_t packedAt = endStageAt + 1 + 1 + 4 + 4 + 12;
+
+struct BadFile {
+    const char* name;
+    std::function<void(std::vector<Uint8>&)> spoil;
+    const char* reason;
+};
+
+const BadFile badFiles[] = {
+    {"empty", [](std::vector<Uint8>& f) { f.clear(); }, "the file is empty"},
+    {"a picture", [](std::vector<Uint8>& f) { f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}; },
+     "not a Ninefold replay"},
+    {"a text", [](std::vector<Uint8>& f) { f.assign(200, 'a'); }, "not a Ninefold replay"},
+    {"cut in the magic", [](std::vector<Uint8>& f) { f.resize(5); }, "not a Ninefold replay"},
+    {"cut in the header", [](std::vector<Uint8>& f) { f.resize(frontAt); }, "the file is cut short"},
+    {"cut in the recording", [](std::vector<Uint8>& f) { f.pop_back(); }, "the file is cut short"},
+    {"another format", [](std::vector<Uint8>& f) { f[formatAt] = 2; }, "replay format 2 is not one this game reads"},
+    {"another game version", [](std::vector<Uint8>& f) { f[versionAt + 4] = '4'; },
+     "it was recorded by ninefold 1.2.4, this is 1.2.3"},
+    {"a version that is not one line of text", [](std::vector<Uint8>& f) { f[versionAt + 1] = '\n'; },
+     "the header is corrupted"},
+    {"a version longer than any", [](std::vector<Uint8>& f) { f[versionAt - 1] = 200; }, "the header is corrupted"},
+    {"an unknown mode", [](std::vector<Uint8>& f) { f[modeAt] = 7; }, "the header is corrupted"},
+    {"stage ten", [](std::vector<Uint8>& f) { f[startStageAt] = 10; }, "the header is corrupted"},
+    {"an arcade run from stage three", [](std::vector<Uint8>& f) { f[modeAt] = Replay::Arcade; },
+     "the header is corrupted"},
+    {"a generator position past its table", [](std::vector<Uint8>& f) { f[frontAt] = 31; },
+     "the header is corrupted"},
+    {"an end before the start", [](std::vector<Uint8>& f) { f[endStageAt] = 2; }, "the header is corrupted"},
+    {"a flipped bit in the recording", [](std::vector<Uint8>& f) { f[packedAt + 3] ^= 0x10; },
+     "the recording is corrupted"},
+    {"bytes after the end", [](std::vector<Uint8>& f) { f.push_back(0); },
+     "there is data after the end of the recording"},
+    {"far too large", [](std::vector<Uint8>& f) { f.resize(maxReplayFileBytes + 1); },
+     "the file is too large to be a replay"},
+};
+
+TEST(ReplayFile, RefusesEveryBrokenOrForeignFileWithItsReason) {
+    for (const BadFile& bad : badFiles) {
+        SCOPED_TRACE(bad.name);
+        std::vector<Uint8> file = sampleFile();
+        bad.spoil(file);
+        Replay replay;
+        replay.frames = 77;
+        std::string reason;
+        EXPECT_FALSE(decodeReplay(file.data(), file.size(), version, replay, reason));
+        EXPECT_EQ(reason, bad.reason);
+        EXPECT_EQ(replay.frames, 77u) << "a refused file changes nothing";
+    }
+}
+
+TEST(ReplayFile, LoadingTellsWhyAFileCannotBeRead) {
+    ScratchDir dir;
+    Replay replay;
+    std::string reason;
+    EXPECT_FALSE(loadReplay("missing.nfr", version, replay, reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(loadReplay(".", version, replay, reason));
+    EXPECT_EQ(reason, "it cannot be read");
+    const std::vector<Uint8> file = sampleFile();
+    std::ofstream("run.nfr", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+    EXPECT_TRUE(loadReplay("run.nfr", version, replay, reason)) << reason;
+}
+
+std::vector<Uint8> bytesOf(const std::string& text) { return std::vector<Uint8>(text.begin(), text.end()); }
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A stage 1 run played back on stage 2 reads what the recording never held:
+// told as soon as it shows, with the frame, the stage left, the generator as it was.
+TEST(ReplayPlayer, ARunThatGoesAnotherWayIsToldWhereAndEndsAtOnce) {
+    ScratchDir dir;
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    Replay replay;
+    std::string reason;
+    const std::string seed = std::string(NINEFOLD_SOURCE_DIR) + "/tests/fuzz/replay-corpus/stage1-left.nfr";
+    ASSERT_TRUE(loadReplay(seed, gameVersion(), replay, reason)) << reason;
+    replay.startStage = replay.endStage = 2;
+
+    VirtualSeam seam;
+    seedRandom(3);
+    const RandomGenerator::State before = gameRandom().state();
+    std::unique_ptr<StageLoop> stage(createStage(2, screen, 13));
+    ReplayPlayer player(replay, screen, [&](int number) {
+        EXPECT_EQ(number, 2);
+        return stage.get();
+    });
+    player.unpaced = true;
+    EXPECT_EQ(player.play(), ReplayPlayer::Diverged);
+    EXPECT_NE(player.divergence().find(", in frame "), std::string::npos) << player.divergence();
+    EXPECT_LT(player.framesShown(), replay.frames) << player.divergence();
+    EXPECT_EQ(stage->getResult(), Quit);
+    EXPECT_EQ(gameRandom().state().front, before.front);
+    EXPECT_EQ(gameRandom().state().words[7], before.words[7]);
+    EXPECT_FALSE(programQuitRequested());
+}
+
+TEST(ReplayStore, KeepsTheLastTwentyRunsAndEachSlotsBestUntilBeaten) {
+    ScratchDir dir;
+    ReplayStore store;
+    EXPECT_TRUE(store.runs().empty());
+    EXPECT_FALSE(store.hasBest(3));
+
+    ASSERT_TRUE(store.keep(bytesOf("run 1"), {3, 8}));
+    for (int run = 2; run <= 20; ++run) ASSERT_TRUE(store.keep(bytesOf("run " + std::to_string(run)), {}));
+    EXPECT_EQ(store.runs().size(), 20u);
+    EXPECT_EQ(contents(store.runs().front()), "run 1");
+
+    ASSERT_TRUE(store.keep(bytesOf("run 21"), {8}));
+    const std::vector<std::string> runs = store.runs();
+    ASSERT_EQ(runs.size(), 20u) << "the 21st run lets the oldest go";
+    EXPECT_EQ(contents(runs.front()), "run 2");
+    EXPECT_EQ(contents(runs.back()), "run 21");
+    EXPECT_TRUE(store.hasBest(3));
+    EXPECT_EQ(contents(store.bestPath(3)), "run 1") << "a best run outlives its place among the last runs";
+    EXPECT_EQ(contents(store.bestPath(8)), "run 21") << "a better run takes the slot";
+    EXPECT_FALSE(store.hasBest(0));
+}
+
+TEST(ReplayStore, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
+    ScratchDir dir;
+    dir.writeFile("Replays", "a file where the folder should be");
+    ReplayStore store;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.keep(bytesOf("run"), {0}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot keep the replay in ./Replays: "), std::string::npos);
+    EXPECT_FALSE(store.hasBest(0));
+}
+
+}  // namespace
