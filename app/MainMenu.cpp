@@ -75,13 +75,13 @@ void PanelAnimation::advance() {
 
 MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
     : screen(screen), framePeriodMs(framePeriodMs) {
-    scoreFile = new ScoreFile();
+    scoreFile = std::make_unique<ScoreFile>();
     progress = scoreFile->getProgress();
-    gamePad = new GamePad();
+    gamePad = std::make_unique<GamePad>();
 
     menuMusic = loadMusic("Sound/Menu.ogg");
     for (int k = 0; k < stageCount; ++k) {
-        stages[k] = createStage(k + 1, screen, framePeriodMs);
+        stages[k].reset(createStage(k + 1, screen, framePeriodMs));
         // The pause panel's Options entry.
         stages[k]->openOptions = [screen, framePeriodMs] { OptionsPanel(screen, framePeriodMs).run(); };
     }
@@ -134,7 +134,7 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         }
     // Started last: every load above may stop the program, and no worker
     // may be left running when it does.
-    art = new PictureBatch(requests);
+    art = std::make_unique<PictureBatch>(requests);
 }
 
 void MainMenu::prepareArt(double budgetMs) {
@@ -144,13 +144,12 @@ void MainMenu::prepareArt(double budgetMs) {
 void MainMenu::takeArt() {
     if (!art) return;
     const std::vector<SDL_Surface*> pictures = art->take();
-    delete art;
-    art = nullptr;
+    art.reset();
     for (size_t i = 0; i < artSlots.size(); ++i) *artSlots[i] = pictures[i];
     for (int row = 0; row < 9; ++row) {
         SDL_Surface* digits[10];
         for (int digit = 0; digit < 10; ++digit) digits[digit] = pictures[artSlots.size() + 10 * row + digit];
-        scoreFonts[row] = new DigitFont(screen, 0, 0, digits);
+        scoreFonts[row] = std::make_unique<DigitFont>(screen, 0, 0, digits);
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
 }
@@ -159,7 +158,7 @@ MainMenu::~MainMenu() {
     if (art) {
         // A picture that could not be loaded stops the program even when the menu never ran.
         art->finish();
-        delete art;
+        art.reset();
     }
     freeImage(arcadeSplash);
     freeImage(scoreBackground);
@@ -170,11 +169,9 @@ MainMenu::~MainMenu() {
     }
     for (SDL_Surface*& frame : effectFrames) freeImage(frame);
     for (SDL_Surface*& frame : animationFrames) freeImage(frame);
-    for (DigitFont*& font : scoreFonts) delete font;
+    for (std::unique_ptr<DigitFont>& font : scoreFonts) font.reset();
     freeMusic(menuMusic);
-    for (Stage*& stage : stages) delete stage;
-    delete scoreFile;
-    delete gamePad;
+    for (std::unique_ptr<Stage>& stage : stages) stage.reset();
 }
 
 void MainMenu::saveScores() { scoreFile->save(); }
@@ -264,8 +261,7 @@ void MainMenu::activate(int entry, bool& quit) {
 }
 
 void MainMenu::replaceStage(int index, Stage* stage) {
-    delete stages[index];
-    stages[index] = stage;
+    stages[index].reset(stage);
 }
 
 void MainMenu::unlockUpTo(int rows) {
@@ -289,7 +285,7 @@ void MainMenu::runArcade() {
     for (int k = 1; k <= stageCount; ++k) {
         // No next stage starts after a window close in the stage-clear sequence.
         if (programQuitRequested()) return;
-        Stage* stage = stages[k - 1];
+        Stage* stage = stages[k - 1].get();
         stage->setLives(lives);
         stage->setScore(score);
         stage->run();

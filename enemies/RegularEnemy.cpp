@@ -26,12 +26,13 @@ RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SD
 
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSectionFiles& ownFiles, SDL_Rect rect,
                            int marginX, int marginY, Uint32 startTicks, const Constants& constants)
-    : RegularEnemy(screen, new SpriteSet({ownFiles}), rect, marginX, marginY, startTicks, constants) {}
+    : RegularEnemy(screen, std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{ownFiles}), rect, marginX,
+                   marginY, startTicks, constants) {}
 
-RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteSet* own, SDL_Rect rect, int marginX, int marginY,
-                           Uint32 startTicks, const Constants& constants)
+RegularEnemy::RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SDL_Rect rect, int marginX,
+                           int marginY, Uint32 startTicks, const Constants& constants)
     : RegularEnemy(screen, own->section(0), rect, marginX, marginY, startTicks, constants) {
-    ownSprites.reset(own);
+    ownSprites = std::move(own);
 }
 
 int RegularEnemy::headingFromEdge(const SDL_Rect& start) {

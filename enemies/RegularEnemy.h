@@ -130,7 +130,7 @@ protected:
     int moveFrames = 0;
 
 private:
-    RegularEnemy(SDL_Surface* screen, SpriteSet* own, SDL_Rect rect, int marginX, int marginY,
+    RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SDL_Rect rect, int marginX, int marginY,
                  Uint32 startTicks, const Constants& constants);
     void stepBullets();
     void draw();
