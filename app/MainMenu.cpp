@@ -12,11 +12,11 @@
 #include "engine/DigitFont.h"
 #include "engine/Display.h"
 #include "engine/FrameTimer.h"
+#include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
-#include "stages/GamePad.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 

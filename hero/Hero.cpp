@@ -5,10 +5,10 @@
 
 #include "enemies/Bullet.h"
 #include "engine/Assets.h"
+#include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
-#include "stages/GamePad.h"
 
 namespace {
 
