@@ -167,7 +167,7 @@ MainMenu::~MainMenu() {
         freeImage(levelStripsOpen[row]);
         freeImage(levelStripsLocked[row]);
     }
-    for (SDL_Surface*& frame : effectFrames) freeImage(frame);
+    freeImageSequence(effectFrames, 20);
     for (SDL_Surface*& frame : animationFrames) freeImage(frame);
     for (std::unique_ptr<DigitFont>& font : scoreFonts) font.reset();
     freeMusic(menuMusic);

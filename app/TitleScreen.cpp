@@ -37,8 +37,8 @@ TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
 }
 
 TitleScreen::~TitleScreen() {
-    for (SDL_Surface*& frame : titleFrames) freeImage(frame);
-    for (SDL_Surface*& frame : programmerFrames) freeImage(frame);
+    freeImageSequence(titleFrames, 10);
+    freeImageSequence(programmerFrames, 8);
     freeImage(coinImage);
     freeImage(controlsImage);
 }

@@ -52,7 +52,8 @@ std::vector<FrameCost> play(const Scene& scene, SDL_Surface* screen, int frames)
     std::srand(1);
     BenchSeam seam;
     ScrollingBackground scenery(screen, "./Images/Scroll/Scroll1/Scroll1.png", "./Images/Scroll/Scroll1/Scroll1.png",
-                                "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png", 2,
+                                "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png",
+                                ScrollingBackground::TallReveal,
                                 makeRect(0, -2720, 640, 3200), false);
     Hud hud(screen);
     std::unique_ptr<Boss> boss(scene.make(screen));
@@ -93,19 +94,19 @@ int main(int argc, char** argv) {
     SDL_Surface* screen = openGameScreen(!window, true);
     if (!screen) return 1;
     const Scene scenes[] = {
-        {"Boss6", [](SDL_Surface* s) -> Boss* { return new Boss6(s, 279, -88, 82, 89, 35, 28, 0); }, 0},
-        {"Boss7", [](SDL_Surface* s) -> Boss* { return new Boss7(s, -162, 16, 300, 208, 60, 40, 0); }, 1250},
+        {"Boss6", [](SDL_Surface* s) -> Boss* { return new Boss6(s, Position{279, -88}, 0); }, 0},
+        {"Boss7", [](SDL_Surface* s) -> Boss* { return new Boss7(s, Position{-162, 16}, 0); }, 1250},
         {"Boss8",
          [](SDL_Surface* s) -> Boss* {
-             Boss* boss = new Boss8(s, 138, -389, 364, 390, 25, 10, 0);
-             boss->setColour(4);
+             Boss* boss = new Boss8(s, Position{138, -389}, 0);
+             boss->setColour(ShotColour::None);
              return boss;
          },
          0},
         {"Boss9",
          [](SDL_Surface* s) -> Boss* {
-             Boss* boss = new Boss9(s, 297, 215, 48, 48, 8, 6, 0);
-             boss->setColour(4);
+             Boss* boss = new Boss9(s, Position{297, 215}, 0);
+             boss->setColour(ShotColour::None);
              return boss;
          },
          0},

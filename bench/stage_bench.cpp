@@ -116,7 +116,8 @@ void measureSetup(int number, SDL_Surface* screen, int times, std::vector<double
 std::vector<FrameCost> playFloor(SDL_Surface* screen, int frames) {
     BenchSeam seam;
     ScrollingBackground scenery(screen, "./Images/Scroll/Scroll1/Scroll1.png", "./Images/Scroll/Scroll1/Scroll1.png",
-                                "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png", 2,
+                                "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png",
+                                ScrollingBackground::TallReveal,
                                 makeRect(0, -2720, 640, 3200), false);
     Hud hud(screen);
     std::vector<FrameCost> costs;

@@ -13,9 +13,9 @@ namespace {
 const int lingerFrames = 35;
 }  // namespace
 
-Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
            const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB)
-    : Enemy(makeRect(x, y, w, h), marginX, marginY, startTicks, constants.points), screen(screen),
+    : Enemy(at, body, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
       bullets(constants.bulletCapacity),
       explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
@@ -30,9 +30,9 @@ Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int mar
     enter(0);
 }
 
-Boss::Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
            const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, script, 0, 0) {
+    : Boss(screen, at, body, startTicks, constants, script, 0, 0) {
     fourStates = true;
     buildUpEvery = four.buildUpEvery;
     bodyEvery = four.bodyEvery;

@@ -102,10 +102,10 @@ class Boss : public Enemy {
 public:
     enum DisplayState { Normal = 0, Flash = 1, Dying = 2 };
 
-    Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+    Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
          const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB);
     // A boss with four display states.
-    Boss(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks,
+    Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
          const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four);
     ~Boss() override;
 

@@ -77,8 +77,8 @@ const Uint8 flashKey[3] = {255, 49, 255};
 
 }  // namespace
 
-Boss1::Boss1(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, Stand, Stand1) {
+Boss1::Boss1(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, Stand, Stand1) {
     const char* names[7] = {"Stand", "Gauche", "Droite", "Faucon_Droite", "Faucon_Gauche", "Tir", "Stand1"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {

@@ -5,7 +5,9 @@
 // then loops through idling volleys, sweeping lanes and diving crosses.
 class Boss1 : public Boss {
 public:
-    Boss1(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 42, .h = 56, .marginX = 15, .marginY = 20};
+
+    Boss1(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

@@ -96,8 +96,8 @@ const Uint8 flashKey[3] = {99, 99, 99};
 
 }  // namespace
 
-Boss2::Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, Closed, Closed),
+Boss2::Boss2(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, Closed, Closed),
       curtain(curtainRows) {
     // Closed from the start; stage 2 sets the same colour after building it.
     colour = ShotColour::None;

@@ -6,7 +6,9 @@
 // crossing volleys change form once it is down to half its hit points.
 class Boss2 : public Boss {
 public:
-    Boss2(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 394, .h = 194, .marginX = 20, .marginY = 20};
+
+    Boss2(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

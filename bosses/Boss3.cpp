@@ -102,8 +102,8 @@ const FightModes& fightModesFor(int phase) {
 
 }  // namespace
 
-Boss3::Boss3(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
+Boss3::Boss3(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, 0, 0) {
     const char* names[4] = {"Boss3", "Boss31", "Boss32", "Boss33"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {

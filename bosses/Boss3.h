@@ -6,7 +6,9 @@
 // aimed at the hero, adding close cross bursts once down to half its hit points.
 class Boss3 : public Boss {
 public:
-    Boss3(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 70, .h = 62, .marginX = 30, .marginY = 25};
+
+    Boss3(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

@@ -98,8 +98,8 @@ std::vector<std::string> inBoss4(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-Boss4::Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, FourStates{10, 4}) {
+Boss4::Boss4(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, FourStates{10, 4}) {
     loadImages(inBoss4({"Boss4_20", "Boss4_30", "Boss4_40", "Boss4_50", "Boss4_60", "Boss4_70", "Boss4_80",
                         "Boss4_90", "Boss4"}), key,
                inBoss4({"Boss4", "Boss4a", "Boss4b", "Boss4c", "Boss4d", "Boss4c", "Boss4b", "Boss4a"}), key,

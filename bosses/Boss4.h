@@ -6,7 +6,9 @@
 // denser and it adds a rapid-fire pair of phases.
 class Boss4 : public Boss {
 public:
-    Boss4(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 248, .h = 170, .marginX = 110, .marginY = 20};
+
+    Boss4(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

@@ -69,13 +69,13 @@ std::vector<std::string> inBoss5(std::initializer_list<const char*> names, const
 
 }  // namespace
 
-Boss5::Boss5(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, FourStates{5, 4}) {
+Boss5::Boss5(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, FourStates{5, 4}) {
     std::vector<std::string> buildUp;
     for (int k = 0; k < 19; ++k) buildUp.push_back("./Images/Boss5/Boss5_Anim" + std::to_string(k + 1) + ".png");
-    const std::initializer_list<const char*> body = {"Boss5", "Boss5a", "Boss5b", "Boss5c", "Boss5d",
-                                                     "Boss5e", "Boss5d", "Boss5c", "Boss5b", "Boss5a"};
-    loadImages(buildUp, key, inBoss5(body, ""), key, inBoss5(body, "_Flash"), key);
+    const std::initializer_list<const char*> bodyImages = {"Boss5", "Boss5a", "Boss5b", "Boss5c", "Boss5d",
+                                                           "Boss5e", "Boss5d", "Boss5c", "Boss5b", "Boss5a"};
+    loadImages(buildUp, key, inBoss5(bodyImages, ""), key, inBoss5(bodyImages, "_Flash"), key);
     // In the order of the Pair names above.
     addBulletImages("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", "./Images/Tirs/Tir1a_Rouge_Ennemi.bmp");
     addBulletImages("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", "./Images/Tirs/Tir1a_Bleu_Ennemi.bmp");

@@ -6,7 +6,9 @@
 // once it has lost a third of its hit points, adds double spirals.
 class Boss5 : public Boss {
 public:
-    Boss5(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 314, .h = 344, .marginX = 60, .marginY = 25};
+
+    Boss5(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

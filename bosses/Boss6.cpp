@@ -88,10 +88,8 @@ const Uint8 flashKey[3] = {92, 149, 149};
 
 }  // namespace
 
-Boss6::Boss6(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0),
-      grown2{static_cast<Uint16>(2 * w), static_cast<Uint16>(2 * h), 2 * marginX, 2 * marginY},
-      grown3{static_cast<Uint16>(3 * w), static_cast<Uint16>(3 * h), 3 * marginX, 3 * marginY} {
+Boss6::Boss6(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, 0, 0) {
     const char* frames[imagesPerForm] = {"Metroid", "Metroid1", "Metroid2", "Metroid1"};
     const char* forms[3] = {"", "_G", "_G1"};
     std::vector<std::string> normal, flash;
@@ -140,7 +138,7 @@ void Boss6::endExtras(const PhaseRow& row) {
 }
 
 void Boss6::grow(int form) {
-    const GrownForm& to = form == 2 ? grown2 : grown3;
+    const Body& to = form == 2 ? grown2 : grown3;
     // The only move of this transition frame: the centre stays where it was.
     moveBy(rect.w / 2 - to.w / 2, rect.h / 2 - to.h / 2);
     setSize(to.w, to.h);

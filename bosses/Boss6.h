@@ -6,7 +6,14 @@
 // points, each time with larger images, a larger hit box and new attacks.
 class Boss6 : public Boss {
 public:
-    Boss6(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 82, .h = 89, .marginX = 35, .marginY = 28};
+    // It grows to twice and then three times its size and hit margins.
+    static constexpr Body grown2 = {.w = 2 * body.w, .h = 2 * body.h, .marginX = 2 * body.marginX,
+                                    .marginY = 2 * body.marginY};
+    static constexpr Body grown3 = {.w = 3 * body.w, .h = 3 * body.h, .marginX = 3 * body.marginX,
+                                    .marginY = 3 * body.marginY};
+
+    Boss6(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;
@@ -14,16 +21,9 @@ protected:
     void endExtras(const PhaseRow& row) override;
 
 private:
-    // Size and hit margins of a grown form, from the constructed ones.
-    struct GrownForm {
-        Uint16 w, h;
-        int marginX, marginY;
-    };
-
     void grow(int form);
     void fireRing(int imagePair, int centreX, int centreY);
     void fireDrops();
 
-    GrownForm grown2, grown3;
     int ringAngle = 0;
 };

@@ -110,8 +110,8 @@ const Attack& attackFor(int phase) {
 
 }  // namespace
 
-Boss7::Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
+Boss7::Boss7(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, 0, 0) {
     const char* names[6] = {"Boss7A", "Boss7B", "Boss7A", "Boss7C", "Boss7A", "Boss7D"};
     std::vector<std::string> normal, flash;
     for (const char* name : names) {

@@ -7,7 +7,9 @@
 // Moved entirely off the field, it is gone at once, without an explosion.
 class Boss7 : public Boss {
 public:
-    Boss7(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 300, .h = 208, .marginX = 60, .marginY = 40};
+
+    Boss7(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

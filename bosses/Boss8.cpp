@@ -127,8 +127,8 @@ const Uint8 openFlashKey[3] = {29, 29, 29};
 
 }  // namespace
 
-Boss8::Boss8(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
+Boss8::Boss8(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, 0, 0) {
     const std::string dir = "./Images/Boss8/";
     // The armoured look, then the open look; only the open flashes are keyed grey.
     loadImages({dir + "Boss81a.png", dir + "Boss82a.png", dir + "Boss83a.png"}, black,

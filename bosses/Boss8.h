@@ -8,7 +8,9 @@
 // gone at once, without an explosion.
 class Boss8 : public Boss {
 public:
-    Boss8(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 364, .h = 390, .marginX = 25, .marginY = 10};
+
+    Boss8(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

@@ -96,8 +96,8 @@ const Uint8 flashKey[3] = {59, 59, 59};
 
 }  // namespace
 
-Boss9::Boss9(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks)
-    : Boss(screen, x, y, w, h, marginX, marginY, startTicks, constants, phaseTable, 0, 0) {
+Boss9::Boss9(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : Boss(screen, at, body, startTicks, constants, phaseTable, 0, 0) {
     const char* names[imageCount] = {"Boss91", "Boss92", "Boss93", "Boss94",  "Boss95",  "Boss96",  "Boss97",
                                      "Boss98", "Boss99", "Boss99A", "Boss99B", "Boss99C", "Boss99D", "Boss99E"};
     std::vector<std::string> normal, flash;

@@ -7,7 +7,9 @@
 // the field, it is gone at once, without an explosion.
 class Boss9 : public Boss {
 public:
-    Boss9(SDL_Surface* screen, int x, int y, int w, int h, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 48, .h = 48, .marginX = 8, .marginY = 6};
+
+    Boss9(SDL_Surface* screen, Position at, Uint32 startTicks);
 
 protected:
     void fire() override;

@@ -49,9 +49,8 @@ SpriteSectionFiles DarkAlien::files() {
     return files;
 }
 
-DarkAlien::DarkAlien(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                     int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, alienConstants) {
+DarkAlien::DarkAlien(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, alienConstants) {
     heading = headingFromEdge(rect);
     swerve = randomBelow(2) != 0 ? -4 : 4;
     moveFrames = randomBelow(40) + 120;
@@ -78,7 +77,7 @@ void DarkAlien::moveAndFire() {
         }
         ++moveFrame;
     } else {
-        setColour(3);  // red now: every weapon hurts it
+        setColour(ShotColour::Any);  // red now: every weapon hurts it
         imageIndex = step.redImage;
         dx = step.dx;
         dy = step.dy;

@@ -4,11 +4,11 @@
 
 // Stage 5's alien: comes in across an edge, swerves aside, then charges on
 // in red. Shots only hurt it once it has turned red. Never fires.
-// Section 0 of stage 5's sprite set.
 class DarkAlien : public RegularEnemy {
 public:
-    DarkAlien(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-              Uint32 startTicks);
+    static constexpr Body body = {.w = 48, .h = 48, .marginX = 20, .marginY = 20};
+
+    DarkAlien(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

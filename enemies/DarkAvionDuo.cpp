@@ -35,9 +35,8 @@ SpriteSectionFiles DarkAvionDuo::files() {
     return files;
 }
 
-DarkAvionDuo::DarkAvionDuo(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                           int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, avionDuoConstants) {}
+DarkAvionDuo::DarkAvionDuo(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, avionDuoConstants) {}
 
 // Runs while it explodes too: the explosion dives on with the plane.
 void DarkAvionDuo::moveAndFire() {

@@ -3,11 +3,12 @@
 #include "enemies/SpriteSet.h"
 
 // Stage 7's twin-engined plane: dives straight down through the field,
-// firing two bullets aside every tenth frame. Section 0 of stage 7's sprite set.
+// firing two bullets aside every tenth frame.
 class DarkAvionDuo : public RegularEnemy {
 public:
-    DarkAvionDuo(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-                 Uint32 startTicks);
+    static constexpr Body body = {.w = 92, .h = 124, .marginX = 40, .marginY = 25};
+
+    DarkAvionDuo(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

@@ -36,9 +36,8 @@ SpriteSectionFiles DarkBird::files() {
     return files;
 }
 
-DarkBird::DarkBird(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                   int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, birdConstants) {
+DarkBird::DarkBird(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, birdConstants) {
     // Half the birds dive straight; the others head for the middle of the field.
     if (randomBelow(2) == 1) heading = DiveStraight;
     else heading = rect.x >= 320 - rect.w / 2 ? DiveLeft : DiveRight;

@@ -5,8 +5,9 @@
 // Stage 1's bird: drops in, hovers, then dives out of the field. Never fires.
 class DarkBird : public RegularEnemy {
 public:
-    DarkBird(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-             Uint32 startTicks);
+    static constexpr Body body = {.w = 62, .h = 45, .marginX = 28, .marginY = 20};
+
+    DarkBird(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

@@ -31,9 +31,8 @@ SpriteSectionFiles DarkBloc::files() {
     return files;
 }
 
-DarkBloc::DarkBloc(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                   int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(2), rect, marginX, marginY, startTicks, blocConstants) {
+DarkBloc::DarkBloc(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, blocConstants) {
     fallSpeed = randomBelow(4) + 2;
 }
 

@@ -4,11 +4,12 @@
 
 // Stage 5's falling block: drops straight through the field at its own speed.
 // Its stage gives it a colour no weapon matches, so it cannot be destroyed,
-// only dodged. Never fires. Section 2 of stage 5's sprite set.
+// only dodged. Never fires.
 class DarkBloc : public RegularEnemy {
 public:
-    DarkBloc(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-             Uint32 startTicks);
+    static constexpr Body body = {.w = 30, .h = 30, .marginX = 15, .marginY = 15};
+
+    DarkBloc(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

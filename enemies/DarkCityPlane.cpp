@@ -49,9 +49,8 @@ SpriteSectionFiles DarkCityPlane::files() {
     return files;
 }
 
-DarkCityPlane::DarkCityPlane(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                             int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(1), rect, marginX, marginY, startTicks, cityPlaneConstants) {
+DarkCityPlane::DarkCityPlane(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, cityPlaneConstants) {
     // From the left corner it slants right, from the right corner left.
     if (rect.x <= Playfield::left) heading = SlantRight;
     else if (rect.x < Playfield::right - 1) heading = Straight;

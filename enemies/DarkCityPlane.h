@@ -4,11 +4,12 @@
 
 // Stage 4's small plane: rises from a bottom corner, straight up or slanting
 // inward, dropping mines that sink, stop, then drift down for good. Its
-// image set depends on its heading. Section 1 of stage 4's sprite set.
+// image set depends on its heading.
 class DarkCityPlane : public RegularEnemy {
 public:
-    DarkCityPlane(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-                  Uint32 startTicks);
+    static constexpr Body body = {.w = 36, .h = 72, .marginX = 14, .marginY = 28};
+
+    DarkCityPlane(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

@@ -41,9 +41,8 @@ SpriteSectionFiles DarkDiable::files() {
     return files;
 }
 
-DarkDiable::DarkDiable(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                       int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, diableConstants) {
+DarkDiable::DarkDiable(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, diableConstants) {
     // One that starts left of the playfield comes in from the left.
     heading = rect.x < Playfield::left ? Rightward : Leftward;
     moveFrames = randomBelow(160) + 80;

@@ -4,11 +4,11 @@
 
 // Stage 2's devil: crosses the field sideways from the edge it starts on,
 // hovers firing, then rushes out on the far side. Only shots of its colour hurt it.
-// Section 0 of stage 2's sprite set.
 class DarkDiable : public RegularEnemy {
 public:
-    DarkDiable(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-               Uint32 startTicks);
+    static constexpr Body body = {.w = 41, .h = 40, .marginX = 18, .marginY = 18};
+
+    DarkDiable(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

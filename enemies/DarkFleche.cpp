@@ -45,9 +45,8 @@ SpriteSectionFiles DarkFleche::files() {
     return files;
 }
 
-DarkFleche::DarkFleche(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                       int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(1), rect, marginX, marginY, startTicks, flecheConstants) {
+DarkFleche::DarkFleche(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, flecheConstants) {
     moveFrames = randomBelow(160) + 80;
 }
 

@@ -3,12 +3,12 @@
 #include "enemies/SpriteSet.h"
 
 // Stage 5's arrow: rises from the bottom of the field, slowly at first, then
-// faster, firing a three-way volley every tenth frame. Section 1 of stage 5's
-// sprite set.
+// faster, firing a three-way volley every tenth frame.
 class DarkFleche : public RegularEnemy {
 public:
-    DarkFleche(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-               Uint32 startTicks);
+    static constexpr Body body = {.w = 64, .h = 81, .marginX = 25, .marginY = 20};
+
+    DarkFleche(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

@@ -47,9 +47,8 @@ SpriteSectionFiles DarkLibel::files() {
     return files;
 }
 
-DarkLibel::DarkLibel(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                     int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, libelConstants) {
+DarkLibel::DarkLibel(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, libelConstants) {
     heading = 2;  // not used: it only goes down
     moveFrames = randomBelow(160) + 80;
 }

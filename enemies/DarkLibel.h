@@ -3,11 +3,12 @@
 #include "enemies/SpriteSet.h"
 
 // Stage 3's dragonfly: drops in, hovers firing seven-bullet volleys, then
-// drops out. Section 0 of stage 3's sprite set.
+// drops out.
 class DarkLibel : public RegularEnemy {
 public:
-    DarkLibel(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-              Uint32 startTicks);
+    static constexpr Body body = {.w = 160, .h = 120, .marginX = 10, .marginY = 60};
+
+    DarkLibel(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

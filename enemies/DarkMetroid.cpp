@@ -38,9 +38,8 @@ SpriteSectionFiles DarkMetroid::files() {
     return files;
 }
 
-DarkMetroid::DarkMetroid(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                         int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, metroidConstants) {
+DarkMetroid::DarkMetroid(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, metroidConstants) {
     fallSpeed = randomBelow(4) + 2;
     drift = 1 - randomBelow(3);
     moveFrames = randomBelow(40) + 75;

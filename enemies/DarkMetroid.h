@@ -3,12 +3,12 @@
 #include "enemies/SpriteSet.h"
 
 // Stage 6's jellyfish: falls, then drifts aside as it falls. One shot kills
-// it, and it bursts into three slow bullets as it dies. Section 0 of stage 6's
-// sprite set.
+// it, and it bursts into three slow bullets as it dies.
 class DarkMetroid : public RegularEnemy {
 public:
-    DarkMetroid(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-                Uint32 startTicks);
+    static constexpr Body body = {.w = 32, .h = 29, .marginX = 13, .marginY = 5};
+
+    DarkMetroid(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

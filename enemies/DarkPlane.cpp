@@ -46,9 +46,8 @@ SpriteSectionFiles DarkPlane::files() {
     return files;
 }
 
-DarkPlane::DarkPlane(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                     int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(0), rect, marginX, marginY, startTicks, planeConstants) {
+DarkPlane::DarkPlane(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, planeConstants) {
     // Planes near an edge bank out over it; those in the middle dive.
     if (rect.x <= 239) heading = BankRight;
     else if (rect.x + rect.w < 451) heading = Dive;

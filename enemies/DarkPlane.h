@@ -4,11 +4,11 @@
 
 // Stage 4's bomber: drops in, hovers firing from two guns, then banks out of
 // the nearer side still firing, or dives out of the bottom without firing.
-// Section 0 of stage 4's sprite set.
 class DarkPlane : public RegularEnemy {
 public:
-    DarkPlane(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-              Uint32 startTicks);
+    static constexpr Body body = {.w = 164, .h = 107, .marginX = 75, .marginY = 10};
+
+    DarkPlane(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "enemies/SpriteSet.h"
 
-// Stage 3 loads a robot's art and sounds as section 1 of its sprite set, but
+// Stage 3 loads a robot's art and sounds with its sprite set, but
 // no stage ever places a robot, so it has no movement, volley or hit points:
 // only the files of its section.
 class DarkRobot {

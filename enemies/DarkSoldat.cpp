@@ -39,9 +39,8 @@ SpriteSectionFiles DarkSoldat::files() {
     return files;
 }
 
-DarkSoldat::DarkSoldat(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX,
-                       int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, sprites.section(1), rect, marginX, marginY, startTicks, soldatConstants) {
+DarkSoldat::DarkSoldat(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, sprites.section(files), at, body, startTicks, soldatConstants) {
     heading = headingFromEdge(rect);
 }
 

@@ -4,11 +4,12 @@
 
 // Stage 7's soldier: walks across the field from one side, firing pairs of
 // heavy bullets that drop, stop, then spread down; it runs out of ammunition
-// after 8 volleys. Section 1 of stage 7's sprite set.
+// after 8 volleys.
 class DarkSoldat : public RegularEnemy {
 public:
-    DarkSoldat(SDL_Surface* screen, const SpriteSet& sprites, SDL_Rect rect, int marginX, int marginY,
-               Uint32 startTicks);
+    static constexpr Body body = {.w = 74, .h = 75, .marginX = 33, .marginY = 33};
+
+    DarkSoldat(SDL_Surface* screen, const SpriteSet& sprites, Position at, Uint32 startTicks);
 
     static SpriteSectionFiles files();
 

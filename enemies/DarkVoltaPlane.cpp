@@ -19,7 +19,9 @@ const int entryFrames = 70;
 const int stayFrames = 1500;  // `moveFrames`
 const int sinkAfter = 1000, sinkUntil = 1200;
 
-SpriteSectionFiles voltaFiles() {
+}  // namespace
+
+SpriteSectionFiles DarkVoltaPlane::files() {
     SpriteSectionFiles files;
     files.images = {{"./Images/DarkVoltaPlane/Volta_Plane.png", 34, 102, 221},
                     {"./Images/DarkVoltaPlane/Volta_Plane1.png", 35, 0, 7}};
@@ -33,10 +35,8 @@ SpriteSectionFiles voltaFiles() {
     return files;
 }
 
-}  // namespace
-
-DarkVoltaPlane::DarkVoltaPlane(SDL_Surface* screen, SDL_Rect rect, int marginX, int marginY, Uint32 startTicks)
-    : RegularEnemy(screen, voltaFiles(), rect, marginX, marginY, startTicks, voltaConstants) {
+DarkVoltaPlane::DarkVoltaPlane(SDL_Surface* screen, Position at, Uint32 startTicks)
+    : RegularEnemy(screen, files, at, body, startTicks, voltaConstants) {
     heading = 2;  // not used: it only goes down and back up
     moveFrames = stayFrames;
 }

@@ -6,7 +6,11 @@
 // its own art and sounds, as no sprite set carries them.
 class DarkVoltaPlane : public RegularEnemy {
 public:
-    DarkVoltaPlane(SDL_Surface* screen, SDL_Rect rect, int marginX, int marginY, Uint32 startTicks);
+    static constexpr Body body = {.w = 234, .h = 217, .marginX = 60, .marginY = 30};
+
+    DarkVoltaPlane(SDL_Surface* screen, Position at, Uint32 startTicks);
+
+    static SpriteSectionFiles files();
 
 protected:
     void moveAndFire() override;

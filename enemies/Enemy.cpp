@@ -6,6 +6,9 @@
 Enemy::Enemy(SDL_Rect rect, int marginX, int marginY, Uint32 startTicks, int points)
     : rect(rect), marginX(marginX), marginY(marginY), startTicks(startTicks), points(points) {}
 
+Enemy::Enemy(Position at, const Body& body, Uint32 startTicks, int points)
+    : Enemy(makeRect(at.x, at.y, body.w, body.h), body.marginX, body.marginY, startTicks, points) {}
+
 void Enemy::setPosition(int x, int y) {
     rect.x = static_cast<Sint16>(x);
     rect.y = static_cast<Sint16>(y);

@@ -5,10 +5,23 @@
 
 class BulletPool;
 
+// Where an enemy starts: the top-left corner of its rectangle.
+struct Position {
+    int x, y;
+};
+
+// What a type says of its own shape: its size, and the half-extents the
+// collision rule uses instead of half the size.
+struct Body {
+    int w, h;
+    int marginX, marginY;
+};
+
 // Everything a stage holds in its enemy slots, regular enemies and bosses alike.
 class Enemy {
 public:
     Enemy(SDL_Rect rect, int marginX, int marginY, Uint32 startTicks, int points);
+    Enemy(Position at, const Body& body, Uint32 startTicks, int points);
     virtual ~Enemy() = default;
     Enemy(const Enemy&) = delete;
     Enemy& operator=(const Enemy&) = delete;

@@ -13,9 +13,9 @@ namespace {
 const int lingerFrames = 35;
 }  // namespace
 
-RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SDL_Rect rect,
-                           int marginX, int marginY, Uint32 startTicks, const Constants& constants)
-    : Enemy(rect, marginX, marginY, startTicks, constants.points), screen(screen),
+RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Position at, const Body& body,
+                           Uint32 startTicks, const Constants& constants)
+    : Enemy(at, body, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), bullets(constants.bulletCapacity), images(sprites.images),
       flashImages(sprites.flashImages), explosionStrip(sprites.explosionStrip),
       animPeriod(constants.animPeriod), explosionPeriodMs(constants.explosionPeriodMs),
@@ -24,14 +24,14 @@ RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SD
       explosionFrameH(constants.explosionFrameH), shotImageA(sprites.shotImageA),
       shotImageB(sprites.shotImageB), order(constants.order), damage(constants.damage) {}
 
-RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSectionFiles& ownFiles, SDL_Rect rect,
-                           int marginX, int marginY, Uint32 startTicks, const Constants& constants)
-    : RegularEnemy(screen, std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{ownFiles}), rect, marginX,
-                   marginY, startTicks, constants) {}
+RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteType ownType, Position at, const Body& body,
+                           Uint32 startTicks, const Constants& constants)
+    : RegularEnemy(screen, std::make_unique<SpriteSet>(std::vector<SpriteType>{ownType}), ownType, at, body,
+                   startTicks, constants) {}
 
-RegularEnemy::RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SDL_Rect rect, int marginX,
-                           int marginY, Uint32 startTicks, const Constants& constants)
-    : RegularEnemy(screen, own->section(0), rect, marginX, marginY, startTicks, constants) {
+RegularEnemy::RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SpriteType ownType, Position at,
+                           const Body& body, Uint32 startTicks, const Constants& constants)
+    : RegularEnemy(screen, own->section(ownType), at, body, startTicks, constants) {
     ownSprites = std::move(own);
 }
 

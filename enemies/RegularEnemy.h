@@ -55,11 +55,11 @@ public:
     };
 
     // Borrows its art and sounds from a section of the stage's sprite set.
-    RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, SDL_Rect rect, int marginX,
-                 int marginY, Uint32 startTicks, const Constants& constants);
-    // Loads its own art and sounds from `ownFiles` and frees them with itself.
-    RegularEnemy(SDL_Surface* screen, const SpriteSectionFiles& ownFiles, SDL_Rect rect, int marginX,
-                 int marginY, Uint32 startTicks, const Constants& constants);
+    RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Position at, const Body& body,
+                 Uint32 startTicks, const Constants& constants);
+    // Loads its own art and sounds, the files of `ownType`, and frees them with itself.
+    RegularEnemy(SDL_Surface* screen, SpriteType ownType, Position at, const Body& body, Uint32 startTicks,
+                 const Constants& constants);
 
     bool update() override;
     int hitTest(const BulletPool& shots) override;
@@ -67,7 +67,7 @@ public:
     BulletPool& getBullets() override { return bullets; }
 
     int getHitPoints() const { return hitPoints; }
-    int getDisplayState() const { return displayState; }
+    DisplayState getDisplayState() const { return displayState; }
     int getImageIndex() const { return imageIndex; }
     int getHeading() const { return heading; }
     int getMoveFrame() const { return moveFrame; }
@@ -113,7 +113,7 @@ protected:
     int imageIndex = 0;
     int animCounter = 0;
     int animPeriod;
-    int displayState = Normal;
+    DisplayState displayState = Normal;
     int explosionPeriodMs;
     int explosionStep = 0;
     int explosionSteps;
@@ -130,7 +130,8 @@ protected:
     int moveFrames = 0;
 
 private:
-    RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SDL_Rect rect, int marginX, int marginY,
+    RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SpriteType ownType, Position at,
+                 const Body& body,
                  Uint32 startTicks, const Constants& constants);
     void stepBullets();
     void draw();

@@ -1,5 +1,8 @@
 #include "enemies/SpriteSet.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/Assets.h"
 
 namespace {
@@ -8,8 +11,9 @@ SDL_Surface* load(const SpriteSectionFiles::Keyed& file) {
 }
 }  // namespace
 
-SpriteSet::SpriteSet(const std::vector<SpriteSectionFiles>& files) {
-    for (const SpriteSectionFiles& wanted : files) {
+SpriteSet::SpriteSet(const std::vector<SpriteType>& types) : types(types) {
+    for (SpriteType type : types) {
+        const SpriteSectionFiles wanted = type();
         SpriteSection loaded;
         for (const auto& image : wanted.images) loaded.images.push_back(load(image));
         for (const auto& image : wanted.flashImages) loaded.flashImages.push_back(load(image));
@@ -20,6 +24,13 @@ SpriteSet::SpriteSet(const std::vector<SpriteSectionFiles>& files) {
         loaded.shotImageB = loadBitmapKeyed(wanted.shotImageB.c_str(), 0, 0, 0);
         sections.push_back(loaded);
     }
+}
+
+const SpriteSection& SpriteSet::section(SpriteType type) const {
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] == type) return sections[i];
+    std::fprintf(stderr, "ninefold: an enemy's art is missing from its stage's sprite set\n");
+    std::abort();
 }
 
 SpriteSet::~SpriteSet() {

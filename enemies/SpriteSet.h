@@ -32,16 +32,23 @@ struct SpriteSectionFiles {
     std::string shotImageB;
 };
 
-// A stage's regular enemy art: one section per type, in the stage's order.
+// A regular enemy type as its sprite set knows it: the type's own `files`.
+using SpriteType = SpriteSectionFiles (*)();
+
+// A stage's regular enemy art: one section per type, loaded in the stage's
+// order and found by type.
 class SpriteSet {
 public:
-    explicit SpriteSet(const std::vector<SpriteSectionFiles>& sections);
+    explicit SpriteSet(const std::vector<SpriteType>& types);
     ~SpriteSet();
     SpriteSet(const SpriteSet&) = delete;
     SpriteSet& operator=(const SpriteSet&) = delete;
 
-    const SpriteSection& section(int index) const { return sections[index]; }
+    // The section of `type`. A type the set was not made with is a fault in
+    // the stage: the game stops with a message rather than draw garbage.
+    const SpriteSection& section(SpriteType type) const;
 
 private:
+    std::vector<SpriteType> types;
     std::vector<SpriteSection> sections;
 };

@@ -62,8 +62,15 @@ SDL_Surface* copyImage(SDL_Surface* image) {
 void loadImageSequence(SDL_Surface** images, const int* numbers, int count, std::string (*path)(int number)) {
     for (int i = 0; i < count; ++i) {
         const int* first = std::find(numbers, numbers + i, numbers[i]);
-        images[i] = first != numbers + i ? copyImage(images[first - numbers]) : loadImage(path(numbers[i]).c_str());
+        images[i] = first != numbers + i ? images[first - numbers] : loadImage(path(numbers[i]).c_str());
     }
+}
+
+void freeImageSequence(SDL_Surface** images, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (std::find(images, images + i, images[i]) == images + i) SDL_FreeSurface(images[i]);
+    }
+    std::fill(images, images + count, nullptr);
 }
 
 SDL_Surface* loadBitmap(const char* path) {

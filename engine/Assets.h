@@ -20,8 +20,11 @@ SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
 SDL_Surface* copyImage(SDL_Surface* image);
 // Fills images[0..count) with the PNG pictures path(numbers[i]), unkeyed, for
 // an animation that shows some pictures more than once (back and forth):
-// each picture is decoded once and a repeat gets a copy.
+// each picture is decoded once and its repeats share its surface, so the
+// sequence must be freed with freeImageSequence.
 void loadImageSequence(SDL_Surface** images, const int* numbers, int count, std::string (*path)(int number));
+// Frees each distinct surface of images[0..count) once and clears every slot.
+void freeImageSequence(SDL_Surface** images, int count);
 // BMP drawn without transparency.
 SDL_Surface* loadBitmap(const char* path);
 // BMP with the exact colour (r, g, b) transparent.

@@ -27,7 +27,7 @@ void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, i
     for (int i = 0; i < count; ++i) {
         const int* earlier = std::find(numbers, numbers + i, numbers[i]);
         PictureRequest request;
-        if (earlier != numbers + i) request.copyOf = first + static_cast<int>(earlier - numbers);
+        if (earlier != numbers + i) request.sameAs = first + static_cast<int>(earlier - numbers);
         else request.path = path(numbers[i]);
         requests.push_back(request);
     }
@@ -48,8 +48,7 @@ PictureBatch::PictureBatch(std::vector<PictureRequest> requests)
 PictureBatch::~PictureBatch() {
     stop();
     for (SDL_Surface* picture : decoded) SDL_FreeSurface(picture);  // decoded, never converted
-    if (!wasTaken)
-        for (SDL_Surface* picture : converted) SDL_FreeSurface(picture);
+    if (!wasTaken) freeImageSequence(converted.data(), static_cast<int>(converted.size()));
 }
 
 int PictureBatch::work(void* batch) {
@@ -64,9 +63,10 @@ void PictureBatch::decodeAll() {
             progress.wait(guard, [&] { return stopping || !paced || i < convertedCount + aheadLimit; });
             if (stopping) return;
         }
-        SDL_Surface* picture = requests[i].copyOf < 0 ? IMG_Load(requests[i].path.c_str()) : nullptr;
+        const bool fromFile = requests[i].copyOf < 0 && requests[i].sameAs < 0;
+        SDL_Surface* picture = fromFile ? IMG_Load(requests[i].path.c_str()) : nullptr;
         std::lock_guard<std::mutex> guard(lock);
-        if (!picture && requests[i].copyOf < 0) {
+        if (!picture && fromFile) {
             failed = true;
             failure = IMG_GetError();  // the error text is the worker's own
             progress.notify_all();
@@ -81,7 +81,9 @@ void PictureBatch::decodeAll() {
 void PictureBatch::convertNext() {
     const size_t i = converted.size();
     const PictureRequest& request = requests[i];
-    if (request.copyOf >= 0) {
+    if (request.sameAs >= 0) {
+        converted.push_back(converted[request.sameAs]);
+    } else if (request.copyOf >= 0) {
         converted.push_back(copyImage(converted[request.copyOf]));
     } else {
         SDL_Surface* picture = decoded[i];
@@ -132,7 +134,8 @@ std::vector<SDL_Surface*> PictureBatch::take() {
 }
 
 void PictureBatch::finish() {
-    for (SDL_Surface* picture : take()) SDL_FreeSurface(picture);
+    std::vector<SDL_Surface*> pictures = take();
+    freeImageSequence(pictures.data(), static_cast<int>(pictures.size()));
 }
 
 void PictureBatch::stop() {

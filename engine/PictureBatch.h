@@ -7,17 +7,20 @@
 #include <vector>
 
 // A PNG to load later: drawn plain, or with the exact colour (r, g, b)
-// transparent; or a copy of an earlier picture of the same batch, for an
-// animation that shows a picture twice.
+// transparent; or a copy of an earlier picture of the same batch, for a slot
+// whose owner frees it on its own; or the very surface of an earlier picture,
+// for an animation that shows a picture twice.
 struct PictureRequest {
     std::string path;
     bool keyed = false;
     Uint8 r = 0, g = 0, b = 0;
     int copyOf = -1;  // index of the earlier request, or -1
+    int sameAs = -1;  // index of the earlier request, or -1
 };
 
 // Appends the plain pictures path(numbers[i]) of a back-and-forth animation:
-// each file once, a repeat as a copy.
+// each file once, a repeat sharing its surface (free them with
+// freeImageSequence).
 void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, int count,
                     std::string (*path)(int number));
 
@@ -44,7 +47,7 @@ public:
     // about `budgetMs` of real time: the slack of a frame that is waiting anyway.
     void convertDecoded(double budgetMs);
     // Every picture, converted, in the order asked, waiting for the worker as
-    // needed; the caller owns them. Once only.
+    // needed; the caller owns them (a shared surface once). Once only.
     std::vector<SDL_Surface*> take();
     // Loads the rest only to stop the program if a picture could not be
     // loaded, then lets them all go: for an owner that never needed them.

@@ -7,4 +7,6 @@ constexpr int left = 138;
 constexpr int right = 502;
 constexpr int top = 0;
 constexpr int bottom = 480;
+// The column bosses centre on.
+constexpr int centre = (left + right) / 2;
 }  // namespace Playfield

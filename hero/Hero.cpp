@@ -5,15 +5,16 @@
 
 #include "enemies/Bullet.h"
 #include "engine/Assets.h"
+#include "engine/AudioChannel.h"
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
+#include "engine/ShotColour.h"
 
 namespace {
 
-const int volleyChannel = 1;
-const int explosionChannel = 2;
 const Uint32 volleyIntervalMs = 100;
 const int grazeFrames = 20;
 
@@ -37,12 +38,15 @@ enum ShotImage { Tir1 = 0, Tir2 = 1, Tir3 = 2, Tir6 = 3 };
 // Checked in this order: holding two fire controls fires the first.
 const Weapon weapons[3] = {
     // A: narrow three-way.
-    {Action::WeaponA, PadButton0, 0, 1, 3, 0, 3, {{12, 3, 17, -1, Tir1}, {12, 3, 17, 1, Tir1}, {10, 5, 28, 0, Tir2}}},
+    {.action = Action::WeaponA, .padFlag = PadButton0, .colour = ShotColour::WeaponA, .damage = 1, .poweredDamage = 3,
+     .sound = 0, .shotCount = 3, .shots = {{12, 3, 17, -1, Tir1}, {12, 3, 17, 1, Tir1}, {10, 5, 28, 0, Tir2}}},
     // B: four parallel.
-    {Action::WeaponB, PadButton1, 1, 1, 2, 1, 4,
-     {{7, 3, 29, 0, Tir3}, {11, 3, 29, 0, Tir3}, {15, 3, 29, 0, Tir3}, {19, 3, 29, 0, Tir3}}},
+    {.action = Action::WeaponB, .padFlag = PadButton1, .colour = ShotColour::WeaponB, .damage = 1, .poweredDamage = 2,
+     .sound = 1, .shotCount = 4,
+     .shots = {{7, 3, 29, 0, Tir3}, {11, 3, 29, 0, Tir3}, {15, 3, 29, 0, Tir3}, {19, 3, 29, 0, Tir3}}},
     // C: wide three-way.
-    {Action::WeaponC, PadButton2, 2, 1, 4, 2, 3, {{10, 12, 12, 4, Tir6}, {10, 12, 12, -4, Tir6}, {10, 12, 12, 0, Tir6}}},
+    {.action = Action::WeaponC, .padFlag = PadButton2, .colour = ShotColour::WeaponC, .damage = 1, .poweredDamage = 4,
+     .sound = 2, .shotCount = 3, .shots = {{10, 12, 12, 4, Tir6}, {10, 12, 12, -4, Tir6}, {10, 12, 12, 0, Tir6}}},
 };
 
 const char* const poseNames[5] = {"Stand", "Haut", "Bas", "Gauche", "Droite"};
@@ -52,10 +56,10 @@ std::string heroPath(const std::string& name) { return "./Images/Heros/" + name 
 
 }  // namespace
 
-Hero::Hero(SDL_Surface* screen, SDL_Rect start, int lives, int shotCapacity, int explosionPeriodMs,
-           int explosionSteps, int explosionFrameW, int explosionFrameH)
-    : screen(screen), rect(start), lives(lives), shots(shotCapacity), explosionPeriodMs(explosionPeriodMs),
-      explosionSteps(explosionSteps), explosionFrameW(explosionFrameW), explosionFrameH(explosionFrameH) {
+Hero::Hero(SDL_Surface* screen, const Setup& setup)
+    : screen(screen), rect(setup.start), lives(setup.lives), shots(setup.shotCapacity),
+      explosionPeriodMs(setup.explosionPeriodMs), explosionSteps(setup.explosionSteps),
+      explosionFrameW(setup.explosionFrameW), explosionFrameH(setup.explosionFrameH) {
     for (int p = 0; p < 5; ++p)
         for (int i = 0; i < 2; ++i)
             poseImages[p][i] = loadImageKeyed(
@@ -103,21 +107,21 @@ void Hero::move(const Uint8* keys, const Uint8* pad) {
     bool moved = false;
     // Bounds are tested before the step, so the ship may end a step beyond them.
     if (keys[settings.key(Action::Up)] || pad[PadUp]) {
-        if (rect.y >= 2) {
+        if (rect.y >= Playfield::top + 2) {
             rect.y -= speed;
             pose = Up;
             moved = true;
         }
     }
     if (keys[settings.key(Action::Down)] || pad[PadDown]) {
-        if (rect.y + rect.h <= 480) {
+        if (rect.y + rect.h <= Playfield::bottom) {
             rect.y += speed;
             pose = Down;
             moved = true;
         }
     }
     if (keys[settings.key(Action::Left)] || pad[PadLeft]) {
-        if (rect.x >= 140) {
+        if (rect.x >= Playfield::left + 2) {
             rect.x -= speed;
             if (pose != Left) {
                 pose = Left;
@@ -129,7 +133,7 @@ void Hero::move(const Uint8* keys, const Uint8* pad) {
         }
     }
     if (keys[settings.key(Action::Right)] || pad[PadRight]) {
-        if (rect.x + rect.w <= 502) {
+        if (rect.x + rect.w <= Playfield::right) {
             rect.x += speed;
             if (pose != Right) {
                 pose = Right;
@@ -175,7 +179,7 @@ void Hero::fire(const Uint8* keys, const Uint8* pad) {
     // A volley cut short by full slots is tried again whole in the next frame.
     if (placed < weapon->shotCount) return;
     lastVolleyTicks = currentTicks();
-    playSound(volleyChannel, shotSounds[weapon->sound]);
+    playSound(AudioChannel::heroVolley, shotSounds[weapon->sound]);
 }
 
 void Hero::explode() {
@@ -231,7 +235,7 @@ void Hero::update() {
     case Exploding:
         if (explosionStep < explosionSteps) {
             if (hitSoundPending) {
-                playSound(explosionChannel, explosionUpSound);
+                playSound(AudioChannel::heroExplosion, explosionUpSound);
                 hitSoundPending = false;
             }
             drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs,
@@ -242,7 +246,7 @@ void Hero::update() {
             if (lives >= 1) {
                 explosionStep = 0;
                 rect.x = 306;
-                rect.y = 480;
+                rect.y = Playfield::bottom;
                 state = Reentering;
                 pose = Stand;
             }

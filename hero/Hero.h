@@ -11,8 +11,17 @@ public:
     enum State { Normal = 0, Exploding = 1, Recovering = 2, Reentering = 3 };
     enum Pose { Stand = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
 
-    Hero(SDL_Surface* screen, SDL_Rect start, int lives, int shotCapacity, int explosionPeriodMs,
-         int explosionSteps, int explosionFrameW, int explosionFrameH);
+    // What a stage starts the ship with.
+    struct Setup {
+        SDL_Rect start;
+        int lives;
+        int shotCapacity;
+        int explosionPeriodMs;  // per step of its explosion strip
+        int explosionSteps;
+        int explosionFrameW, explosionFrameH;
+    };
+
+    Hero(SDL_Surface* screen, const Setup& setup);
     ~Hero();
     Hero(const Hero&) = delete;
     Hero& operator=(const Hero&) = delete;

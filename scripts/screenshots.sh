@@ -149,10 +149,21 @@ shots="$build/tools/screenshots/ninefold-stage-shots"
 convert "$scratch/shots/boss.bmp" "$scratch/boss.png"
 convert "$scratch/shots/report.bmp" "$scratch/report.png"
 
+# A busy frame of every stage, side by side at half size: its boss fight
+# 300 frames in, or for stage 5, whose boss the autopilot rarely reaches,
+# the block field 2600 frames into the stage.
+for n in 1 2 3 4 5 6 7 8 9; do
+  moment=(boss 300)
+  [ "$n" = 5 ] && moment=(frame 2600)
+  (cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$shots" "$n" "$scratch/shots/busy$n.bmp" "${moment[@]}")
+  convert "$scratch/shots/busy$n.bmp" -crop 364x480+138+0 +repage -resize 50% "$scratch/busy$n.png"
+done
+montage "$scratch"/busy{1..9}.png -geometry +2+2 -tile 9x1 -background '#101018' "$scratch/stages.png"
+
 # Small enough to keep in the repository: a palette where it looks the same,
 # then lossless squeezing.
 mkdir -p "$out"
-for name in title controls menu options stage boss report; do
+for name in title controls menu options stage boss report stages; do
   picture="$scratch/$name.png"
   pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
   optipng -quiet -o2 -strip all "$picture"

@@ -1,6 +1,19 @@
 #include "stages/Schedule.h"
 
-#include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Random.h"
 
-SDL_Rect top(int w, int h) { return makeRect(randomBelow(502 - w - 138) + 138, 1 - h, w, h); }
+Position top(const Body& body) {
+    return {randomBelow(Playfield::right - body.w - Playfield::left) + Playfield::left, 1 - body.h};
+}
+
+Position centred(const Body& body, int y) { return {Playfield::centre - body.w / 2, y}; }
+
+Position centredAbove(const Body& body) { return centred(body, 1 - body.h); }
+
+void Schedule::handOver(Enemy** slots) {
+    int slot = 0;
+    for (std::unique_ptr<Enemy>& enemy : regulars) slots[slot++] = enemy.release();
+    slots[slot] = boss.release();
+    regulars.clear();
+}

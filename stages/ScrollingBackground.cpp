@@ -8,7 +8,7 @@
 #include "engine/Graphics.h"
 
 ScrollingBackground::ScrollingBackground(SDL_Surface* screen, const char* name0, const char* name1,
-                                         const char* name2, const char* name3, int mode, SDL_Rect rect,
+                                         const char* name2, const char* name3, Mode mode, SDL_Rect rect,
                                          bool colourKeyBlack)
     : screen(screen), mode(mode), rect(rect), startY(rect.y) {
     const char* names[4] = {name0, name1, name2, name3};

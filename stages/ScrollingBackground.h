@@ -10,7 +10,7 @@ public:
     // A name equal to the one before it shares that image. Only the first
     // image can be keyed (black).
     ScrollingBackground(SDL_Surface* screen, const char* name0, const char* name1, const char* name2,
-                        const char* name3, int mode, SDL_Rect rect, bool colourKeyBlack);
+                        const char* name3, Mode mode, SDL_Rect rect, bool colourKeyBlack);
     ~ScrollingBackground();
     ScrollingBackground(const ScrollingBackground&) = delete;
     ScrollingBackground& operator=(const ScrollingBackground&) = delete;
@@ -24,7 +24,7 @@ public:
 private:
     SDL_Surface* screen;
     SDL_Surface* images[4];
-    int mode;
+    Mode mode;
     SDL_Rect rect;
     int startY;
     int frameCounter = 0;

@@ -18,7 +18,7 @@ public:
     void setLives(int value) { lives = value; }
     void setScore(int value) { score = value; }
     virtual void run() = 0;
-    int getResult() const { return result; }
+    StageResult getResult() const { return result; }
     int getLivesLeft() const { return lives; }
     int getScore() const { return score; }
 
@@ -29,6 +29,6 @@ protected:
     int lives;
     SDL_Surface* screen;
     int framePeriodMs;
-    int result;
+    StageResult result;
     int score;
 };

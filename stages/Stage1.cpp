@@ -4,25 +4,29 @@
 #include "enemies/DarkBird.h"
 #include "engine/Graphics.h"
 #include "stages/Schedule.h"
+#include "stages/ScrollingBackground.h"
 
 StageSetup Stage1::setup() const {
     return {
-        "./Images/Fond/Fond1.png",
-        {"./Images/Scroll/Scroll1/Scroll1.png", "./Images/Scroll/Scroll1/Scroll1.png",
-         "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png"},
-        2, makeRect(0, -2720, 640, 3200), false,
-        1, 1,
-        "Sound/DeadTown.ogg", "Sound/Boss.ogg",
-        45, 8000,
+        .introCard = "./Images/Fond/Fond1.png",
+        .scenery = {"./Images/Scroll/Scroll1/Scroll1.png", "./Images/Scroll/Scroll1/Scroll1.png",
+                    "./Images/Scroll/Scroll1/Scroll2.png", "./Images/Scroll/Scroll1/Scroll2.png"},
+        .sceneryMode = ScrollingBackground::TallReveal,
+        .sceneryRect = makeRect(0, -2720, 640, 3200),
+        .sceneryStep = 1,
+        .clearSceneryStep = 1,
+        .stageMusic = "Sound/DeadTown.ogg",
+        .bossMusic = "Sound/Boss.ogg",
+        .originOffsetMs = 8000,
     };
 }
 
-SpriteSet* Stage1::createSpriteSet() const { return new SpriteSet({DarkBird::files()}); }
+SpriteSet* Stage1::createSpriteSet() const { return new SpriteSet({DarkBird::files}); }
 
-void Stage1::spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const {
+void Stage1::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 30; ++i)
-        slots[i] = new DarkBird(screen, sprites, top(62, 45), 28, 20, origin + 500 * (i + 1));
+        schedule.add<DarkBird>(top(DarkBird::body), origin + 500 * (i + 1));
     for (int i = 31; i <= 43; ++i)
-        slots[i] = new DarkBird(screen, sprites, top(62, 45), 28, 20, origin + 500 * (i + 1) + 6500);
-    slots[44] = new Boss1(screen, 320 - 42 / 2, 1 - 56, 42, 56, 15, 20, origin + 20500);
+        schedule.add<DarkBird>(top(DarkBird::body), origin + 500 * (i + 1) + 6500);
+    schedule.addBoss<Boss1>(centredAbove(Boss1::body), origin + 20500);
 }

@@ -4,46 +4,46 @@
 #include "enemies/DarkDiable.h"
 #include "enemies/DarkVoltaPlane.h"
 #include "engine/Graphics.h"
+#include "engine/Playfield.h"
 #include "engine/Random.h"
+#include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
 
 namespace {
 
 // Odd slots enter from the right edge, even ones from the left.
-SDL_Rect devilEntry(int slot) {
-    const int w = 41, h = 40;
-    return makeRect(slot % 2 == 1 ? 502 : 138 - w, randomBelow(200), w, h);
+Position devilEntry(int slot) {
+    const int x = slot % 2 == 1 ? Playfield::right : Playfield::left - DarkDiable::body.w;
+    return {x, randomBelow(200)};
 }
 
 }  // namespace
 
 StageSetup Stage2::setup() const {
-    StageSetup setup = {
-        "./Images/Fond/Fond2.png",
-        {"./Images/Scroll/Scroll2/Scroll2.png", "./Images/Scroll/Scroll2/Scroll2.png",
-         "./Images/Scroll/Scroll2/Scroll2a.png", "./Images/Scroll/Scroll2/Scroll2a.png"},
-        0, makeRect(0, 0, 640, 480), false,
-        2, 1,
-        "Sound/Happy.ogg", "Sound/Boss.ogg",
-        75, 4000,
+    return {
+        .introCard = "./Images/Fond/Fond2.png",
+        .scenery = {"./Images/Scroll/Scroll2/Scroll2.png", "./Images/Scroll/Scroll2/Scroll2.png",
+                    "./Images/Scroll/Scroll2/Scroll2a.png", "./Images/Scroll/Scroll2/Scroll2a.png"},
+        .sceneryMode = ScrollingBackground::WrapScroll,
+        .sceneryStep = 2,
+        .clearSceneryStep = 1,
+        .stageMusic = "Sound/Happy.ogg",
+        .bossMusic = "Sound/Boss.ogg",
+        .originOffsetMs = 4000,
     };
-    return setup;
 }
 
-SpriteSet* Stage2::createSpriteSet() const { return new SpriteSet({DarkDiable::files()}); }
+SpriteSet* Stage2::createSpriteSet() const { return new SpriteSet({DarkDiable::files}); }
 
-void Stage2::spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const {
+void Stage2::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 34; ++i) {
-        slots[i] = new DarkDiable(screen, sprites, devilEntry(i), 18, 18, origin + 1000 * (i + 1));
-        slots[i]->setColour(2);
+        schedule.add<DarkDiable>(devilEntry(i), origin + 1000 * (i + 1)).setColour(ShotColour::WeaponC);
     }
-    slots[35] = new DarkVoltaPlane(screen, makeRect(203, -216, 234, 217), 60, 30, origin + 37000);
+    schedule.add<DarkVoltaPlane>({203, -216}, origin + 37000);
     for (int i = 36; i <= 73; ++i) {
-        slots[i] = new DarkDiable(screen, sprites, devilEntry(i), 18, 18, origin + 23000 + 1000 * (i + 1));
-        slots[i]->setColour(2);
+        schedule.add<DarkDiable>(devilEntry(i), origin + 23000 + 1000 * (i + 1)).setColour(ShotColour::WeaponC);
     }
-    slots[74] = new Boss2(screen, 320 - 394 / 2, 1 - 194, 394, 194, 20, 20, origin + 107000);
-    slots[74]->setColour(4);
+    schedule.addBoss<Boss2>(centredAbove(Boss2::body), origin + 107000).setColour(ShotColour::None);
 }
 
 void Stage2::drawScenery(ScrollingBackground& background, int step, bool bossEngaged) {

@@ -11,38 +11,36 @@
 #include "stages/ScrollingBackground.h"
 
 namespace {
-const SDL_Rect playfield = makeRect(138, 0, 364, 480);
 // 20 frames each, back and forth: a 180-frame pulse.
 const int starCycle[9] = {0, 1, 2, 3, 4, 5, 4, 3, 2};
 }  // namespace
 
 StageSetup Stage3::setup() const {
-    StageSetup setup = {
-        "./Images/Fond/Fond3.png",
-        {"./Images/Scroll/Scroll3/Scroll3.png", "./Images/Scroll/Scroll3/Scroll3.png",
-         "./Images/Scroll/Scroll3/Scroll3a.png", "./Images/Scroll/Scroll3/Scroll3a.png"},
-        0, makeRect(0, 0, 640, 480), false,
-        4, 1,
-        "Sound/Grotte.ogg", "Sound/Boss.ogg",
-        23, 4000,
+    return {
+        .introCard = "./Images/Fond/Fond3.png",
+        .scenery = {"./Images/Scroll/Scroll3/Scroll3.png", "./Images/Scroll/Scroll3/Scroll3.png",
+                    "./Images/Scroll/Scroll3/Scroll3a.png", "./Images/Scroll/Scroll3/Scroll3a.png"},
+        .sceneryMode = ScrollingBackground::WrapScroll,
+        .sceneryStep = 4,
+        .clearSceneryStep = 1,
+        .stageMusic = "Sound/Grotte.ogg",
+        .bossMusic = "Sound/Boss.ogg",
+        .originOffsetMs = 4000,
+        .bossAimsAtHero = true,
     };
-    setup.bossAimsAtHero = true;
-    return setup;
 }
 
 // The robots' art is loaded with the stage although none is placed.
-SpriteSet* Stage3::createSpriteSet() const { return new SpriteSet({DarkLibel::files(), DarkRobot::files()}); }
+SpriteSet* Stage3::createSpriteSet() const { return new SpriteSet({DarkLibel::files, DarkRobot::files}); }
 
-void Stage3::spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const {
+void Stage3::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 9; ++i) {
-        slots[i] = new DarkLibel(screen, sprites, top(160, 120), 10, 60, origin + 4000 * (i + 1));
-        slots[i]->setColour(0);
+        schedule.add<DarkLibel>(top(DarkLibel::body), origin + 4000 * (i + 1)).setColour(ShotColour::WeaponA);
     }
     for (int i = 10; i <= 21; ++i) {
-        slots[i] = new DarkLibel(screen, sprites, top(160, 120), 10, 60, origin + 2500 * (i + 1));
-        slots[i]->setColour(0);
+        schedule.add<DarkLibel>(top(DarkLibel::body), origin + 2500 * (i + 1)).setColour(ShotColour::WeaponA);
     }
-    slots[22] = new Boss3(screen, 284, 210, 70, 62, 30, 25, origin + 66000);
+    schedule.addBoss<Boss3>({284, 210}, origin + 66000);
 }
 
 void Stage3::loadExtraImages() {
@@ -65,8 +63,8 @@ void Stage3::drawScenery(ScrollingBackground& background, int step, bool) {
         background.update(step);
         return;
     }
-    blitAt(starCounter < 0 ? blanc : stars[starCycle[starCounter / 20]], screen, playfield);
+    drawOnPlayfield(starCounter < 0 ? blanc : stars[starCycle[starCounter / 20]]);
     starCounter = starCounter == 179 ? 0 : starCounter + 1;
 }
 
-void Stage3::drawClearScenery(ScrollingBackground&, int) { blitAt(blanc, screen, playfield); }
+void Stage3::drawClearScenery(ScrollingBackground&, int) { drawOnPlayfield(blanc); }

@@ -6,33 +6,33 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "stages/Schedule.h"
+#include "stages/ScrollingBackground.h"
 
 StageSetup Stage4::setup() const {
-    StageSetup setup = {
-        "./Images/Fond/Fond4.png",
-        {"./Images/Scroll/Scroll4/Scroll4.png", "./Images/Scroll/Scroll4/Scroll4.png",
-         "./Images/Scroll/Scroll4/Scroll4a.png", "./Images/Scroll/Scroll4/Scroll4a.png"},
-        0, makeRect(0, 0, 640, 480), false,
-        3, 1,
-        "Sound/City.ogg", "Sound/Boss.ogg",
-        67, 4000,
+    return {
+        .introCard = "./Images/Fond/Fond4.png",
+        .scenery = {"./Images/Scroll/Scroll4/Scroll4.png", "./Images/Scroll/Scroll4/Scroll4.png",
+                    "./Images/Scroll/Scroll4/Scroll4a.png", "./Images/Scroll/Scroll4/Scroll4a.png"},
+        .sceneryMode = ScrollingBackground::WrapScroll,
+        .sceneryStep = 3,
+        .clearSceneryStep = 1,
+        .stageMusic = "Sound/City.ogg",
+        .bossMusic = "Sound/Boss.ogg",
+        .originOffsetMs = 4000,
     };
-    return setup;
 }
 
-SpriteSet* Stage4::createSpriteSet() const { return new SpriteSet({DarkPlane::files(), DarkCityPlane::files()}); }
+SpriteSet* Stage4::createSpriteSet() const { return new SpriteSet({DarkPlane::files, DarkCityPlane::files}); }
 
-void Stage4::spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const {
+void Stage4::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 13; ++i) {
-        slots[i] = new DarkPlane(screen, sprites, top(164, 107), 75, 10, origin + 2000 * (i + 1));
-        slots[i]->setColour(0);
+        schedule.add<DarkPlane>(top(DarkPlane::body), origin + 2000 * (i + 1)).setColour(ShotColour::WeaponA);
     }
     for (int i = 14; i <= 65; ++i) {
         // The row is drawn before the side: 103 or 501.
         int y = randomBelow(279) - 72 + 200;
         int x = randomBelow(2) * 398 + 103;
-        slots[i] = new DarkCityPlane(screen, sprites, makeRect(x, y, 36, 72), 14, 28, origin + 14000 + 1000 * (i + 1));
-        slots[i]->setColour(2);
+        schedule.add<DarkCityPlane>({x, y}, origin + 14000 + 1000 * (i + 1)).setColour(ShotColour::WeaponC);
     }
-    slots[66] = new Boss4(screen, 320 - 248 / 2, 20, 248, 170, 110, 20, origin + 91000);
+    schedule.addBoss<Boss4>(centred(Boss4::body, 20), origin + 91000);
 }

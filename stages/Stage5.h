@@ -10,5 +10,5 @@ public:
 protected:
     StageSetup setup() const override;
     SpriteSet* createSpriteSet() const override;
-    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+    void spawn(Schedule& schedule, Uint32 origin) const override;
 };

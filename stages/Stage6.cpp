@@ -4,25 +4,27 @@
 #include "enemies/DarkMetroid.h"
 #include "engine/Graphics.h"
 #include "stages/Schedule.h"
+#include "stages/ScrollingBackground.h"
 
 StageSetup Stage6::setup() const {
-    StageSetup setup = {
-        "./Images/Fond/Fond6.png",
-        {"./Images/Scroll/Scroll6/Scroll6.png", "./Images/Scroll/Scroll6/Scroll6.png",
-         "./Images/Scroll/Scroll6/Scroll6a.png", "./Images/Scroll/Scroll6/Scroll6a.png"},
-        0, makeRect(0, 0, 640, 480), false,
-        3, 1,
-        "Sound/Metroid.ogg", "Sound/Boss1.ogg",
-        510, 2000,
+    return {
+        .introCard = "./Images/Fond/Fond6.png",
+        .scenery = {"./Images/Scroll/Scroll6/Scroll6.png", "./Images/Scroll/Scroll6/Scroll6.png",
+                    "./Images/Scroll/Scroll6/Scroll6a.png", "./Images/Scroll/Scroll6/Scroll6a.png"},
+        .sceneryMode = ScrollingBackground::WrapScroll,
+        .sceneryStep = 3,
+        .clearSceneryStep = 1,
+        .stageMusic = "Sound/Metroid.ogg",
+        .bossMusic = "Sound/Boss1.ogg",
+        .originOffsetMs = 2000,
+        .heroTestsStopAtHit = true,
     };
-    setup.heroTestsStopAtHit = true;
-    return setup;
 }
 
-SpriteSet* Stage6::createSpriteSet() const { return new SpriteSet({DarkMetroid::files()}); }
+SpriteSet* Stage6::createSpriteSet() const { return new SpriteSet({DarkMetroid::files}); }
 
-void Stage6::spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const {
+void Stage6::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 508; ++i)
-        slots[i] = new DarkMetroid(screen, sprites, top(32, 29), 13, 5, origin + 6100 + 100 * i);
-    slots[509] = new Boss6(screen, 320 - 82 / 2, 1 - 89, 82, 89, 35, 28, origin + 63000);
+        schedule.add<DarkMetroid>(top(DarkMetroid::body), origin + 6100 + 100 * i);
+    schedule.addBoss<Boss6>(centredAbove(Boss6::body), origin + 63000);
 }

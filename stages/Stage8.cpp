@@ -6,33 +6,32 @@
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
-
-namespace {
-const SDL_Rect playfield = makeRect(138, 0, 364, 480);
-}  // namespace
 
 StageSetup Stage8::setup() const {
     const char* stars = "./Images/Scroll/Scroll8/Etoile.png";
-    StageSetup setup = {
-        "./Images/Fond/Fond8.png",
-        {stars, stars, stars, stars},
-        0, makeRect(0, 0, 640, 480), false,
-        6, 0,  // the stars scroll only from the cue on; the stage-clear sequence shows white
-        "Sound/PreludeLast.ogg", "Sound/BossLast.ogg",
-        1, 4000,
+    return {
+        .introCard = "./Images/Fond/Fond8.png",
+        .scenery = {stars, stars, stars, stars},
+        .sceneryMode = ScrollingBackground::WrapScroll,
+        // The stars scroll only from the cue on; the stage-clear sequence shows white.
+        .sceneryStep = 6,
+        .clearSceneryStep = 0,
+        .stageMusic = "Sound/PreludeLast.ogg",
+        .bossMusic = "Sound/BossLast.ogg",
+        .originOffsetMs = 4000,
+        .bossAimsAtHero = true,
+        .bossMusicStart = StageSetup::AtCueAfterFade,
     };
-    setup.bossAimsAtHero = true;
-    setup.bossMusicStart = StageSetup::AtCueAfterFade;
-    return setup;
 }
 
 // Only a boss: an empty set loads nothing.
 SpriteSet* Stage8::createSpriteSet() const { return new SpriteSet({}); }
 
-void Stage8::spawn(Enemy** slots, SpriteSet&, Uint32 origin) const {
-    slots[0] = new Boss8(screen, 320 - 364 / 2, 1 - 390, 364, 390, 25, 10, origin + 16000);
-    slots[0]->setColour(4);  // nothing hurts it until it opens
+void Stage8::spawn(Schedule& schedule, Uint32 origin) const {
+    // Nothing hurts it until it opens.
+    schedule.addBoss<Boss8>(centredAbove(Boss8::body), origin + 16000).setColour(ShotColour::None);
 }
 
 void Stage8::loadExtraImages() {
@@ -54,8 +53,8 @@ void Stage8::drawScenery(ScrollingBackground& background, int step, bool) {
         background.update(step);
         return;
     }
-    blitAt(pulse.counter < 0 ? blanc : eternity[pulse.image()], screen, playfield);
+    drawOnPlayfield(pulse.counter < 0 ? blanc : eternity[pulse.image()]);
     pulse.advance();
 }
 
-void Stage8::drawClearScenery(ScrollingBackground&, int) { blitAt(blanc, screen, playfield); }
+void Stage8::drawClearScenery(ScrollingBackground&, int) { drawOnPlayfield(blanc); }

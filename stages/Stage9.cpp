@@ -6,34 +6,32 @@
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
-
-namespace {
-const SDL_Rect playfield = makeRect(138, 0, 364, 480);
-}  // namespace
 
 StageSetup Stage9::setup() const {
     const char* stars = "./Images/Scroll/Scroll8/Etoile.png";
-    StageSetup setup = {
-        "./Images/Fond/Fond9.png",
-        {stars, stars, stars, stars},
-        0, makeRect(0, 0, 640, 480), false,
-        0, 0,  // the background object is never shown
-        nullptr, "Sound/Final.ogg",
-        1, 4000,
+    return {
+        .introCard = "./Images/Fond/Fond9.png",
+        .scenery = {stars, stars, stars, stars},
+        .sceneryMode = ScrollingBackground::WrapScroll,
+        // The background object is never shown.
+        .sceneryStep = 0,
+        .clearSceneryStep = 0,
+        .bossMusic = "Sound/Final.ogg",
+        .originOffsetMs = 4000,
+        .bossAimsAtHero = true,
+        .firstPauseMs = 2000,
+        .bossMusicStart = StageSetup::AtCue,
     };
-    setup.bossAimsAtHero = true;
-    setup.firstPauseMs = 2000;
-    setup.bossMusicStart = StageSetup::AtCue;
-    return setup;
 }
 
 // Only a boss: an empty set loads nothing.
 SpriteSet* Stage9::createSpriteSet() const { return new SpriteSet({}); }
 
-void Stage9::spawn(Enemy** slots, SpriteSet&, Uint32 origin) const {
-    slots[0] = new Boss9(screen, 297, 215, 48, 48, 8, 6, origin + 2500);
-    slots[0]->setColour(4);  // untouchable until it wakes
+void Stage9::spawn(Schedule& schedule, Uint32 origin) const {
+    // Untouchable until it wakes.
+    schedule.addBoss<Boss9>({297, 215}, origin + 2500).setColour(ShotColour::None);
 }
 
 void Stage9::loadExtraImages() {
@@ -52,12 +50,12 @@ void Stage9::freeExtraImages() {
 
 void Stage9::drawScenery(ScrollingBackground&, int, bool) {
     if (!cueSeen) {
-        blitAt(blanc, screen, playfield);
+        drawOnPlayfield(blanc);
         return;
     }
     // The mask holds its first picture while the counter waits, 105 frames in all.
-    blitAt(masks[pulse.image()], screen, playfield);
+    drawOnPlayfield(masks[pulse.image()]);
     pulse.advance();
 }
 
-void Stage9::drawClearScenery(ScrollingBackground&, int) { blitAt(blanc, screen, playfield); }
+void Stage9::drawClearScenery(ScrollingBackground&, int) { drawOnPlayfield(blanc); }

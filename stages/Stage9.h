@@ -11,7 +11,7 @@ public:
 protected:
     StageSetup setup() const override;
     SpriteSet* createSpriteSet() const override;
-    void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const override;
+    void spawn(Schedule& schedule, Uint32 origin) const override;
     void loadExtraImages() override;
     void freeExtraImages() override;
     void drawScenery(ScrollingBackground& background, int step, bool bossEngaged) override;

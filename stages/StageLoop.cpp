@@ -5,19 +5,21 @@
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
+#include "engine/AudioChannel.h"
 #include "engine/FrameTimer.h"
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/Hud.h"
+#include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "engine/StageReport.h"
 #include "hero/Hero.h"
 #include "stages/CueMusic.h"
 #include "stages/PausePanel.h"
+#include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
 
 namespace {
-const int victoryChannel = 6;
 const int clearSequenceFrames = 751;
 }  // namespace
 
@@ -28,6 +30,11 @@ StageLoop::~StageLoop() = default;
 void StageLoop::drawScenery(ScrollingBackground& scenery, int step, bool) { scenery.update(step); }
 
 void StageLoop::drawClearScenery(ScrollingBackground& scenery, int step) { scenery.update(step); }
+
+void StageLoop::drawOnPlayfield(SDL_Surface* image) const {
+    blitAt(image, screen, makeRect(Playfield::left, Playfield::top, Playfield::right - Playfield::left,
+                                   Playfield::bottom - Playfield::top));
+}
 
 void StageLoop::run() {
     const StageSetup config = setup();
@@ -58,12 +65,20 @@ void StageLoop::run() {
     timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
     hud = std::make_unique<Hud>(screen);
     report = std::make_unique<StageReport>(screen);
-    hero = std::make_unique<Hero>(screen, makeRect(306, 420, 28, 41), lives, 60, 20, 16, 64, 64);
-    slotCount = config.slotCount;
-    slots = new Enemy*[slotCount]();
+    hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
+                                                      .lives = lives,
+                                                      .shotCapacity = 60,
+                                                      .explosionPeriodMs = 20,
+                                                      .explosionSteps = 16,
+                                                      .explosionFrameW = 64,
+                                                      .explosionFrameH = 64});
     // Taken before the 4 s of pauses, so the schedule runs that much ahead of the first frame.
     const Uint32 origin = currentTicks() + config.originOffsetMs;
-    spawn(slots, *sprites, origin);
+    Schedule schedule(screen, *sprites);
+    spawn(schedule, origin);
+    slotCount = schedule.slotCount();
+    slots = new Enemy*[slotCount]();
+    schedule.handOver(slots);
 
     sleepMs(config.firstPauseMs);
     if (stageMusic) playMusic(stageMusic, 0);
@@ -246,7 +261,7 @@ void StageLoop::playGameOver() {
 void StageLoop::playStageClear(const StageSetup& config) {
     lives = hero->getLives();
     for (int k = 0; k < clearSequenceFrames; ++k) {
-        if (k == 100) playSound(victoryChannel, victorySound);
+        if (k == 100) playSound(AudioChannel::victory, victorySound);
         drawClearScenery(*background, config.clearSceneryStep);
         hero->update();
         hud->draw(hero->getLives(), 0, score, false);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "stages/ScrollingBackground.h"
 #include "stages/Stage.h"
 
 class Enemy;
@@ -11,6 +12,7 @@ class GamePad;
 class Hero;
 class Hud;
 class PausePanel;
+class Schedule;
 class ScrollingBackground;
 class SpriteSet;
 class StageReport;
@@ -20,14 +22,13 @@ class StageReport;
 struct StageSetup {
     const char* introCard;
     const char* scenery[4];
-    int sceneryMode;
-    SDL_Rect sceneryRect;
-    bool sceneryKeyBlack;
+    ScrollingBackground::Mode sceneryMode;
+    SDL_Rect sceneryRect = {0, 0, 640, 480};
+    bool sceneryKeyBlack = false;
     int sceneryStep;       // pixels per frame in play
     int clearSceneryStep;  // and during the stage-clear sequence
-    const char* stageMusic;
+    const char* stageMusic = nullptr;  // none: the stage plays no music of its own
     const char* bossMusic;
-    int slotCount;  // regular enemies, then the boss in the last slot
     // The schedule's time zero, counted from the end of the set-up's loading.
     int originOffsetMs;
     // The boss aims at where the hero stood at the end of the previous frame.
@@ -63,8 +64,8 @@ public:
 protected:
     virtual StageSetup setup() const = 0;
     virtual SpriteSet* createSpriteSet() const = 0;
-    // Fills every slot; `origin` is the schedule's time zero.
-    virtual void spawn(Enemy** slots, SpriteSet& sprites, Uint32 origin) const = 0;
+    // Adds the stage's enemies in slot order; `origin` is the schedule's time zero.
+    virtual void spawn(Schedule& schedule, Uint32 origin) const = 0;
 
     // A stage's own steps; the defaults are what most stages do.
     // Pictures of its own, loaded after the game-over images and freed with them.
@@ -77,6 +78,8 @@ protected:
     virtual void drawClearScenery(ScrollingBackground& background, int step);
     // Pass 3 found the boss engaged in this frame.
     virtual void bossEngagedThisFrame() {}
+    // Draws one of the stage's own pictures over the playfield band.
+    void drawOnPlayfield(SDL_Surface* image) const;
 
     // Raised for good once pass 3 finds the engaged boss showing its cue.
     bool cueSeen = false;

@@ -16,7 +16,7 @@ namespace {
 // Plays nothing: adds its points, keeps or loses lives, and reports what it is told.
 class FakeStage : public Stage {
 public:
-    FakeStage(SDL_Surface* screen, int outcome, int points, std::vector<int>& order, int number)
+    FakeStage(SDL_Surface* screen, StageResult outcome, int points, std::vector<int>& order, int number)
         : Stage(screen, 13), outcome(outcome), points(points), order(order), number(number) {}
     void run() override {
         order.push_back(number);
@@ -30,7 +30,8 @@ public:
         else score += points;
         if (outcome == Cleared) lives -= 1;
     }
-    int outcome, points;
+    StageResult outcome;
+    int points;
     int handedLives = -1, handedScore = -1;
     bool sawSaveFile = false;
     std::vector<SDL_Event> leftQueued;
@@ -41,7 +42,7 @@ public:
 struct ArcadeCase {
     const char* name;
     bool unlimited;
-    std::vector<int> outcomes;  // stage 1 onwards; the run stops at the first that is not cleared
+    std::vector<StageResult> outcomes;  // stage 1 onwards; the run stops at the first that is not cleared
     std::vector<int> expectedScores;  // the nine slots afterwards
     int expectedProgress;
 };
@@ -59,7 +60,7 @@ TEST_P(ArcadeRun, RecordsAndUnlocksByTheChainingTable) {
     std::vector<FakeStage*> fakes;
     const ArcadeCase& c = GetParam();
     for (int k = 0; k < 9; ++k) {
-        int outcome = k < static_cast<int>(c.outcomes.size()) ? c.outcomes[k] : Cleared;
+        StageResult outcome = k < static_cast<int>(c.outcomes.size()) ? c.outcomes[k] : Cleared;
         fakes.push_back(new FakeStage(screen, outcome, 100 * (k + 1), order, k + 1));
         menu.replaceStage(k, fakes.back());
     }

@@ -14,6 +14,7 @@
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
+#include "stages/Schedule.h"
 #include "stages/Stage2.h"
 #include "stages/Stage3.h"
 #include "stages/Stage8.h"
@@ -57,10 +58,8 @@ public:
         : S(screen, 13), told(told), stood(stood) {}
 
 protected:
-    void spawn(Enemy** slots, SpriteSet&, Uint32 origin) const override {
-        const int last = S::setup().slotCount - 1;
-        for (int i = 0; i < last; ++i) slots[i] = nullptr;
-        slots[last] = new AimWatcher(*this, origin, told, stood);
+    void spawn(Schedule& schedule, Uint32 origin) const override {
+        schedule.addBoss(std::make_unique<AimWatcher>(*this, origin, told, stood));
     }
 
 private:

@@ -27,13 +27,13 @@ namespace {
 
 // As stages 8 and 9 place their bosses, untouchable (colour 4) until they say otherwise.
 std::unique_ptr<Boss> makeBoss8(SDL_Surface* screen) {
-    auto boss = std::make_unique<Boss8>(screen, 138, -389, 364, 390, 25, 10, 0);
-    boss->setColour(4);
+    auto boss = std::make_unique<Boss8>(screen, Position{138, -389}, 0);
+    boss->setColour(ShotColour::None);
     return boss;
 }
 std::unique_ptr<Boss> makeBoss9(SDL_Surface* screen) {
-    auto boss = std::make_unique<Boss9>(screen, 297, 215, 48, 48, 8, 6, 0);
-    boss->setColour(4);
+    auto boss = std::make_unique<Boss9>(screen, Position{297, 215}, 0);
+    boss->setColour(ShotColour::None);
     return boss;
 }
 

@@ -57,7 +57,7 @@ void BossFixture::hurtTo(int hitPoints) {
 
 void BossFixture::woundTo(int hitPoints) {
     int colour = boss->getColour();
-    boss->setColour(3);
+    boss->setColour(ShotColour::Any);
     if (boss->getHitPoints() > hitPoints) {
         ASSERT_EQ(shoot(boss->getHitPoints() - hitPoints), 0);
     }

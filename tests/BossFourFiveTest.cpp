@@ -20,10 +20,10 @@ namespace {
 
 // Where stages 4 and 5 place their bosses.
 std::unique_ptr<Boss> makeBoss4(SDL_Surface* screen) {
-    return std::make_unique<Boss4>(screen, 196, 20, 248, 170, 110, 20, 0);
+    return std::make_unique<Boss4>(screen, Position{196, 20}, 0);
 }
 std::unique_ptr<Boss> makeBoss5(SDL_Surface* screen) {
-    return std::make_unique<Boss5>(screen, 163, 1, 314, 344, 60, 25, 0);
+    return std::make_unique<Boss5>(screen, Position{163, 1}, 0);
 }
 
 using BossFourFive = BossFixture;

@@ -29,8 +29,8 @@ namespace {
 class BossSixSeven : public BossFixture {
 protected:
     // Where stages 6 and 7 place their bosses.
-    void start6() { boss = std::make_unique<Boss6>(screen, 279, -88, 82, 89, 35, 28, 0); }
-    void start7(int x = -162, int y = 16) { boss = std::make_unique<Boss7>(screen, x, y, 300, 208, 60, 40, 0); }
+    void start6() { boss = std::make_unique<Boss6>(screen, Position{279, -88}, 0); }
+    void start7(int x = -162, int y = 16) { boss = std::make_unique<Boss7>(screen, Position{x, y}, 0); }
 
     Bullet stillBullet() {
         return Bullet(screen, dot, dot, makeRect(300, 200, 4, 4), Bullet::Legs::alike({0, 0, 1}));

@@ -35,13 +35,13 @@ protected:
 // As stage 2 places it: centred, just above the field.
 class BossTwoTest : public BossFight {
 protected:
-    void start() { boss = std::make_unique<Boss2>(screen, 123, -193, 394, 194, 20, 20, 0); }
+    void start() { boss = std::make_unique<Boss2>(screen, Position{123, -193}, 0); }
 };
 
 // As stage 3 places it: in the middle of the field.
 class BossThreeTest : public BossFight {
 protected:
-    void start() { boss = std::make_unique<Boss3>(screen, 284, 210, 70, 62, 30, 25, 0); }
+    void start() { boss = std::make_unique<Boss3>(screen, Position{284, 210}, 0); }
 };
 
 TEST_F(BossTwoTest, ShotsHurtItOnlyWhileItIsOpen) {

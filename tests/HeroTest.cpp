@@ -12,12 +12,23 @@
 
 namespace {
 
+// The ship as every stage starts it, with `lives`.
+Hero::Setup shipWith(int lives) {
+    return {.start = makeRect(306, 420, 28, 41),
+            .lives = lives,
+            .shotCapacity = 60,
+            .explosionPeriodMs = 20,
+            .explosionSteps = 16,
+            .explosionFrameW = 64,
+            .explosionFrameH = 64};
+}
+
 class HeroTest : public ::testing::Test {
 protected:
     void SetUp() override {
         screen = openTestScreen();
         ASSERT_NE(screen, nullptr);
-        hero = std::make_unique<Hero>(screen, makeRect(306, 420, 28, 41), 3, 60, 20, 16, 64, 64);
+        hero = std::make_unique<Hero>(screen, shipWith(3));
         dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     }
     void TearDown() override {
@@ -221,7 +232,7 @@ TEST_F(HeroTest, HoldInvulnerableDuringAnExplosionSavesTheLife) {
 }
 
 TEST_F(HeroTest, LastLifeEndsInertWithoutGoingNegative) {
-    hero = std::make_unique<Hero>(screen, makeRect(306, 420, 28, 41), 1, 60, 20, 16, 64, 64);
+    hero = std::make_unique<Hero>(screen, shipWith(1));
     hitOnce();
     for (int f = 0; f < 300; ++f) frame();
     EXPECT_EQ(hero->getLives(), 0);

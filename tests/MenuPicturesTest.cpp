@@ -4,6 +4,7 @@
 // stop the program before anything is drawn from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,11 @@ PictureRequest copyOf(int index) {
     request.copyOf = index;
     return request;
 }
+PictureRequest sameAs(int index) {
+    PictureRequest request;
+    request.sameAs = index;
+    return request;
+}
 
 // What the owner does between asking and taking.
 enum class Owner { TakesAtOnce, ConvertsInSlices, DropsHalfway };
@@ -51,12 +57,14 @@ protected:
 };
 
 TEST_P(PictureBatchTest, GivesWhatLoadingUpFrontGivesInTheOrderAsked) {
-    // More pictures than the worker may keep ahead, a keyed one, and copies
-    // of a plain and a keyed picture.
+    // More pictures than the worker may keep ahead, a keyed one, copies of a
+    // plain and a keyed picture, and shared repeats of both kinds (a shared
+    // surface freed twice would show under the sanitizers).
     const std::vector<PictureRequest> requests = {
         plain("./Images/Menu/Menu_Arcade.png"), onBlack("./Images/Menu/Animation 01.png"), copyOf(0),
         plain("./Images/Menu/Effet2.png"),      onBlack("./Images/Chiffres_Menu/Neuf.png"), copyOf(4),
-        plain("./Images/Menu/Effet7.png"),      plain("./Images/Menu/Menu2_Little.png"),    copyOf(1)};
+        plain("./Images/Menu/Effet7.png"),      plain("./Images/Menu/Menu2_Little.png"),    copyOf(1),
+        sameAs(3),                              sameAs(4)};
     auto batch = std::make_unique<PictureBatch>(requests);
     if (GetParam() == Owner::DropsHalfway) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -74,7 +82,8 @@ TEST_P(PictureBatchTest, GivesWhatLoadingUpFrontGivesInTheOrderAsked) {
 
     ASSERT_EQ(pictures.size(), requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
-        const PictureRequest& request = requests[i].copyOf >= 0 ? requests[requests[i].copyOf] : requests[i];
+        const int earlier = std::max(requests[i].copyOf, requests[i].sameAs);
+        const PictureRequest& request = earlier >= 0 ? requests[earlier] : requests[i];
         SDL_Surface* expected = request.keyed ? loadImageKeyed(request.path.c_str(), 0, 0, 0)
                                               : loadImage(request.path.c_str());
         EXPECT_TRUE(samePixels(pictures[i], expected)) << "picture " << i;
@@ -83,9 +92,15 @@ TEST_P(PictureBatchTest, GivesWhatLoadingUpFrontGivesInTheOrderAsked) {
             EXPECT_EQ(pictures[i]->format->colorkey, expected->format->colorkey) << "picture " << i;
         }
         freeImage(expected);
-        for (size_t j = 0; j < i; ++j) EXPECT_NE(pictures[i], pictures[j]) << "pictures " << j << " and " << i;
+        for (size_t j = 0; j < i; ++j) {
+            if (static_cast<int>(j) == requests[i].sameAs) {
+                EXPECT_EQ(pictures[i], pictures[j]) << "pictures " << j << " and " << i;
+            } else {
+                EXPECT_NE(pictures[i], pictures[j]) << "pictures " << j << " and " << i;
+            }
+        }
     }
-    for (SDL_Surface*& picture : pictures) freeImage(picture);
+    freeImageSequence(pictures.data(), static_cast<int>(pictures.size()));
 }
 
 std::string ownerName(const ::testing::TestParamInfo<Owner>& info) {

@@ -80,7 +80,7 @@ std::string titleFrame(int number) {
     return "./Images/Titre/TitreA" + std::to_string(number) + ".png";
 }
 
-TEST_F(ImageCopies, SequenceDecodesEachPictureOnceAndGivesEverySlotItsOwnSurface) {
+TEST_F(ImageCopies, SequenceDecodesEachPictureOnceAndRepeatsShareItsSurface) {
     const int order[7] = {1, 2, 3, 2, 1, 3, 3};
     SDL_Surface* frames[7] = {};
     pathCalls = 0;
@@ -90,10 +90,13 @@ TEST_F(ImageCopies, SequenceDecodesEachPictureOnceAndGivesEverySlotItsOwnSurface
         SDL_Surface* decoded = loadImage(titleFrame(order[i]).c_str());
         EXPECT_TRUE(samePixels(frames[i], decoded)) << "slot " << i;
         freeImage(decoded);
-        for (int j = 0; j < i; ++j) EXPECT_NE(frames[i], frames[j]) << "slots " << j << " and " << i;
+        for (int j = 0; j < i; ++j) {
+            EXPECT_EQ(frames[i] == frames[j], order[i] == order[j]) << "slots " << j << " and " << i;
+        }
     }
-    // Each slot is freed on its own, as its owner does.
-    for (SDL_Surface*& frame : frames) freeImage(frame);
+    // Each surface freed once (the sanitizers see a second free), every slot cleared.
+    freeImageSequence(frames, 7);
+    for (SDL_Surface* frame : frames) EXPECT_EQ(frame, nullptr);
 }
 
 TEST_F(ImageCopies, CopyKeepsTheColourKey) {

@@ -16,6 +16,7 @@
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/VirtualSeam.h"
+#include "stages/Schedule.h"
 #include "stages/Stage1.h"
 #include "TestSupport.h"
 
@@ -54,9 +55,7 @@ public:
     }
 
 protected:
-    void spawn(Enemy** slots, SpriteSet&, Uint32) const override {
-        slots[setup().slotCount - 1] = new ShortBoss(10);
-    }
+    void spawn(Schedule& schedule, Uint32) const override { schedule.addBoss(std::make_unique<ShortBoss>(10)); }
 
 private:
     bool loses;

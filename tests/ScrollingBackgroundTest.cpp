@@ -27,15 +27,17 @@ protected:
 };
 
 TEST_F(ScrollingBackgroundTest, SharesAnImageOnlyWithTheNameJustBeforeIt) {
-    ScrollingBackground same(screen, "A.bmp", "A.bmp", "A.bmp", "A.bmp", 0, makeRect(0, 0, 640, 480), false);
+    ScrollingBackground same(screen, "A.bmp", "A.bmp", "A.bmp", "A.bmp", ScrollingBackground::WrapScroll,
+                             makeRect(0, 0, 640, 480), false);
     EXPECT_EQ(same.image(0), same.image(3));
-    ScrollingBackground mixed(screen, "A.bmp", "B.bmp", "A.bmp", "C.bmp", 0, makeRect(0, 0, 640, 480), false);
+    ScrollingBackground mixed(screen, "A.bmp", "B.bmp", "A.bmp", "C.bmp", ScrollingBackground::WrapScroll,
+                              makeRect(0, 0, 640, 480), false);
     EXPECT_NE(mixed.image(0), mixed.image(2));
     EXPECT_NE(mixed.image(1), mixed.image(3));
 }
 
 TEST_F(ScrollingBackgroundTest, ImageChangesEveryTwentyOneCallsInEveryMode) {
-    ScrollingBackground reveal(screen, "Tall.bmp", "Tall.bmp", "Tall.bmp", "Tall.bmp", 2,
+    ScrollingBackground reveal(screen, "Tall.bmp", "Tall.bmp", "Tall.bmp", "Tall.bmp", ScrollingBackground::TallReveal,
                                makeRect(0, -2720, 640, 3200), false);
     std::vector<int> changes;
     int last = 0;
@@ -51,7 +53,8 @@ TEST_F(ScrollingBackgroundTest, ImageChangesEveryTwentyOneCallsInEveryMode) {
 }
 
 TEST_F(ScrollingBackgroundTest, WrapScrollCyclesThroughEveryPosition) {
-    ScrollingBackground wrap(screen, "A.bmp", "A.bmp", "A.bmp", "A.bmp", 0, makeRect(0, 0, 640, 480), false);
+    ScrollingBackground wrap(screen, "A.bmp", "A.bmp", "A.bmp", "A.bmp", ScrollingBackground::WrapScroll,
+                             makeRect(0, 0, 640, 480), false);
     for (int call = 1; call < 120; ++call) {
         wrap.update(4);
         ASSERT_EQ(wrap.getRect().y, 4 * call);
@@ -63,7 +66,8 @@ TEST_F(ScrollingBackgroundTest, WrapScrollCyclesThroughEveryPosition) {
 }
 
 TEST_F(ScrollingBackgroundTest, RisingStripJumpsBelowTheScreenOnTheNextCall) {
-    ScrollingBackground strip(screen, "Strip.bmp", "Strip.bmp", "Strip.bmp", "Strip.bmp", 1,
+    ScrollingBackground strip(screen, "Strip.bmp", "Strip.bmp", "Strip.bmp", "Strip.bmp",
+                              ScrollingBackground::RisingStrip,
                               makeRect(260, 480, 400, 600), false);
     int calls = 0;
     while (strip.getRect().y != 480 || calls == 0) {
@@ -77,7 +81,7 @@ TEST_F(ScrollingBackgroundTest, RisingStripJumpsBelowTheScreenOnTheNextCall) {
 }
 
 TEST_F(ScrollingBackgroundTest, TallRevealStopsAtTheTop) {
-    ScrollingBackground reveal(screen, "Tall.bmp", "Tall.bmp", "Tall.bmp", "Tall.bmp", 2,
+    ScrollingBackground reveal(screen, "Tall.bmp", "Tall.bmp", "Tall.bmp", "Tall.bmp", ScrollingBackground::TallReveal,
                                makeRect(0, -2720, 640, 3200), false);
     for (int call = 0; call < 2720; ++call) reveal.update(1);
     EXPECT_EQ(reveal.getRect().y, 0);

@@ -35,9 +35,9 @@ protected:
     void SetUp() override {
         EnemyFixture::SetUp();
         stage5 = std::make_unique<SpriteSet>(
-            std::vector<SpriteSectionFiles>{DarkAlien::files(), DarkFleche::files(), DarkBloc::files()});
-        stage6 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkMetroid::files()});
-        stage7 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkAvionDuo::files(), DarkSoldat::files()});
+            std::vector<SpriteType>{DarkAlien::files, DarkFleche::files, DarkBloc::files});
+        stage6 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkMetroid::files});
+        stage7 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkAvionDuo::files, DarkSoldat::files});
     }
 
     // Each type with the size and margins its stage gives it; stage 5 gives
@@ -46,25 +46,25 @@ protected:
         std::unique_ptr<RegularEnemy> enemy;
         switch (type) {
         case Alien:
-            enemy = std::make_unique<DarkAlien>(screen, *stage5, makeRect(x, y, 48, 48), 20, 20, 0);
-            enemy->setColour(4);
+            enemy = std::make_unique<DarkAlien>(screen, *stage5, Position{x, y}, 0);
+            enemy->setColour(ShotColour::None);
             break;
         case Fleche:
-            enemy = std::make_unique<DarkFleche>(screen, *stage5, makeRect(x, y, 64, 81), 25, 20, 0);
-            enemy->setColour(4);
+            enemy = std::make_unique<DarkFleche>(screen, *stage5, Position{x, y}, 0);
+            enemy->setColour(ShotColour::None);
             break;
         case Bloc:
-            enemy = std::make_unique<DarkBloc>(screen, *stage5, makeRect(x, y, 30, 30), 15, 15, 0);
-            enemy->setColour(4);
+            enemy = std::make_unique<DarkBloc>(screen, *stage5, Position{x, y}, 0);
+            enemy->setColour(ShotColour::None);
             break;
         case Metroid:
-            enemy = std::make_unique<DarkMetroid>(screen, *stage6, makeRect(x, y, 32, 29), 13, 5, 0);
+            enemy = std::make_unique<DarkMetroid>(screen, *stage6, Position{x, y}, 0);
             break;
         case AvionDuo:
-            enemy = std::make_unique<DarkAvionDuo>(screen, *stage7, makeRect(x, y, 92, 124), 40, 25, 0);
+            enemy = std::make_unique<DarkAvionDuo>(screen, *stage7, Position{x, y}, 0);
             break;
         case Soldat:
-            enemy = std::make_unique<DarkSoldat>(screen, *stage7, makeRect(x, y, 74, 75), 33, 33, 0);
+            enemy = std::make_unique<DarkSoldat>(screen, *stage7, Position{x, y}, 0);
             break;
         }
         return enemy;
@@ -111,8 +111,8 @@ std::map<std::string, std::string> manifestKeys() {
 }
 
 TEST_F(StageFiveToSevenEnemies, EachTypeNamesArtThatExistsWithItsColourKey) {
-    const SpriteSectionFiles sections[] = {DarkAlien::files(),  DarkFleche::files(),   DarkBloc::files(),
-                                           DarkMetroid::files(), DarkAvionDuo::files(), DarkSoldat::files()};
+    const SpriteType sections[] = {DarkAlien::files,   DarkFleche::files,   DarkBloc::files,
+                                   DarkMetroid::files, DarkAvionDuo::files, DarkSoldat::files};
     const int imageCounts[] = {8, 6, 2, 2, 2, 2};
     const auto keys = manifestKeys();
     ASSERT_FALSE(keys.empty());
@@ -126,7 +126,7 @@ TEST_F(StageFiveToSevenEnemies, EachTypeNamesArtThatExistsWithItsColourKey) {
     };
     for (int type = 0; type < 6; ++type) {
         SCOPED_TRACE(typeNames[type]);
-        const SpriteSectionFiles& files = sections[type];
+        const SpriteSectionFiles files = sections[type]();
         EXPECT_EQ(files.images.size(), static_cast<size_t>(imageCounts[type]));
         EXPECT_EQ(files.flashImages.size(), files.images.size());
         for (const auto& image : files.images) expectKeyed(image);
@@ -139,16 +139,18 @@ TEST_F(StageFiveToSevenEnemies, EachTypeNamesArtThatExistsWithItsColourKey) {
     }
 }
 
-// Every type reads the section its stage's sprite set holds for it.
+// Every type reads its own section of its stage's sprite set, found by type:
+// a set that lists stage 5's types the other way round serves them as well.
 TEST_F(StageFiveToSevenEnemies, EachTypeDrawsItselfFromItsOwnSection) {
     struct Case {
         Type type;
         const SpriteSet* sprites;
-        int section;
+        SpriteType section;
     };
-    const Case cases[] = {{Alien, stage5.get(), 0},   {Fleche, stage5.get(), 1},   {Bloc, stage5.get(), 2},
-                          {Metroid, stage6.get(), 0}, {AvionDuo, stage7.get(), 0}, {Soldat, stage7.get(), 1}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{Alien, stage5.get(), DarkAlien::files},      {Fleche, stage5.get(), DarkFleche::files},
+                          {Bloc, stage5.get(), DarkBloc::files},        {Metroid, stage6.get(), DarkMetroid::files},
+                          {AvionDuo, stage7.get(), DarkAvionDuo::files}, {Soldat, stage7.get(), DarkSoldat::files}};
+    auto check = [&](const Case& c) {
         SCOPED_TRACE(typeNames[c.type]);
         auto enemy = make(c.type, 250, 200);
         SDL_FillRect(screen, nullptr, 0);
@@ -156,7 +158,15 @@ TEST_F(StageFiveToSevenEnemies, EachTypeDrawsItselfFromItsOwnSection) {
         // Drawn where it stood after its move, with the image it shows.
         const SDL_Rect at = enemy->getRect();
         EXPECT_TRUE(drawnAt(screen, c.sprites->section(c.section).images[enemy->getImageIndex()], at.x, at.y));
-    }
+    };
+    for (const Case& c : cases) check(c);
+    stage5 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkBloc::files, DarkFleche::files, DarkAlien::files});
+    for (Type type : {Alien, Fleche, Bloc}) check({type, stage5.get(), cases[type].section});
+}
+
+// A type its stage's set does not hold is a fault in the stage, caught before any drawing.
+TEST_F(StageFiveToSevenEnemies, ATypeMissingFromTheSetStopsTheGame) {
+    EXPECT_DEATH({ DarkBloc bloc(screen, *stage6, Position{250, 200}, 0); }, "missing from its stage.s sprite set");
 }
 
 TEST_F(StageFiveToSevenEnemies, EachTypeTakesDamageByItsColourRule) {
@@ -595,7 +605,7 @@ TEST_F(StageFiveToSevenEnemies, DestroyedEnemiesThatMoveOnWhileExplodingFireNoMo
     for (const Case& c : cases) {
         SCOPED_TRACE(typeNames[c.type]);
         auto enemy = make(c.type, c.x, c.y);
-        enemy->setColour(3);  // so that a shot can destroy the block too
+        enemy->setColour(ShotColour::Any);  // so that a shot can destroy the block too
         for (int f = 0; f < 15; ++f) frame(*enemy);
         shotAt(enemy->getRect(), 100, 0);
         ASSERT_EQ(enemy->hitTest(shots), 0);

@@ -18,7 +18,7 @@ class StageOneEnemies : public EnemyFixture {
 protected:
     void SetUp() override {
         EnemyFixture::SetUp();
-        sprites = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkBird::files()});
+        sprites = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkBird::files});
     }
 
     std::unique_ptr<SpriteSet> sprites;
@@ -28,7 +28,7 @@ TEST_F(StageOneEnemies, BirdHeadsForTheMiddleUnlessItDrewTheStraightDive) {
     int straight = 0;
     for (int i = 0; i < 40; ++i) {
         for (int x : {138, 288, 289, 440}) {
-            DarkBird bird(screen, *sprites, makeRect(x, -44, 62, 45), 28, 20, 0);
+            DarkBird bird(screen, *sprites, {x, -44}, 0);
             if (bird.getHeading() == 2) {
                 ++straight;
                 continue;
@@ -43,7 +43,7 @@ TEST_F(StageOneEnemies, BirdHeadsForTheMiddleUnlessItDrewTheStraightDive) {
 }
 
 TEST_F(StageOneEnemies, BirdDescendsHoversThenDivesAndLeavesWithoutPoints) {
-    DarkBird bird(screen, *sprites, makeRect(300, -44, 62, 45), 28, 20, 0);
+    DarkBird bird(screen, *sprites, {300, -44}, 0);
     const int frames = bird.getMoveFrames();
     const int descent = frames / 4 + 1;
     for (int f = 0; f < descent; ++f) frame(bird);
@@ -59,7 +59,7 @@ TEST_F(StageOneEnemies, BirdDescendsHoversThenDivesAndLeavesWithoutPoints) {
 }
 
 TEST_F(StageOneEnemies, TwelveShotsDestroyABirdAndLaterShotsPassThrough) {
-    DarkBird bird(screen, *sprites, makeRect(300, 100, 62, 45), 28, 20, 0);
+    DarkBird bird(screen, *sprites, {300, 100}, 0);
     for (int i = 0; i < 11; ++i) {
         shotAt(bird.getRect(), 1);
         ASSERT_EQ(bird.hitTest(shots), 0);
@@ -74,7 +74,7 @@ TEST_F(StageOneEnemies, TwelveShotsDestroyABirdAndLaterShotsPassThrough) {
 }
 
 TEST_F(StageOneEnemies, TheFirstShotInSlotOrderHits) {
-    DarkBird bird(screen, *sprites, makeRect(300, 100, 62, 45), 28, 20, 0);
+    DarkBird bird(screen, *sprites, {300, 100}, 0);
     shotAt(bird.getRect(), 1, 0, 2);
     shotAt(bird.getRect(), 1, 0, 3);
     EXPECT_EQ(bird.hitTest(shots), 2);
@@ -82,7 +82,7 @@ TEST_F(StageOneEnemies, TheFirstShotInSlotOrderHits) {
 }
 
 TEST_F(StageOneEnemies, DestroyedBirdIsRemoved36FramesAfterItsExplosion) {
-    DarkBird bird(screen, *sprites, makeRect(300, -30, 62, 45), 28, 20, 0);
+    DarkBird bird(screen, *sprites, {300, -30}, 0);
     shotAt(bird.getRect(), 12);
     bird.hitTest(shots);
     // 16 steps of 20 ms at 13 ms a frame: a step every second frame, the first at once.
@@ -95,7 +95,7 @@ class BossOneTest : public StageOneEnemies {
 protected:
     void SetUp() override {
         StageOneEnemies::SetUp();
-        boss = std::make_unique<Boss1>(screen, 299, -55, 42, 56, 15, 20, 0);
+        boss = std::make_unique<Boss1>(screen, Position{299, -55}, 0);
     }
     // Runs frames until the boss is at `phase`, frame 0.
     void runTo(int phase) {

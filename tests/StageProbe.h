@@ -4,6 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
+#include "stages/Schedule.h"
 #include "stages/StageLoop.h"
 
 // Opens a stage's protected set-up so a test can read what it places.
@@ -29,12 +30,13 @@ struct Placed {
 template <typename S>
 std::vector<Placed> schedule(SDL_Surface* screen, int& slotCount) {
     Probe<S> stage(screen);
-    StageSetup setup = stage.setup();
-    slotCount = setup.slotCount;
     std::unique_ptr<SpriteSet> sprites(stage.createSpriteSet());
-    std::vector<Enemy*> slots(slotCount, nullptr);
+    Schedule built(screen, *sprites);
     const Uint32 origin = 100000;
-    stage.spawn(slots.data(), *sprites, origin);
+    stage.spawn(built, origin);
+    slotCount = built.slotCount();
+    std::vector<Enemy*> slots(slotCount, nullptr);
+    built.handOver(slots.data());
     std::vector<Placed> placed;
     for (int i = 0; i < slotCount; ++i) {
         Enemy* enemy = slots[i];

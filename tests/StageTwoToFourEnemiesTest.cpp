@@ -30,9 +30,9 @@ class StageTwoToFourEnemies : public EnemyFixture {
 protected:
     void SetUp() override {
         EnemyFixture::SetUp();
-        stage2 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkDiable::files()});
-        stage3 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkLibel::files(), DarkRobot::files()});
-        stage4 = std::make_unique<SpriteSet>(std::vector<SpriteSectionFiles>{DarkPlane::files(), DarkCityPlane::files()});
+        stage2 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkDiable::files});
+        stage3 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkLibel::files, DarkRobot::files});
+        stage4 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkPlane::files, DarkCityPlane::files});
     }
 
     // Each type with the size, margins and colour its stage gives it.
@@ -40,23 +40,23 @@ protected:
         std::unique_ptr<RegularEnemy> enemy;
         switch (type) {
         case Diable:
-            enemy = std::make_unique<DarkDiable>(screen, *stage2, makeRect(x, y, 41, 40), 18, 18, 0);
-            enemy->setColour(2);
+            enemy = std::make_unique<DarkDiable>(screen, *stage2, Position{x, y}, 0);
+            enemy->setColour(ShotColour::WeaponC);
             break;
         case Volta:
-            enemy = std::make_unique<DarkVoltaPlane>(screen, makeRect(x, y, 234, 217), 60, 30, 0);
+            enemy = std::make_unique<DarkVoltaPlane>(screen, Position{x, y}, 0);
             break;
         case Libel:
-            enemy = std::make_unique<DarkLibel>(screen, *stage3, makeRect(x, y, 160, 120), 10, 60, 0);
-            enemy->setColour(0);
+            enemy = std::make_unique<DarkLibel>(screen, *stage3, Position{x, y}, 0);
+            enemy->setColour(ShotColour::WeaponA);
             break;
         case Plane:
-            enemy = std::make_unique<DarkPlane>(screen, *stage4, makeRect(x, y, 164, 107), 75, 10, 0);
-            enemy->setColour(0);
+            enemy = std::make_unique<DarkPlane>(screen, *stage4, Position{x, y}, 0);
+            enemy->setColour(ShotColour::WeaponA);
             break;
         case CityPlane:
-            enemy = std::make_unique<DarkCityPlane>(screen, *stage4, makeRect(x, y, 36, 72), 14, 28, 0);
-            enemy->setColour(2);
+            enemy = std::make_unique<DarkCityPlane>(screen, *stage4, Position{x, y}, 0);
+            enemy->setColour(ShotColour::WeaponC);
             break;
         }
         return enemy;

@@ -13,10 +13,12 @@
 #include "enemies/SpriteSet.h"
 #include "engine/Graphics.h"
 #include "engine/Random.h"
+#include "engine/Playfield.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include "stages/CueMusic.h"
 #include "stages/Pulse.h"
+#include "stages/Schedule.h"
 #include "stages/Stage5.h"
 #include "stages/Stage6.h"
 #include "stages/Stage7.h"
@@ -78,7 +80,7 @@ TEST_F(StagesFiveToNine, StageFiveSpawnsFromBelowAndFromEverySide) {
     auto placed = schedule<Stage5>(screen, slots);
     for (int i : {300, 314, 540, 566}) {
         EXPECT_EQ(placed[i].y, 479) << i;
-        EXPECT_TRUE(placed[i].x >= 138 && placed[i].x + 64 <= 502) << i;
+        EXPECT_TRUE(placed[i].x >= Playfield::left && placed[i].x + 64 <= Playfield::right) << i;
     }
     int sides[4] = {};
     for (int i = 500; i <= 539; ++i) {
@@ -110,7 +112,7 @@ TEST_F(StagesFiveToNine, StageSixAndSevenSchedules) {
     auto seven = schedule<Stage7>(screen, slots);
     ASSERT_EQ(slots, 60);
     srand(7);
-    for (int i = 0; i <= 29; ++i) randomBelow(502 - 92 - 138);
+    for (int i = 0; i <= 29; ++i) randomBelow(Playfield::right - 92 - Playfield::left);
     for (int i = 30; i <= 58; ++i) {
         int y = randomBelow(150);
         int x = 502;
@@ -235,9 +237,10 @@ public:
         : S(screen, 13), dot(dot), tests(tests) {}
 
 protected:
-    void spawn(Enemy** slots, SpriteSet&, Uint32) const override {
-        for (size_t i = 0; i < tests.size(); ++i) slots[i] = new CountingEnemy(this->screen, dot, i == 0, tests[i]);
-        slots[this->setup().slotCount - 1] = new ShortBoss();
+    void spawn(Schedule& schedule, Uint32) const override {
+        for (size_t i = 0; i < tests.size(); ++i)
+            schedule.add(std::make_unique<CountingEnemy>(this->screen, dot, i == 0, tests[i]));
+        schedule.addBoss(std::make_unique<ShortBoss>());
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
+#include "engine/Playfield.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include "stages/Stage2.h"
@@ -55,8 +56,8 @@ TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
     ASSERT_EQ(slots, 23);
     for (int i = 0; i < 22; ++i) {
         EXPECT_EQ(three[i].start, static_cast<Uint32>((i <= 9 ? 4000 : 2500) * (i + 1))) << i;
-        EXPECT_GE(three[i].x, 138);
-        EXPECT_LE(three[i].x + three[i].w, 502);
+        EXPECT_GE(three[i].x, Playfield::left);
+        EXPECT_LE(three[i].x + three[i].w, Playfield::right);
         EXPECT_EQ(three[i].y, 1 - 120);
         EXPECT_EQ(three[i].colour, 0);
     }

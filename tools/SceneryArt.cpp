@@ -628,11 +628,13 @@ void drawStarStream(Canvas& c) {
 
 void drawWhiteOut(Canvas& c) {
     const double w = c.width(), h = c.height();
-    c.clear(hex(0xd8d2ec));
+    // Pearl rather than paper white: the light hero and its outline must
+    // still stand out where it starts, low in the field.
+    c.clear(hex(0xc4bce0));
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, w, h);
     setRadial(cr, w / 2, h / 2, 0, h * 0.7,
-              {{0, hex(0xf4f2fc)}, {0.6, hex(0xdcd6f0)}, {1, hex(0xa89cc8)}});
+              {{0, hex(0xf0ecfa)}, {0.4, hex(0xcdc4e6)}, {1, hex(0x8c7eb8)}});
     cairo_fill(cr);
     // Faint rays from the centre.
     for (int k = 0; k < 18; ++k) {

@@ -4,6 +4,7 @@
 // Run from the folder that holds Images/, Sound/ and Save/, headless:
 //   ninefold-stage-shots STAGE OUT.bmp boss FRAMES   FRAMES frames into the boss fight
 //   ninefold-stage-shots STAGE OUT.bmp report        the finished tally of a cleared stage
+//   ninefold-stage-shots STAGE OUT.bmp frame N       the stage's Nth frame
 #include <SDL.h>
 
 #include <cstdio>
@@ -34,8 +35,8 @@ void push(SDLKey key) {
 // shown, and saves the one asked for.
 class ShotSeam : public VirtualSeam {
 public:
-    ShotSeam(const StageLoop& stage, std::string path, bool report, int fightFrame)
-        : stage(stage), path(std::move(path)), report(report), fightFrame(fightFrame) {}
+    ShotSeam(const StageLoop& stage, std::string path, bool report, int fightFrame, long stageFrame)
+        : stage(stage), path(std::move(path)), report(report), fightFrame(fightFrame), stageFrame(stageFrame) {}
 
     void flip(SDL_Surface* screen) override {
         if (saved) return;
@@ -43,6 +44,11 @@ public:
         if (result == GameOver) {
             // The game-over screen waits for Return.
             push(SDLK_RETURN);
+        } else if (stageFrame > 0) {
+            if (stage.getFrame() == stageFrame) {
+                save(screen);
+                push(SDLK_ESCAPE);
+            }
         } else if (report) {
             if (result == Cleared && ++clearFrames == reportFrame) save(screen);
         } else {
@@ -67,6 +73,7 @@ private:
     std::string path;
     bool report;
     int fightFrame;
+    long stageFrame;
     int fightFrames = 0;
     int clearFrames = 0;
 };
@@ -77,8 +84,9 @@ int main(int argc, char** argv) {
     const int number = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool boss = argc == 5 && std::strcmp(argv[3], "boss") == 0 && std::atoi(argv[4]) > 0;
     const bool report = argc == 4 && std::strcmp(argv[3], "report") == 0;
-    if (number < 1 || number > 9 || (!boss && !report)) {
-        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES | report\n", argv[0]);
+    const long stageFrame = argc == 5 && std::strcmp(argv[3], "frame") == 0 ? std::atol(argv[4]) : 0;
+    if (number < 1 || number > 9 || (!boss && !report && stageFrame <= 0)) {
+        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES | report | frame N\n", argv[0]);
         return 2;
     }
     SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
@@ -89,7 +97,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<StageLoop> stage(createStage(number, screen, 13));
     // The lives of a game started from the stage list.
     stage->setLives(24);
-    ShotSeam seam(*stage, argv[2], report, boss ? std::atoi(argv[4]) : 0);
+    ShotSeam seam(*stage, argv[2], report, boss ? std::atoi(argv[4]) : 0, stageFrame);
     seam.onDelay = [&](long) { autopilot(seam, *stage); };
     stage->run();
     if (!seam.saved) {
