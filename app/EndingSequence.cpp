@@ -39,11 +39,12 @@ EndingSequence::EndingSequence(SDL_Surface* screen, int framePeriodMs)
     loadBackAndForth(finishBFrames, "FinishB");
     loadBackAndForth(endFrames, "End");
     const char* snow = "./Images/End/Neige.png";
-    snowLayer = new ScrollingBackground(screen, snow, snow, snow, snow, ScrollingBackground::WrapScroll,
-                                        wholeScreen, true);
+    snowLayer = std::make_unique<ScrollingBackground>(screen, snow, snow, snow, snow,
+                                                      ScrollingBackground::WrapScroll, wholeScreen, true);
     const char* credits = "./Images/End/Credit.png";
-    creditsRoll = new ScrollingBackground(screen, credits, credits, credits, credits,
-                                          ScrollingBackground::RisingStrip, makeRect(260, 480, 400, 3480), false);
+    creditsRoll = std::make_unique<ScrollingBackground>(screen, credits, credits, credits, credits,
+                                                        ScrollingBackground::RisingStrip,
+                                                        makeRect(260, 480, 400, 3480), false);
     creditsMusic = loadMusic("Sound/Credit.ogg");
 }
 
@@ -52,8 +53,8 @@ EndingSequence::~EndingSequence() {
     freeAll(finishAFrames);
     freeAll(finishBFrames);
     freeAll(endFrames);
-    delete snowLayer;
-    delete creditsRoll;
+    snowLayer.reset();
+    creditsRoll.reset();
     freeMusic(creditsMusic);
 }
 

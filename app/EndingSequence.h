@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
+
 class ScrollingBackground;
 
 // Played once after the last stage is cleared: three finale animations in
@@ -35,8 +37,8 @@ private:
     SDL_Surface* finishAFrames[8];
     SDL_Surface* finishBFrames[8];
     SDL_Surface* endFrames[8];
-    ScrollingBackground* snowLayer;
-    ScrollingBackground* creditsRoll;
+    std::unique_ptr<ScrollingBackground> snowLayer;
+    std::unique_ptr<ScrollingBackground> creditsRoll;
     Mix_Music* creditsMusic;
 
     int phase = 0;

@@ -16,12 +16,12 @@
 #include "engine/DigitFont.h"
 #include "engine/Display.h"
 #include "engine/FrameTimer.h"
+#include "engine/GamePad.h"
 #include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
-#include "stages/GamePad.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 
@@ -80,13 +80,13 @@ void PanelAnimation::advance() {
 
 MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
     : screen(screen), framePeriodMs(framePeriodMs) {
-    scoreFile = new ScoreFile();
+    scoreFile = std::make_unique<ScoreFile>();
     progress = scoreFile->getProgress();
-    gamePad = new GamePad();
+    gamePad = std::make_unique<GamePad>();
 
     menuMusic = loadMusic("Sound/Menu.ogg");
     for (int k = 0; k < stageCount; ++k) {
-        stages[k] = createStage(k + 1, screen, framePeriodMs);
+        stages[k].reset(createStage(k + 1, screen, framePeriodMs));
         // The pause panel's Options entry.
         stages[k]->openOptions = [screen, framePeriodMs] { OptionsPanel(screen, framePeriodMs).run(); };
     }
@@ -139,7 +139,7 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         }
     // Started last: every load above may stop the program, and no worker
     // may be left running when it does.
-    art = new PictureBatch(requests);
+    art = std::make_unique<PictureBatch>(requests);
 }
 
 void MainMenu::prepareArt(double budgetMs) {
@@ -149,13 +149,12 @@ void MainMenu::prepareArt(double budgetMs) {
 void MainMenu::takeArt() {
     if (!art) return;
     const std::vector<SDL_Surface*> pictures = art->take();
-    delete art;
-    art = nullptr;
+    art.reset();
     for (size_t i = 0; i < artSlots.size(); ++i) *artSlots[i] = pictures[i];
     for (int row = 0; row < 9; ++row) {
         SDL_Surface* digits[10];
         for (int digit = 0; digit < 10; ++digit) digits[digit] = pictures[artSlots.size() + 10 * row + digit];
-        scoreFonts[row] = new DigitFont(screen, 0, 0, digits);
+        scoreFonts[row] = std::make_unique<DigitFont>(screen, 0, 0, digits);
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
 }
@@ -164,7 +163,7 @@ MainMenu::~MainMenu() {
     if (art) {
         // A picture that could not be loaded stops the program even when the menu never ran.
         art->finish();
-        delete art;
+        art.reset();
     }
     freeImage(arcadeSplash);
     freeImage(scoreBackground);
@@ -175,11 +174,9 @@ MainMenu::~MainMenu() {
     }
     freeImageSequence(effectFrames, 20);
     for (SDL_Surface*& frame : animationFrames) freeImage(frame);
-    for (DigitFont*& font : scoreFonts) delete font;
+    for (std::unique_ptr<DigitFont>& font : scoreFonts) font.reset();
     freeMusic(menuMusic);
-    for (Stage*& stage : stages) delete stage;
-    delete scoreFile;
-    delete gamePad;
+    for (std::unique_ptr<Stage>& stage : stages) stage.reset();
 }
 
 void MainMenu::saveScores() { scoreFile->save(); }
@@ -269,8 +266,7 @@ void MainMenu::activate(int entry, bool& quit) {
 }
 
 void MainMenu::replaceStage(int index, Stage* stage) {
-    delete stages[index];
-    stages[index] = stage;
+    stages[index].reset(stage);
 }
 
 void MainMenu::unlockUpTo(int rows) {
@@ -295,7 +291,7 @@ void MainMenu::runArcade() {
     int lastStage = 0;
     const bool endingDue = playArcadeStages(lives, lastStage);
     if (lastStage > 0) {
-        const Stage* last = stages[lastStage - 1];
+        const Stage* last = stages[lastStage - 1].get();
         keepReplay(recorder.finish(lastStage, last->getResult(), last->getScore()), scoresBefore);
     }
     if (!endingDue) return;
@@ -309,7 +305,7 @@ bool MainMenu::playArcadeStages(int lives, int& lastStage) {
     for (int k = 1; k <= stageCount; ++k) {
         // No next stage starts after a window close in the stage-clear sequence.
         if (programQuitRequested()) return false;
-        Stage* stage = stages[k - 1];
+        Stage* stage = stages[k - 1].get();
         stage->setLives(lives);
         stage->setScore(score);
         stage->run();
@@ -366,7 +362,7 @@ void MainMenu::runStageSelect() {
         if (listRow == 8) done = true;
         if (!unlocked(listRow)) return;  // a locked row does nothing
         Mix_FadeOutMusic(500);
-        Stage* stage = stages[listRow];
+        Stage* stage = stages[listRow].get();
         stage->setLives(24);
         stage->setScore(0);
         {
@@ -469,7 +465,7 @@ void MainMenu::playBestReplay(int slot) {
         return;
     }
     Mix_FadeOutMusic(500);
-    ReplayPlayer player(replay, screen, [this](int number) { return stages[number - 1]; });
+    ReplayPlayer player(replay, screen, [this](int number) { return stages[number - 1].get(); });
     if (player.play() == ReplayPlayer::Diverged)
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());

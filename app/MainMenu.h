@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <vector>
 
 class DigitFont;
@@ -45,7 +46,7 @@ public:
     void replaceStage(int index, Stage* stage);
 
     // Read by scripts that drive the menu.
-    Stage* stageAt(int index) const { return stages[index]; }
+    Stage* stageAt(int index) const { return stages[index].get(); }
     int currentSelection() const { return selection; }
     int currentListRow() const { return listRow; }
     int getProgress() const { return progress; }
@@ -76,13 +77,13 @@ private:
     SDL_Surface* levelStripsLocked[9] = {};
     SDL_Surface* effectFrames[20] = {};
     SDL_Surface* animationFrames[45] = {};
-    DigitFont* scoreFonts[9] = {};
+    std::unique_ptr<DigitFont> scoreFonts[9];
     Mix_Music* menuMusic;
-    PictureBatch* art = nullptr;  // until its pictures are taken
+    std::unique_ptr<PictureBatch> art;  // until its pictures are taken
     std::vector<SDL_Surface**> artSlots;  // where each of its pictures goes
-    Stage* stages[stageCount] = {};
-    ScoreFile* scoreFile;
-    GamePad* gamePad;
+    std::unique_ptr<Stage> stages[stageCount];
+    std::unique_ptr<ScoreFile> scoreFile;
+    std::unique_ptr<GamePad> gamePad;
 
     int selection = 0;
     int listRow = 0;  // the stage list's highlighted row

@@ -43,8 +43,8 @@ OptionsPanel::OptionsPanel(SDL_Surface* screen, int framePeriodMs)
     frame = loadImageKeyed("./Images/Options/Frame.png", 0, 0, 0);
     notchOn = loadImage("./Images/Options/NotchOn.png");
     notchOff = loadImage("./Images/Options/NotchOff.png");
-    font = new GlyphFont("./Images/Options/Font.png");
-    litFont = new GlyphFont("./Images/Options/FontLit.png");
+    font = std::make_unique<GlyphFont>("./Images/Options/Font.png");
+    litFont = std::make_unique<GlyphFont>("./Images/Options/FontLit.png");
 }
 
 OptionsPanel::~OptionsPanel() {
@@ -53,8 +53,8 @@ OptionsPanel::~OptionsPanel() {
     freeImage(frame);
     freeImage(notchOn);
     freeImage(notchOff);
-    delete font;
-    delete litFont;
+    font.reset();
+    litFont.reset();
 }
 
 void OptionsPanel::run() {

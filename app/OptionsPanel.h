@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
 class GlyphFont;
 
 // The options screen: volumes, full screen or window, and the keys and
@@ -47,8 +49,8 @@ private:
     SDL_Surface* frame;
     SDL_Surface* notchOn;
     SDL_Surface* notchOff;
-    GlyphFont* font;
-    GlyphFont* litFont;
+    std::unique_ptr<GlyphFont> font;
+    std::unique_ptr<GlyphFont> litFont;
     int row = RowMusic;
     bool waiting = false;  // for the key or button of the chosen row
     bool inputArmed = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/MainMenu.h"
@@ -131,13 +132,12 @@ int runProgram(const CommandLine& options) {
 
     if (!options.replay.empty()) return watchReplay(options.replay, replay, screen);
 
-    TitleScreen* title = new TitleScreen(screen, framePeriodMs);
-    MainMenu* menu = new MainMenu(screen, framePeriodMs);
+    auto title = std::make_unique<TitleScreen>(screen, framePeriodMs);
+    auto menu = std::make_unique<MainMenu>(screen, framePeriodMs);
     // A few milliseconds of a 13 ms frame the title spends waiting anyway.
-    title->setBetweenFrames([menu] { menu->prepareArt(3.0); });
+    title->setBetweenFrames([&menu] { menu->prepareArt(3.0); });
     int choice = title->run();
-    delete title;
+    title.reset();  // its pictures go before the menu's are shown
     if (choice != TitleQuit) menu->run(choice == TitleStartUnlimited);
-    delete menu;
     return 0;
 }

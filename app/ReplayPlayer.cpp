@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "engine/Graphics.h"
+#include "engine/GamePad.h"
 #include "engine/GlyphFont.h"
+#include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
-#include "stages/GamePad.h"
 #include "stages/PausePanel.h"
 #include "stages/Stage.h"
 

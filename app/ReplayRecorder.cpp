@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "app/CommandLine.h"
+#include "engine/GamePad.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
-#include "stages/GamePad.h"
 #include "stages/PausePanel.h"
 
 namespace {

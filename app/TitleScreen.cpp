@@ -33,7 +33,7 @@ TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
     loadImageSequence(titleFrames, titleOrder, 10, [](int number) { return titlePath("TitreA", number); });
     controlsImage = loadImage("./Images/Titre/Keyboard.png");
     coinImage = loadBitmapKeyed("./Images/Titre/Coin.bmp", 0, 0, 0);
-    keyFont = new GlyphFont("./Images/Options/Font.png");
+    keyFont = std::make_unique<GlyphFont>("./Images/Options/Font.png");
 }
 
 TitleScreen::~TitleScreen() {
@@ -41,7 +41,6 @@ TitleScreen::~TitleScreen() {
     freeImageSequence(programmerFrames, 8);
     freeImage(coinImage);
     freeImage(controlsImage);
-    delete keyFont;
 }
 
 int TitleScreen::run() {

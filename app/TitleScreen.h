@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
+
+class GlyphFont;
 
 enum TitleResult { TitleQuit = 0, TitleStart = 1, TitleStartUnlimited = 2 };
 
@@ -38,7 +41,7 @@ private:
     SDL_Surface* titleFrames[10];
     SDL_Surface* controlsImage;
     SDL_Surface* coinImage;
-    class GlyphFont* keyFont;
+    std::unique_ptr<GlyphFont> keyFont;
     std::function<void()> betweenFrames;
     bool inputArmed = false;
     int phase = 0;

@@ -26,12 +26,13 @@ RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Po
 
 RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteType ownType, Position at, const Body& body,
                            Uint32 startTicks, const Constants& constants)
-    : RegularEnemy(screen, new SpriteSet({ownType}), ownType, at, body, startTicks, constants) {}
+    : RegularEnemy(screen, std::make_unique<SpriteSet>(std::vector<SpriteType>{ownType}), ownType, at, body,
+                   startTicks, constants) {}
 
-RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteSet* own, SpriteType ownType, Position at,
+RegularEnemy::RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SpriteType ownType, Position at,
                            const Body& body, Uint32 startTicks, const Constants& constants)
     : RegularEnemy(screen, own->section(ownType), at, body, startTicks, constants) {
-    ownSprites.reset(own);
+    ownSprites = std::move(own);
 }
 
 int RegularEnemy::headingFromEdge(const SDL_Rect& start) {

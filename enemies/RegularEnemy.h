@@ -130,7 +130,8 @@ protected:
     int moveFrames = 0;
 
 private:
-    RegularEnemy(SDL_Surface* screen, SpriteSet* own, SpriteType ownType, Position at, const Body& body,
+    RegularEnemy(SDL_Surface* screen, std::unique_ptr<SpriteSet> own, SpriteType ownType, Position at,
+                 const Body& body,
                  Uint32 startTicks, const Constants& constants);
     void stepBullets();
     void draw();

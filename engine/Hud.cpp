@@ -9,26 +9,24 @@
 Hud::Hud(SDL_Surface* screen) : screen(screen) {
     frameImage = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
     bossFrameImage = loadImageKeyed("./Images/Contour/Contour21.png", 255, 255, 0);
-    frameBands = new BandedImage(frameImage);
-    bossFrameBands = new BandedImage(bossFrameImage);
-    lifePanel = new LifePanel(screen, 10, 55);
-    bossBar = new BossLifeBar(screen, 512, 80);
-    scoreDigits = new DigitFont(screen, 510, 50, false);
+    frameBands = std::make_unique<BandedImage>(frameImage);
+    bossFrameBands = std::make_unique<BandedImage>(bossFrameImage);
+    lifePanel = std::make_unique<LifePanel>(screen, 10, 55);
+    bossBar = std::make_unique<BossLifeBar>(screen, 512, 80);
+    scoreDigits = std::make_unique<DigitFont>(screen, 510, 50, false);
     frameRect = makeRect(0, 0, 640, 480);
 }
 
 Hud::~Hud() {
-    delete frameBands;
-    delete bossFrameBands;
+    // The bands borrow the frame pictures, so they go first.
+    frameBands.reset();
+    bossFrameBands.reset();
     freeImage(frameImage);
     freeImage(bossFrameImage);
-    delete lifePanel;
-    delete bossBar;
-    delete scoreDigits;
 }
 
 void Hud::draw(int lives, int bossLevel, int score, bool bossPhase) {
-    (bossPhase ? bossFrameBands : frameBands)->draw(screen, frameRect);
+    (bossPhase ? *bossFrameBands : *frameBands).draw(screen, frameRect);
     scoreDigits->drawNumber(score);
     lifePanel->draw(lives);
     bossBar->draw(bossLevel);

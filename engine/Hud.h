@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
 class BandedImage;
 class BossLifeBar;
 class DigitFont;
@@ -22,10 +24,10 @@ private:
     SDL_Surface* frameImage;
     SDL_Surface* bossFrameImage;
     // The frames drawn without going over their see-through playfield.
-    BandedImage* frameBands;
-    BandedImage* bossFrameBands;
-    LifePanel* lifePanel;
-    BossLifeBar* bossBar;
-    DigitFont* scoreDigits;
+    std::unique_ptr<BandedImage> frameBands;
+    std::unique_ptr<BandedImage> bossFrameBands;
+    std::unique_ptr<LifePanel> lifePanel;
+    std::unique_ptr<BossLifeBar> bossBar;
+    std::unique_ptr<DigitFont> scoreDigits;
     SDL_Rect frameRect;
 };

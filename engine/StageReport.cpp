@@ -15,12 +15,11 @@ StageReport::StageReport(SDL_Surface* screen) : screen(screen) {
     killsRects[1] = makeRect(385, 60, 20, 36);
     killsRects[2] = makeRect(411, 60, 20, 36);
     panelRect = makeRect(138, 0, 364, 480);
-    digits = new DigitFont(screen, 359, 97, false);
+    digits = std::make_unique<DigitFont>(screen, 359, 97, false);
 }
 
 StageReport::~StageReport() {
     for (SDL_Surface*& image : panelImages) freeImage(image);
-    delete digits;
 }
 
 void StageReport::show(int image) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
 class DigitFont;
 
 // The tally panel over the playfield at the end of a cleared stage.
@@ -22,5 +24,5 @@ private:
     SDL_Rect livesRects[2];
     SDL_Rect killsRects[3];
     SDL_Rect panelRect;
-    DigitFont* digits;
+    std::unique_ptr<DigitFont> digits;
 };

@@ -6,12 +6,12 @@
 #include "enemies/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"
+#include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
 #include "engine/ShotColour.h"
-#include "stages/GamePad.h"
 
 namespace {
 

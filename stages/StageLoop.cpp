@@ -7,6 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"
 #include "engine/FrameTimer.h"
+#include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/Hud.h"
 #include "engine/Playfield.h"
@@ -14,7 +15,6 @@
 #include "engine/StageReport.h"
 #include "hero/Hero.h"
 #include "stages/CueMusic.h"
-#include "stages/GamePad.h"
 #include "stages/PausePanel.h"
 #include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
@@ -24,6 +24,8 @@ const int clearSequenceFrames = 751;
 }  // namespace
 
 StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}
+
+StageLoop::~StageLoop() = default;
 
 void StageLoop::drawScenery(ScrollingBackground& scenery, int step, bool) { scenery.update(step); }
 
@@ -44,32 +46,32 @@ void StageLoop::run() {
         gameOverImages[i] = loadImage(name.c_str());
     }
     loadExtraImages();
-    pausePanel = new PausePanel(screen, framePeriodMs);
+    pausePanel = std::make_unique<PausePanel>(screen, framePeriodMs);
     pausePanel->openOptions = openOptions;
     blitAt(introCard, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
 
-    SpriteSet* sprites = createSpriteSet();
+    std::unique_ptr<SpriteSet> sprites(createSpriteSet());
     result = Quit;
     Mix_Music* stageMusic = config.stageMusic ? loadMusic(config.stageMusic) : nullptr;
     bossMusic = loadMusic(config.bossMusic);
     gameOverMusic = loadMusic("Sound/Adios.ogg");
     victorySound = loadSound("Sound/Victory.wav");
 
-    gamePad = new GamePad();
-    background = new ScrollingBackground(screen, config.scenery[0], config.scenery[1], config.scenery[2],
-                                         config.scenery[3], config.sceneryMode, config.sceneryRect,
-                                         config.sceneryKeyBlack);
-    timer = new FrameTimer(currentTicks(), framePeriodMs);
-    hud = new Hud(screen);
-    report = new StageReport(screen);
-    hero = new Hero(screen, {.start = makeRect(306, 420, 28, 41),
-                             .lives = lives,
-                             .shotCapacity = 60,
-                             .explosionPeriodMs = 20,
-                             .explosionSteps = 16,
-                             .explosionFrameW = 64,
-                             .explosionFrameH = 64});
+    gamePad = std::make_unique<GamePad>();
+    background = std::make_unique<ScrollingBackground>(screen, config.scenery[0], config.scenery[1],
+                                                       config.scenery[2], config.scenery[3], config.sceneryMode,
+                                                       config.sceneryRect, config.sceneryKeyBlack);
+    timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
+    hud = std::make_unique<Hud>(screen);
+    report = std::make_unique<StageReport>(screen);
+    hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
+                                                      .lives = lives,
+                                                      .shotCapacity = 60,
+                                                      .explosionPeriodMs = 20,
+                                                      .explosionSteps = 16,
+                                                      .explosionFrameW = 64,
+                                                      .explosionFrameH = 64});
     // Taken before the 4 s of pauses, so the schedule runs that much ahead of the first frame.
     const Uint32 origin = currentTicks() + config.originOffsetMs;
     Schedule schedule(screen, *sprites);
@@ -88,22 +90,16 @@ void StageLoop::run() {
     if (result == GameOver) playGameOver();
     if (result == Cleared) playStageClear(config);
 
-    delete background;
-    delete timer;
-    delete hud;
-    delete hero;
-    delete report;
-    delete gamePad;
-    delete pausePanel;
-    pausePanel = nullptr;
+    // Everything the run made goes before it returns, in this order.
+    background.reset();
+    timer.reset();
+    hud.reset();
+    hero.reset();
+    report.reset();
+    gamePad.reset();
+    pausePanel.reset();
     for (int i = 0; i < slotCount; ++i) delete slots[i];
     delete[] slots;
-    background = nullptr;
-    timer = nullptr;
-    hud = nullptr;
-    hero = nullptr;
-    report = nullptr;
-    gamePad = nullptr;
     slots = nullptr;
     freeImage(introCard);
     for (SDL_Surface*& image : gameOverImages) freeImage(image);
@@ -112,7 +108,7 @@ void StageLoop::run() {
     freeMusic(bossMusic);
     freeMusic(gameOverMusic);
     freeSound(victorySound);
-    delete sprites;
+    sprites.reset();
     sleepMs(1000);
 }
 

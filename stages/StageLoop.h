@@ -1,13 +1,19 @@
 #pragma once
 #include <SDL_mixer.h>
 
+#include <memory>
+
 #include "stages/ScrollingBackground.h"
 #include "stages/Stage.h"
 
 class Enemy;
+class FrameTimer;
+class GamePad;
 class Hero;
 class Hud;
+class PausePanel;
 class Schedule;
+class ScrollingBackground;
 class SpriteSet;
 class StageReport;
 
@@ -44,12 +50,13 @@ struct StageSetup {
 class StageLoop : public Stage {
 public:
     StageLoop(SDL_Surface* screen, int framePeriodMs);
+    ~StageLoop() override;
 
     void run() override;
 
     // Read by scripts that drive a stage.
     int getKills() const { return kills; }
-    const Hero* getHero() const { return hero; }
+    const Hero* getHero() const { return hero.get(); }
     Enemy* const* getSlots() const { return slots; }
     int getSlotCount() const { return slotCount; }
     long getFrame() const { return frame; }
@@ -88,13 +95,13 @@ private:
     Mix_Music* bossMusic = nullptr;
     Mix_Music* gameOverMusic = nullptr;
     Mix_Chunk* victorySound = nullptr;
-    ScrollingBackground* background = nullptr;
-    class FrameTimer* timer = nullptr;
-    class GamePad* gamePad = nullptr;
-    class PausePanel* pausePanel = nullptr;
-    Hud* hud = nullptr;
-    StageReport* report = nullptr;
-    Hero* hero = nullptr;
+    std::unique_ptr<ScrollingBackground> background;
+    std::unique_ptr<FrameTimer> timer;
+    std::unique_ptr<GamePad> gamePad;
+    std::unique_ptr<PausePanel> pausePanel;
+    std::unique_ptr<Hud> hud;
+    std::unique_ptr<StageReport> report;
+    std::unique_ptr<Hero> hero;
     Enemy** slots = nullptr;
     int slotCount = 0;
     int kills = 0;

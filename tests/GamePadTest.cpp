@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stages/GamePad.h"
+#include "engine/GamePad.h"
 #include "TestSupport.h"
 
 namespace {

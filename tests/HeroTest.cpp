@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "enemies/Bullet.h"
+#include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
-#include "stages/GamePad.h"
 #include "TestSupport.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/MainMenu.h"
+#include "engine/GamePad.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
-#include "stages/GamePad.h"
 #include "stages/Stage1.h"
 #include "TestSupport.h"
 

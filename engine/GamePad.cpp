@@ -1,4 +1,4 @@
-#include "stages/GamePad.h"
+#include "engine/GamePad.h"
 
 #include "engine/Settings.h"
 
