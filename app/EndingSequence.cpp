@@ -18,26 +18,20 @@ const int picturePeriod = 10;
 const int passesPerSet = 10;
 
 // An animation stored back and forth: name1 to name5, then name4 down to name2.
-void loadBackAndForth(SDL_Surface* (&frames)[8], const std::string& name) {
+ImageSequence loadBackAndForth(const std::string& name) {
     const int pictures[8] = {1, 2, 3, 4, 5, 4, 3, 2};
-    for (int i = 0; i < 8; ++i) {
-        std::string path = "./Images/End/" + name + std::to_string(pictures[i]) + ".png";
-        frames[i] = loadImage(path.c_str());
-    }
-}
-
-void freeAll(SDL_Surface* (&frames)[8]) {
-    for (SDL_Surface*& image : frames) freeImage(image);
+    return loadImageSequence(pictures, 8,
+                             [&](int number) { return "./Images/End/" + name + std::to_string(number) + ".png"; });
 }
 
 }  // namespace
 
 EndingSequence::EndingSequence(SDL_Surface* screen, int framePeriodMs)
     : screen(screen), framePeriodMs(framePeriodMs) {
-    loadBackAndForth(finishFrames, "Finish");
-    loadBackAndForth(finishAFrames, "FinishA");
-    loadBackAndForth(finishBFrames, "FinishB");
-    loadBackAndForth(endFrames, "End");
+    finishFrames = loadBackAndForth("Finish");
+    finishAFrames = loadBackAndForth("FinishA");
+    finishBFrames = loadBackAndForth("FinishB");
+    endFrames = loadBackAndForth("End");
     const char* snow = "./Images/End/Neige.png";
     snowLayer = std::make_unique<ScrollingBackground>(screen, snow, snow, snow, snow,
                                                       ScrollingBackground::WrapScroll, wholeScreen, true);
@@ -48,15 +42,7 @@ EndingSequence::EndingSequence(SDL_Surface* screen, int framePeriodMs)
     creditsMusic = loadMusic("Sound/Credit.ogg");
 }
 
-EndingSequence::~EndingSequence() {
-    freeAll(finishFrames);
-    freeAll(finishAFrames);
-    freeAll(finishBFrames);
-    freeAll(endFrames);
-    snowLayer.reset();
-    creditsRoll.reset();
-    freeMusic(creditsMusic);
-}
+EndingSequence::~EndingSequence() = default;
 
 bool EndingSequence::dismissed(bool inputArmed) const {
     bool done = false;
@@ -82,7 +68,7 @@ void EndingSequence::run() {
     frame = 0;
     int tick = 1;
     int cycle = 0;
-    SDL_Surface* const* sets[3] = {finishFrames, finishAFrames, finishBFrames};
+    SDL_Surface* const* sets[3] = {finishFrames.data(), finishAFrames.data(), finishBFrames.data()};
     for (bool done = false; !done;) {
         blitAt(sets[set][frame], screen, wholeScreen);
         creditsRoll->update(1);

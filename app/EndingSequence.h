@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "engine/ImageSequence.h"
+#include "engine/Owned.h"
+
 class ScrollingBackground;
 
 // Played once after the last stage is cleared: three finale animations in
@@ -33,13 +36,13 @@ private:
 
     SDL_Surface* screen;
     int framePeriodMs;
-    SDL_Surface* finishFrames[8];
-    SDL_Surface* finishAFrames[8];
-    SDL_Surface* finishBFrames[8];
-    SDL_Surface* endFrames[8];
+    ImageSequence finishFrames;
+    ImageSequence finishAFrames;
+    ImageSequence finishBFrames;
+    ImageSequence endFrames;
     std::unique_ptr<ScrollingBackground> snowLayer;
     std::unique_ptr<ScrollingBackground> creditsRoll;
-    Mix_Music* creditsMusic;
+    OwnedMusic creditsMusic;
 
     int phase = 0;
     int set = 0;

@@ -86,7 +86,7 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
 
     menuMusic = loadMusic("Sound/Menu.ogg");
     for (int k = 0; k < stageCount; ++k) {
-        stages[k].reset(createStage(k + 1, screen, framePeriodMs));
+        stages[k] = createStage(k + 1, screen, framePeriodMs);
         // The pause panel's Options entry.
         stages[k]->openOptions = [screen, framePeriodMs] { OptionsPanel(screen, framePeriodMs).run(); };
     }
@@ -148,12 +148,12 @@ void MainMenu::prepareArt(double budgetMs) {
 
 void MainMenu::takeArt() {
     if (!art) return;
-    const std::vector<SDL_Surface*> pictures = art->take();
+    artPictures = art->take();
     art.reset();
-    for (size_t i = 0; i < artSlots.size(); ++i) *artSlots[i] = pictures[i];
+    for (size_t i = 0; i < artSlots.size(); ++i) *artSlots[i] = artPictures[i];
     for (int row = 0; row < 9; ++row) {
         SDL_Surface* digits[10];
-        for (int digit = 0; digit < 10; ++digit) digits[digit] = pictures[artSlots.size() + 10 * row + digit];
+        for (int digit = 0; digit < 10; ++digit) digits[digit] = artPictures[artSlots.size() + 10 * row + digit];
         scoreFonts[row] = std::make_unique<DigitFont>(screen, 0, 0, digits);
         scoreFonts[row]->setLayout(41, 39 + 49 * row, 20, 20, 22);
     }
@@ -165,18 +165,6 @@ MainMenu::~MainMenu() {
         art->finish();
         art.reset();
     }
-    freeImage(arcadeSplash);
-    freeImage(scoreBackground);
-    for (SDL_Surface*& strip : menuStrips) freeImage(strip);
-    for (int row = 0; row < 9; ++row) {
-        freeImage(levelStripsOpen[row]);
-        freeImage(levelStripsLocked[row]);
-    }
-    freeImageSequence(effectFrames, 20);
-    for (SDL_Surface*& frame : animationFrames) freeImage(frame);
-    for (std::unique_ptr<DigitFont>& font : scoreFonts) font.reset();
-    freeMusic(menuMusic);
-    for (std::unique_ptr<Stage>& stage : stages) stage.reset();
 }
 
 void MainMenu::saveScores() { scoreFile->save(); }
@@ -265,9 +253,7 @@ void MainMenu::activate(int entry, bool& quit) {
     if (quit) saveScores();
 }
 
-void MainMenu::replaceStage(int index, Stage* stage) {
-    stages[index].reset(stage);
-}
+void MainMenu::replaceStage(int index, std::unique_ptr<Stage> stage) { stages[index] = std::move(stage); }
 
 void MainMenu::unlockUpTo(int rows) {
     if (progress >= rows) return;

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ImageSequence.h"
+#include "engine/Owned.h"
+
 class DigitFont;
 class GamePad;
 class PictureBatch;
@@ -41,9 +44,9 @@ public:
     void runStageSelect();
     void runScoreScreen();
 
-    // Replaces stage `index` (0 to 8), taking ownership; lets a test play
-    // chosen outcomes through the arcade chain.
-    void replaceStage(int index, Stage* stage);
+    // Replaces stage `index` (0 to 8); lets a test play chosen outcomes
+    // through the arcade chain.
+    void replaceStage(int index, std::unique_ptr<Stage> stage);
 
     // Read by scripts that drive the menu.
     Stage* stageAt(int index) const { return stages[index].get(); }
@@ -70,6 +73,7 @@ private:
     int framePeriodMs;
     bool unlimitedLives = false;
     int progress;
+    // Borrowed from `artPictures` once the art is taken.
     SDL_Surface* arcadeSplash = nullptr;
     SDL_Surface* scoreBackground = nullptr;
     SDL_Surface* menuStrips[4] = {};
@@ -77,8 +81,11 @@ private:
     SDL_Surface* levelStripsLocked[9] = {};
     SDL_Surface* effectFrames[20] = {};
     SDL_Surface* animationFrames[45] = {};
+    // Every picture of the batch, the fonts' digits too; before the fonts,
+    // which borrow them.
+    ImageSequence artPictures;
     std::unique_ptr<DigitFont> scoreFonts[9];
-    Mix_Music* menuMusic;
+    OwnedMusic menuMusic;
     std::unique_ptr<PictureBatch> art;  // until its pictures are taken
     std::vector<SDL_Surface**> artSlots;  // where each of its pictures goes
     std::unique_ptr<Stage> stages[stageCount];

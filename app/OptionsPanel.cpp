@@ -47,15 +47,7 @@ OptionsPanel::OptionsPanel(SDL_Surface* screen, int framePeriodMs)
     litFont = std::make_unique<GlyphFont>("./Images/Options/FontLit.png");
 }
 
-OptionsPanel::~OptionsPanel() {
-    freeImage(background);
-    freeImage(marker);
-    freeImage(frame);
-    freeImage(notchOn);
-    freeImage(notchOff);
-    font.reset();
-    litFont.reset();
-}
+OptionsPanel::~OptionsPanel() = default;
 
 void OptionsPanel::run() {
     FrameTimer timer(currentTicks(), framePeriodMs);

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/Owned.h"
+
 class GlyphFont;
 
 // The options screen: volumes, full screen or window, and the keys and
@@ -44,11 +46,11 @@ private:
 
     SDL_Surface* screen;
     int framePeriodMs;
-    SDL_Surface* background;
-    SDL_Surface* marker;
-    SDL_Surface* frame;
-    SDL_Surface* notchOn;
-    SDL_Surface* notchOff;
+    OwnedSurface background;
+    OwnedSurface marker;
+    OwnedSurface frame;
+    OwnedSurface notchOn;
+    OwnedSurface notchOff;
     std::unique_ptr<GlyphFont> font;
     std::unique_ptr<GlyphFont> litFont;
     int row = RowMusic;

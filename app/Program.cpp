@@ -15,6 +15,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/TitleScreen.h"
 #include "engine/Display.h"
+#include "engine/Owned.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
 #include "engine/Replay.h"
@@ -44,22 +45,20 @@ bool displayMissing() {
 
 // Set before the window opens, so the window carries it from the start.
 void setWindowIcon() {
-    SDL_Surface* icon = IMG_Load("./Images/Icon/ninefold-32.png");
-    if (!icon) return;
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
+    OwnedSurface icon(IMG_Load("./Images/Icon/ninefold-32.png"));
+    if (icon) SDL_WM_SetIcon(icon, nullptr);
 }
 
 // Plays the file back and tells how it ended: 1 when it went another way.
 int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* screen) {
-    StageLoop* stages[9] = {};
+    std::unique_ptr<StageLoop> stages[9];
     ReplayPlayer player(replay, screen, [&](int number) {
-        StageLoop*& stage = stages[number - 1];
+        std::unique_ptr<StageLoop>& stage = stages[number - 1];
         if (!stage) stage = createStage(number, screen, framePeriodMs);
-        return stage;
+        return stage.get();
     });
     const ReplayPlayer::Outcome outcome = player.play();
-    for (StageLoop* stage : stages) delete stage;
+    for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
     Mix_HaltMusic();
     switch (outcome) {
     case ReplayPlayer::AsRecorded:

@@ -46,9 +46,7 @@ const char* readName(Uint8 op) {
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor)
-    : replay(replay), screen(screen), stageFor(std::move(stageFor)), font(new GlyphFont("./Images/Options/Font.png")) {}
-
-ReplayPlayer::~ReplayPlayer() { delete font; }
+    : replay(replay), screen(screen), stageFor(std::move(stageFor)), font("./Images/Options/Font.png") {}
 
 ReplayPlayer::Outcome ReplayPlayer::play() {
     const RandomGenerator::State savedRandom = gameRandom().state();
@@ -264,7 +262,7 @@ void ReplayPlayer::flip(SDL_Surface* target) {
 
 void ReplayPlayer::drawMark() {
     if (!showMark) return;
-    font->drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 312, 138, 18));
+    font.drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 312, 138, 18));
 }
 
 void ReplayPlayer::takeViewerInput() {
@@ -286,7 +284,7 @@ void ReplayPlayer::takeViewerInput() {
 void ReplayPlayer::pauseForViewer() {
     Mix_PauseMusic();
     Mix_Pause(-1);
-    font->drawCentred(screen, "PAUSED", makeRect(502, 332, 138, 18));
+    font.drawCentred(screen, "PAUSED", makeRect(502, 332, 138, 18));
     seamFlip(screen);
     bool paused = true;
     while (paused) {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/GlyphFont.h"
 #include "engine/Replay.h"
 #include "engine/Seam.h"
 
-class GlyphFont;
 class Stage;
 
 // Plays a recorded run back through the real stages, in real time with
@@ -21,7 +21,6 @@ public:
 
     // `stageFor` gives the stage of each number, 1 to 9.
     ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor);
-    ~ReplayPlayer() override;
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
@@ -57,7 +56,7 @@ private:
     const Replay& replay;
     SDL_Surface* screen;
     std::function<Stage*(int)> stageFor;
-    GlyphFont* font;
+    GlyphFont font;
 
     std::size_t at = 0;
     Uint32 lastTicks = 0;

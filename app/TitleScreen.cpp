@@ -27,30 +27,26 @@ TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
     : screen(screen), framePeriodMs(framePeriodMs) {
     // Back and forth without repeating the ends.
     const int programmerOrder[8] = {1, 2, 3, 4, 5, 4, 3, 2};
-    loadImageSequence(programmerFrames, programmerOrder, 8,
-                      [](int number) { return titlePath("Programmer", number); });
+    programmerFrames =
+        loadImageSequence(programmerOrder, 8, [](int number) { return titlePath("Programmer", number); });
     const int titleOrder[10] = {1, 2, 3, 4, 5, 6, 5, 4, 3, 2};
-    loadImageSequence(titleFrames, titleOrder, 10, [](int number) { return titlePath("TitreA", number); });
+    titleFrames = loadImageSequence(titleOrder, 10, [](int number) { return titlePath("TitreA", number); });
     controlsImage = loadImage("./Images/Titre/Keyboard.png");
     coinImage = loadBitmapKeyed("./Images/Titre/Coin.bmp", 0, 0, 0);
     keyFont = std::make_unique<GlyphFont>("./Images/Options/Font.png");
 }
 
-TitleScreen::~TitleScreen() {
-    freeImageSequence(titleFrames, 10);
-    freeImageSequence(programmerFrames, 8);
-    freeImage(coinImage);
-    freeImage(controlsImage);
-}
+TitleScreen::~TitleScreen() = default;
 
 int TitleScreen::run() {
     FrameTimer timer(currentTicks(), framePeriodMs);
     // A window close leaves the program from any phase, not just the phase.
     int result = TitleQuit;
     phase = 1;
-    playPicturePhase(programmerFrames, 8, 11, timer);
+    playPicturePhase(programmerFrames.data(), 8, 11, timer);
     phase = 2;
-    if (!programQuitRequested()) playPicturePhase(&controlsImage, 1, 1, timer, true);
+    SDL_Surface* const controls = controlsImage;
+    if (!programQuitRequested()) playPicturePhase(&controls, 1, 1, timer, true);
     phase = 3;
     if (!programQuitRequested()) result = playTitlePhase(timer);
     phase = 0;

@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/ImageSequence.h"
+#include "engine/Owned.h"
+
 class GlyphFont;
 
 enum TitleResult { TitleQuit = 0, TitleStart = 1, TitleStartUnlimited = 2 };
@@ -37,10 +40,10 @@ private:
 
     SDL_Surface* screen;
     int framePeriodMs;
-    SDL_Surface* programmerFrames[8];
-    SDL_Surface* titleFrames[10];
-    SDL_Surface* controlsImage;
-    SDL_Surface* coinImage;
+    ImageSequence programmerFrames;
+    ImageSequence titleFrames;
+    OwnedSurface controlsImage;
+    OwnedSurface coinImage;
     std::unique_ptr<GlyphFont> keyFont;
     std::function<void()> betweenFrames;
     bool inputArmed = false;

@@ -155,17 +155,15 @@ SDL_Surface* openGameScreen(bool fullScreen, bool audio) {
     return screen;
 }
 
-StageLoop* makeStage(int number, SDL_Surface* screen) {
-    StageLoop* stage = createStage(number, screen, 13);
-    return stage ? stage : createStage(1, screen, 13);
+std::unique_ptr<StageLoop> makeStage(int number, SDL_Surface* screen) {
+    std::unique_ptr<StageLoop> stage = createStage(number, screen, 13);
+    return stage ? std::move(stage) : createStage(1, screen, 13);
 }
 
 int objectsInPlay(const StageLoop& stage) {
-    if (!stage.getSlots()) return 0;
     int count = 0;
     const Uint32 now = currentTicks();
-    for (int i = 0; i < stage.getSlotCount(); ++i) {
-        Enemy* enemy = stage.getSlots()[i];
+    for (const std::unique_ptr<Enemy>& enemy : stage.getSlots()) {
         if (!enemy || !enemy->hasStarted(now)) continue;
         ++count;
         const BulletPool& bullets = enemy->getBullets();
@@ -176,8 +174,8 @@ int objectsInPlay(const StageLoop& stage) {
 
 void steer(Uint8* keys, const StageLoop& stage) {
     const Hero* hero = stage.getHero();
-    if (!hero || !stage.getSlots()) return;
-    const Enemy* boss = stage.getSlots()[stage.getSlotCount() - 1];
+    if (!hero || stage.getSlots().empty()) return;
+    const Enemy* boss = stage.getSlots().back().get();
     const int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
     const int centre = hero->getRect().x + 14;
     for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) keys[key] = 0;

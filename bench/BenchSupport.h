@@ -3,6 +3,7 @@
 // frame's CPU into game logic, drawing and the flip, and the figures printed.
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/VirtualSeam.h"
@@ -73,7 +74,7 @@ private:
 SDL_Surface* openGameScreen(bool fullScreen, bool audio);
 
 // Stage 1 to 9 built as the menu builds it.
-StageLoop* makeStage(int number, SDL_Surface* screen);
+std::unique_ptr<StageLoop> makeStage(int number, SDL_Surface* screen);
 
 // Enemies that have started and every bullet they have in flight.
 int objectsInPlay(const StageLoop& stage);

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                                                     : "music and effects");
     {
         RealClockSeam seam(seconds);
-        std::unique_ptr<StageLoop> stage(makeStage(number, screen));
+        std::unique_ptr<StageLoop> stage = makeStage(number, screen);
         stage->setLives(99999);
         seam.stage = stage.get();
         stage->run();

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         printSetting(name);
 
     RealClockSeam seam(seconds);
-    std::unique_ptr<StageLoop> stage(makeStage(1, screen));
+    std::unique_ptr<StageLoop> stage = makeStage(1, screen);
     stage->setLives(99999);
     seam.stage = stage.get();
     stage->run();

@@ -40,7 +40,7 @@ Play playStage(int number, SDL_Surface* screen, bool record, bool jitter) {
     seedRandom(1);
     BenchSeam seam;
     std::mt19937 noise(number);
-    std::unique_ptr<StageLoop> stage(makeStage(number, screen));
+    std::unique_ptr<StageLoop> stage = makeStage(number, screen);
     stage->setLives(99999);
     stage->setScore(0);
     long frames = 0;

@@ -54,7 +54,7 @@ struct StageRun {
 StageRun playOnce(int number, SDL_Surface* screen) {
     seedRandom(1);  // the sequence an unseeded program starts with, so every run plays the same
     BenchSeam seam;
-    std::unique_ptr<StageLoop> stage(makeStage(number, screen));
+    std::unique_ptr<StageLoop> stage = makeStage(number, screen);
     stage->setLives(99999);
     stage->setScore(0);
     StageRun run;
@@ -68,11 +68,11 @@ StageRun playOnce(int number, SDL_Surface* screen) {
         const double flip = seam.takeFlipMs();
         // A frame of play waits less than a period; the pauses wait seconds.
         // The stage-clear sequence waits too but leaves the frame count alone.
-        if (frameStart > 0 && seam.lastDelayMs() <= framePeriod && stage->getSlots() &&
+        if (frameStart > 0 && seam.lastDelayMs() <= framePeriod && !stage->getSlots().empty() &&
             stage->getFrame() != lastFrame) {
             FrameCost cost = FrameCost::split(now - frameStart, flip, drawing);
             cost.objects = objectsInPlay(*stage);
-            const Enemy* boss = stage->getSlots()[stage->getSlotCount() - 1];
+            const Enemy* boss = stage->getSlots().back().get();
             cost.bossFight = boss && boss->isEngaged();
             run.frames.push_back(cost);
             lastFrame = stage->getFrame();
@@ -92,7 +92,7 @@ StageRun playOnce(int number, SDL_Surface* screen) {
 void measureSetup(int number, SDL_Surface* screen, int times, std::vector<double>& wall, std::vector<double>& cpu) {
     for (int i = 0; i < times; ++i) {
         BenchSeam seam;
-        std::unique_ptr<StageLoop> stage(makeStage(number, screen));
+        std::unique_ptr<StageLoop> stage = makeStage(number, screen);
         stage->setLives(99999);
         long waits = 0;
         bool left = false;

@@ -41,17 +41,6 @@ Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks
     dyingState = FourStates::Dying;
 }
 
-Boss::~Boss() {
-    for (SDL_Surface*& image : images) freeImage(image);
-    for (SDL_Surface*& image : flashImages) freeImage(image);
-    for (SDL_Surface*& image : flashSet) freeImage(image);
-    for (SDL_Surface*& image : bulletImages) freeImage(image);
-    freeImage(explosionStrip);
-    freeSound(explosionSound);
-    freeSound(voiceSound);
-    freeSound(shotSound);
-}
-
 void Boss::loadImages(const std::vector<std::string>& normal, const Uint8 normalKey[3],
                       const std::vector<std::string>& flash, const Uint8 flashKey[3]) {
     for (const std::string& path : normal)
@@ -218,7 +207,7 @@ bool Boss::update() {
         }
     } else {
         // Each living state draws its own array, in declared order.
-        const std::vector<SDL_Surface*>* sets[3] = {&images, &flashImages, &flashSet};
+        const std::vector<OwnedSurface>* sets[3] = {&images, &flashImages, &flashSet};
         blitAt((*sets[displayState])[imageIndex], screen, rect);
         if (displayState == flashState) displayState = restState;  // a flash lasts one frame
     }

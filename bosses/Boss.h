@@ -10,6 +10,7 @@
 #include "enemies/Bullet.h"
 #include "enemies/BulletPool.h"
 #include "enemies/Enemy.h"
+#include "engine/Owned.h"
 
 // A stretch of a movement path: (dx, dy) added to the move on the phase
 // frames `from` to `to`.
@@ -107,7 +108,6 @@ public:
     // A boss with four display states.
     Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
          const BossConstants& constants, const std::vector<PhaseRow>& script, const FourStates& four);
-    ~Boss() override;
 
     bool update() override;
     int hitTest(const BulletPool& shots) override;
@@ -164,21 +164,21 @@ protected:
     int hitPoints;
     int maxHitPoints;
     BulletPool bullets;
-    std::vector<SDL_Surface*> images;
-    std::vector<SDL_Surface*> flashImages;  // a four-state boss keeps its body set here
-    std::vector<SDL_Surface*> flashSet;     // the flash images of a four-state boss
-    SDL_Surface* explosionStrip;
+    std::vector<OwnedSurface> images;
+    std::vector<OwnedSurface> flashImages;  // a four-state boss keeps its body set here
+    std::vector<OwnedSurface> flashSet;     // the flash images of a four-state boss
+    OwnedSurface explosionStrip;
     int imageIndex = 0;
     int displayState = Normal;
     int explosionPeriodMs;
     int explosionStep = 0;
     int explosionSteps;
     Uint32 lastStepTicks = 0;
-    Mix_Chunk* explosionSound;
-    Mix_Chunk* voiceSound;
-    Mix_Chunk* shotSound;
+    OwnedChunk explosionSound;
+    OwnedChunk voiceSound;
+    OwnedChunk shotSound;
     int explosionFrameW, explosionFrameH;
-    std::vector<SDL_Surface*> bulletImages;  // pairs: A, B
+    std::vector<OwnedSurface> bulletImages;  // pairs: A, B
     bool justDied = false;
     int afterExplosionFrames = 0;
     int phase = 0;

@@ -159,8 +159,7 @@ void Boss3::fireRing(int kind, int imagePair, bool aimed) {
 
 void Boss3::fireBurst(const Volley& burst) {
     // Bursts are silent; the shared volley would play the shot sound, so hold it back.
-    Mix_Chunk* sound = shotSound;
-    shotSound = nullptr;
+    OwnedChunk sound = std::move(shotSound);
     fireVolley(burst);
-    shotSound = sound;
+    shotSound = std::move(sound);
 }

@@ -16,8 +16,9 @@ const int lingerFrames = 35;
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Position at, const Body& body,
                            Uint32 startTicks, const Constants& constants)
     : Enemy(at, body, startTicks, constants.points), screen(screen),
-      hitPoints(constants.hitPoints), bullets(constants.bulletCapacity), images(sprites.images),
-      flashImages(sprites.flashImages), explosionStrip(sprites.explosionStrip),
+      hitPoints(constants.hitPoints), bullets(constants.bulletCapacity),
+      images(sprites.images.begin(), sprites.images.end()),
+      flashImages(sprites.flashImages.begin(), sprites.flashImages.end()), explosionStrip(sprites.explosionStrip),
       animPeriod(constants.animPeriod), explosionPeriodMs(constants.explosionPeriodMs),
       explosionSteps(constants.explosionSteps), explosionSound(sprites.explosionSound),
       shotSound(sprites.shotSound), explosionFrameW(constants.explosionFrameW),

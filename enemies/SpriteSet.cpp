@@ -6,7 +6,7 @@
 #include "engine/Assets.h"
 
 namespace {
-SDL_Surface* load(const SpriteSectionFiles::Keyed& file) {
+OwnedSurface load(const SpriteSectionFiles::Keyed& file) {
     return loadImageKeyed(file.path.c_str(), file.r, file.g, file.b);
 }
 }  // namespace
@@ -22,7 +22,7 @@ SpriteSet::SpriteSet(const std::vector<SpriteType>& types) : types(types) {
         loaded.shotSound = loadSound(wanted.shotSound.c_str());
         loaded.shotImageA = loadBitmapKeyed(wanted.shotImageA.c_str(), 0, 0, 0);
         loaded.shotImageB = loadBitmapKeyed(wanted.shotImageB.c_str(), 0, 0, 0);
-        sections.push_back(loaded);
+        sections.push_back(std::move(loaded));
     }
 }
 
@@ -31,16 +31,4 @@ const SpriteSection& SpriteSet::section(SpriteType type) const {
         if (types[i] == type) return sections[i];
     std::fprintf(stderr, "ninefold: an enemy's art is missing from its stage's sprite set\n");
     std::abort();
-}
-
-SpriteSet::~SpriteSet() {
-    for (SpriteSection& section : sections) {
-        for (SDL_Surface*& image : section.images) freeImage(image);
-        for (SDL_Surface*& image : section.flashImages) freeImage(image);
-        freeImage(section.explosionStrip);
-        freeSound(section.explosionSound);
-        freeSound(section.shotSound);
-        freeImage(section.shotImageA);
-        freeImage(section.shotImageB);
-    }
 }

@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/Owned.h"
+
 // The art and sounds of one regular enemy type, loaded once per stage and
 // borrowed by every enemy of that type.
 struct SpriteSection {
-    std::vector<SDL_Surface*> images;
-    std::vector<SDL_Surface*> flashImages;
-    SDL_Surface* explosionStrip = nullptr;
-    Mix_Chunk* explosionSound = nullptr;
-    Mix_Chunk* shotSound = nullptr;
-    SDL_Surface* shotImageA = nullptr;
-    SDL_Surface* shotImageB = nullptr;
+    std::vector<OwnedSurface> images;
+    std::vector<OwnedSurface> flashImages;
+    OwnedSurface explosionStrip;
+    OwnedChunk explosionSound;
+    OwnedChunk shotSound;
+    OwnedSurface shotImageA;
+    OwnedSurface shotImageB;
 };
 
 // What to load into one section.
@@ -40,9 +42,6 @@ using SpriteType = SpriteSectionFiles (*)();
 class SpriteSet {
 public:
     explicit SpriteSet(const std::vector<SpriteType>& types);
-    ~SpriteSet();
-    SpriteSet(const SpriteSet&) = delete;
-    SpriteSet& operator=(const SpriteSet&) = delete;
 
     // The section of `type`. A type the set was not made with is a fault in
     // the stage: the game stops with a message rather than draw garbage.

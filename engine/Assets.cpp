@@ -20,11 +20,26 @@ void cannotLoad(const char* path, const char* reason) {
 
 namespace {
 
-SDL_Surface* toDisplayFormat(const char* path, SDL_Surface* loaded) {
-    SDL_Surface* converted = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
+// The decoded picture goes as soon as it is converted.
+OwnedSurface toDisplayFormat(const char* path, OwnedSurface loaded) {
+    OwnedSurface converted(SDL_DisplayFormat(loaded));
+    loaded.reset();
     if (!converted) cannotLoad(path);
     return converted;
+}
+
+OwnedSurface decodePng(const char* path) {
+    OwnedSurface loaded(IMG_Load(path));
+    if (!loaded) cannotLoad(path);
+    return loaded;
+}
+
+OwnedSurface decodeBmp(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (!file) cannotLoad(path);
+    OwnedSurface loaded(SDL_LoadBMP_RW(file, 1));
+    if (!loaded) cannotLoad(path);
+    return loaded;
 }
 
 void setKey(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
@@ -40,57 +55,39 @@ bool audioOpen() {
 
 }  // namespace
 
-SDL_Surface* loadImage(const char* path) {
-    SDL_Surface* loaded = IMG_Load(path);
-    if (!loaded) cannotLoad(path);
-    return toDisplayFormat(path, loaded);
-}
+OwnedSurface loadImage(const char* path) { return toDisplayFormat(path, decodePng(path)); }
 
-SDL_Surface* loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* loaded = IMG_Load(path);
-    if (!loaded) cannotLoad(path);
+OwnedSurface loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
+    OwnedSurface loaded = decodePng(path);
     setKey(loaded, r, g, b);
-    return toDisplayFormat(path, loaded);
+    return toDisplayFormat(path, std::move(loaded));
 }
 
-SDL_Surface* copyImage(SDL_Surface* image) {
-    SDL_Surface* copy = SDL_ConvertSurface(image, image->format, image->flags);
+OwnedSurface copyImage(SDL_Surface* image) {
+    OwnedSurface copy(SDL_ConvertSurface(image, image->format, image->flags));
     if (!copy) cannotLoad("a copy of a loaded picture");
     return copy;
 }
 
-void loadImageSequence(SDL_Surface** images, const int* numbers, int count, std::string (*path)(int number)) {
+ImageSequence loadImageSequence(const int* numbers, int count, const std::function<std::string(int number)>& path) {
+    ImageSequence images;
     for (int i = 0; i < count; ++i) {
         const int* first = std::find(numbers, numbers + i, numbers[i]);
-        images[i] = first != numbers + i ? images[first - numbers] : loadImage(path(numbers[i]).c_str());
+        if (first != numbers + i) images.repeat(static_cast<int>(first - numbers));
+        else images.add(loadImage(path(numbers[i]).c_str()));
     }
+    return images;
 }
 
-void freeImageSequence(SDL_Surface** images, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (std::find(images, images + i, images[i]) == images + i) SDL_FreeSurface(images[i]);
-    }
-    std::fill(images, images + count, nullptr);
-}
+OwnedSurface loadBitmap(const char* path) { return toDisplayFormat(path, decodeBmp(path)); }
 
-SDL_Surface* loadBitmap(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file) cannotLoad(path);
-    SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
-    if (!loaded) cannotLoad(path);
-    return toDisplayFormat(path, loaded);
-}
-
-SDL_Surface* loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file) cannotLoad(path);
-    SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
-    if (!loaded) cannotLoad(path);
+OwnedSurface loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
+    OwnedSurface loaded = decodeBmp(path);
     setKey(loaded, r, g, b);
-    return toDisplayFormat(path, loaded);
+    return toDisplayFormat(path, std::move(loaded));
 }
 
-Mix_Chunk* loadSound(const char* path) {
+OwnedChunk loadSound(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (!file) cannotLoad(path);
     if (!audioOpen()) {
@@ -100,14 +97,14 @@ Mix_Chunk* loadSound(const char* path) {
         Uint32 length = 0;
         if (!SDL_LoadWAV_RW(file, 1, &format, &samples, &length)) cannotLoad(path);
         SDL_FreeWAV(samples);
-        return nullptr;
+        return {};
     }
-    Mix_Chunk* sound = Mix_LoadWAV_RW(file, 1);
+    OwnedChunk sound(Mix_LoadWAV_RW(file, 1));
     if (!sound) cannotLoad(path);
     return sound;
 }
 
-Mix_Music* loadMusic(const char* path) {
+OwnedMusic loadMusic(const char* path) {
     if (!audioOpen()) {
         FILE* file = std::fopen(path, "rb");
         if (!file) cannotLoad(path, std::strerror(errno));
@@ -116,30 +113,15 @@ Mix_Music* loadMusic(const char* path) {
         std::fclose(file);
         if (got != sizeof magic || std::memcmp(magic, "OggS", 4) != 0)
             cannotLoad(path, "not an Ogg Vorbis file");
-        return nullptr;
+        return {};
     }
-    Mix_Music* music = Mix_LoadMUS(path);
+    OwnedMusic music(Mix_LoadMUS(path));
     if (!music) cannotLoad(path);
     return music;
 }
 
 void playSound(int channel, Mix_Chunk* sound) {
     if (sound) Mix_PlayChannelTimed(channel, sound, 0, -1);
-}
-
-void freeImage(SDL_Surface*& image) {
-    SDL_FreeSurface(image);
-    image = nullptr;
-}
-
-void freeSound(Mix_Chunk*& sound) {
-    if (sound) Mix_FreeChunk(sound);
-    sound = nullptr;
-}
-
-void freeMusic(Mix_Music*& music) {
-    if (music) Mix_FreeMusic(music);
-    music = nullptr;
 }
 
 void playMusic(Mix_Music* music, int loops) {

@@ -8,8 +8,6 @@ BossLifeBar::BossLifeBar(SDL_Surface* screen, int originX, int originY) : screen
     for (int i = 0; i < 6; ++i) segmentRects[i] = makeRect(originX + 20 * i, originY, 16, 22);
 }
 
-BossLifeBar::~BossLifeBar() { freeImage(segmentImage); }
-
 void BossLifeBar::draw(int level) {
     for (int i = 0; i < level && i < 6; ++i) blitAt(segmentImage, screen, segmentRects[i]);
 }

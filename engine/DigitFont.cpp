@@ -17,11 +17,12 @@ std::string DigitFont::menuDigitPath(int digit) {
 DigitFont::DigitFont(SDL_Surface* screen, int x, int y, bool menuStyle) : screen(screen) {
     for (int digit = 0; digit < 10; ++digit) {
         if (menuStyle) {
-            digitImages[digit] = loadImageKeyed(menuDigitPath(digit).c_str(), 0, 0, 0);
+            ownImages[digit] = loadImageKeyed(menuDigitPath(digit).c_str(), 0, 0, 0);
         } else {
             std::string path = std::string("./Images/Chiffres/") + digitNames[digit] + ".bmp";
-            digitImages[digit] = loadBitmapKeyed(path.c_str(), 0, 0, 0);
+            ownImages[digit] = loadBitmapKeyed(path.c_str(), 0, 0, 0);
         }
+        digitImages[digit] = ownImages[digit];
     }
     setLayout(x, y, 20, 36, 26);
 }
@@ -29,10 +30,6 @@ DigitFont::DigitFont(SDL_Surface* screen, int x, int y, bool menuStyle) : screen
 DigitFont::DigitFont(SDL_Surface* screen, int x, int y, SDL_Surface* const (&images)[10]) : screen(screen) {
     for (int digit = 0; digit < 10; ++digit) digitImages[digit] = images[digit];
     setLayout(x, y, 20, 36, 26);
-}
-
-DigitFont::~DigitFont() {
-    for (SDL_Surface*& image : digitImages) freeImage(image);
 }
 
 void DigitFont::setLayout(int x, int y, int w, int h, int step) {

@@ -3,16 +3,15 @@
 
 #include <string>
 
+#include "engine/Owned.h"
+
 // Draws a number as exactly five digit images with leading zeros.
 class DigitFont {
 public:
     // `menuStyle` picks the menu digit set; otherwise the in-game one.
     DigitFont(SDL_Surface* screen, int x, int y, bool menuStyle);
-    // From digit images 0 to 9 loaded elsewhere; the font owns them from now on.
+    // From digit images 0 to 9 held elsewhere, which outlive the font.
     DigitFont(SDL_Surface* screen, int x, int y, SDL_Surface* const (&images)[10]);
-    ~DigitFont();
-    DigitFont(const DigitFont&) = delete;
-    DigitFont& operator=(const DigitFont&) = delete;
 
     void setLayout(int x, int y, int w, int h, int step);
     // Values above 99999 draw as 99999, negative ones as 0.
@@ -26,6 +25,7 @@ public:
 
 private:
     SDL_Surface* screen;
+    OwnedSurface ownImages[10];  // none when borrowed
     SDL_Surface* digitImages[10];
     SDL_Rect digitRects[digitCount];
 };

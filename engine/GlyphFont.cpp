@@ -7,8 +7,6 @@
 
 GlyphFont::GlyphFont(const char* path) : sheet(loadImageKeyed(path, 0, 0, 0)) {}
 
-GlyphFont::~GlyphFont() { freeImage(sheet); }
-
 int GlyphFont::glyphIndex(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c < layout::firstGlyph || c > layout::lastGlyph) c = '?';

@@ -3,15 +3,14 @@
 
 #include <string>
 
+#include "engine/Owned.h"
+
 // Short lines of capitals, digits and signs drawn from a generated sheet of
 // equal cells: key names over the controls picture and the options panel.
 class GlyphFont {
 public:
     // `path`: a sheet keyed on black, one cell per character from ' ' to '`'.
     explicit GlyphFont(const char* path);
-    ~GlyphFont();
-    GlyphFont(const GlyphFont&) = delete;
-    GlyphFont& operator=(const GlyphFont&) = delete;
 
     // Draws `text` in capitals centred in `box`; what does not fit is cut
     // at the right, and a character the sheet lacks shows as '?'.
@@ -21,7 +20,7 @@ public:
     static int glyphIndex(char c);
 
 private:
-    SDL_Surface* sheet;
+    OwnedSurface sheet;
 };
 
 // What the controls picture and the options panel show for a key or button.

@@ -17,13 +17,7 @@ Hud::Hud(SDL_Surface* screen) : screen(screen) {
     frameRect = makeRect(0, 0, 640, 480);
 }
 
-Hud::~Hud() {
-    // The bands borrow the frame pictures, so they go first.
-    frameBands.reset();
-    bossFrameBands.reset();
-    freeImage(frameImage);
-    freeImage(bossFrameImage);
-}
+Hud::~Hud() = default;
 
 void Hud::draw(int lives, int bossLevel, int score, bool bossPhase) {
     (bossPhase ? *bossFrameBands : *frameBands).draw(screen, frameRect);

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/Owned.h"
+
 class BandedImage;
 class BossLifeBar;
 class DigitFont;
@@ -21,8 +23,9 @@ public:
 
 private:
     SDL_Surface* screen;
-    SDL_Surface* frameImage;
-    SDL_Surface* bossFrameImage;
+    // Before the bands, which borrow them.
+    OwnedSurface frameImage;
+    OwnedSurface bossFrameImage;
     // The frames drawn without going over their see-through playfield.
     std::unique_ptr<BandedImage> frameBands;
     std::unique_ptr<BandedImage> bossFrameBands;

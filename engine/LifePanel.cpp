@@ -10,12 +10,6 @@ LifePanel::LifePanel(SDL_Surface* screen, int originX, int originY) : screen(scr
     for (int i = 0; i < 24; ++i) iconRects[i] = makeRect(originX + 20 * (i % 6), originY + 25 * (i / 6), 15, 22);
 }
 
-LifePanel::~LifePanel() {
-    freeImage(lifeIcon);
-    freeImage(playerLabel);
-    freeImage(cheatMarker);
-}
-
 void LifePanel::draw(int lives) {
     // 25 or more can only be the unlimited-lives mode.
     if (lives >= 25) {

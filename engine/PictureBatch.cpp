@@ -34,8 +34,7 @@ void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, i
 }
 
 PictureBatch::PictureBatch(std::vector<PictureRequest> requests)
-    : requests(std::move(requests)), decoded(this->requests.size(), nullptr) {
-    converted.reserve(this->requests.size());
+    : requests(std::move(requests)), decoded(this->requests.size()) {
     thread = SDL_CreateThread(&PictureBatch::work, this);
     if (thread) {
         running().push_back(this);
@@ -45,11 +44,7 @@ PictureBatch::PictureBatch(std::vector<PictureRequest> requests)
     }
 }
 
-PictureBatch::~PictureBatch() {
-    stop();
-    for (SDL_Surface* picture : decoded) SDL_FreeSurface(picture);  // decoded, never converted
-    if (!wasTaken) freeImageSequence(converted.data(), static_cast<int>(converted.size()));
-}
+PictureBatch::~PictureBatch() { stop(); }
 
 int PictureBatch::work(void* batch) {
     static_cast<PictureBatch*>(batch)->decodeAll();
@@ -64,7 +59,7 @@ void PictureBatch::decodeAll() {
             if (stopping) return;
         }
         const bool fromFile = requests[i].copyOf < 0 && requests[i].sameAs < 0;
-        SDL_Surface* picture = fromFile ? IMG_Load(requests[i].path.c_str()) : nullptr;
+        OwnedSurface picture(fromFile ? IMG_Load(requests[i].path.c_str()) : nullptr);
         std::lock_guard<std::mutex> guard(lock);
         if (!picture && fromFile) {
             failed = true;
@@ -72,7 +67,7 @@ void PictureBatch::decodeAll() {
             progress.notify_all();
             return;
         }
-        decoded[i] = picture;
+        decoded[i] = std::move(picture);
         decodedCount = i + 1;
         progress.notify_all();
     }
@@ -82,18 +77,17 @@ void PictureBatch::convertNext() {
     const size_t i = converted.size();
     const PictureRequest& request = requests[i];
     if (request.sameAs >= 0) {
-        converted.push_back(converted[request.sameAs]);
+        converted.repeat(request.sameAs);
     } else if (request.copyOf >= 0) {
-        converted.push_back(copyImage(converted[request.copyOf]));
+        converted.add(copyImage(converted[request.copyOf]));
     } else {
-        SDL_Surface* picture = decoded[i];
-        decoded[i] = nullptr;
+        OwnedSurface picture = std::move(decoded[i]);
         if (request.keyed)
             SDL_SetColorKey(picture, SDL_SRCCOLORKEY, SDL_MapRGB(picture->format, request.r, request.g, request.b));
-        SDL_Surface* ready = SDL_DisplayFormat(picture);
-        SDL_FreeSurface(picture);
+        OwnedSurface ready(SDL_DisplayFormat(picture));
+        picture.reset();
         if (!ready) cannotLoad(request.path.c_str(), SDL_GetError());
-        converted.push_back(ready);
+        converted.add(std::move(ready));
     }
     std::lock_guard<std::mutex> guard(lock);
     convertedCount = converted.size();
@@ -114,7 +108,7 @@ void PictureBatch::convertDecoded(double budgetMs) {
     if (bad) reportFailure();
 }
 
-std::vector<SDL_Surface*> PictureBatch::take() {
+ImageSequence PictureBatch::take() {
     while (converted.size() < requests.size()) {
         size_t ready;
         {
@@ -129,14 +123,10 @@ std::vector<SDL_Surface*> PictureBatch::take() {
         while (converted.size() < ready) convertNext();
     }
     join();
-    wasTaken = true;
     return std::move(converted);
 }
 
-void PictureBatch::finish() {
-    std::vector<SDL_Surface*> pictures = take();
-    freeImageSequence(pictures.data(), static_cast<int>(pictures.size()));
-}
+void PictureBatch::finish() { take(); }
 
 void PictureBatch::stop() {
     {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageSequence.h"
+#include "engine/Owned.h"
+
 // A PNG to load later: drawn plain, or with the exact colour (r, g, b)
 // transparent; or a copy of an earlier picture of the same batch, for a slot
 // whose owner frees it on its own; or the very surface of an earlier picture,
@@ -19,8 +22,7 @@ struct PictureRequest {
 };
 
 // Appends the plain pictures path(numbers[i]) of a back-and-forth animation:
-// each file once, a repeat sharing its surface (free them with
-// freeImageSequence).
+// each file once, a repeat sharing its surface.
 void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, int count,
                     std::string (*path)(int number));
 
@@ -38,7 +40,7 @@ void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, i
 class PictureBatch {
 public:
     explicit PictureBatch(std::vector<PictureRequest> requests);
-    // Waits for the worker and frees every picture not taken.
+    // Waits for the worker; the pictures not taken go with the batch.
     ~PictureBatch();
     PictureBatch(const PictureBatch&) = delete;
     PictureBatch& operator=(const PictureBatch&) = delete;
@@ -47,12 +49,11 @@ public:
     // about `budgetMs` of real time: the slack of a frame that is waiting anyway.
     void convertDecoded(double budgetMs);
     // Every picture, converted, in the order asked, waiting for the worker as
-    // needed; the caller owns them (a shared surface once). Once only.
-    std::vector<SDL_Surface*> take();
+    // needed; the caller owns them from now on. Once only.
+    ImageSequence take();
     // Loads the rest only to stop the program if a picture could not be
     // loaded, then lets them all go: for an owner that never needed them.
     void finish();
-    bool taken() const { return wasTaken; }
 
     // Ends and joins every worker still running; the way out of the process
     // calls it, so no worker outlives the exit handlers.
@@ -70,14 +71,13 @@ private:
     void reportFailure();
 
     std::vector<PictureRequest> requests;
-    std::vector<SDL_Surface*> converted;  // the owner's thread only
+    ImageSequence converted;  // the owner's thread only
     SDL_Thread* thread = nullptr;
-    bool wasTaken = false;
 
     // Shared with the worker.
     std::mutex lock;
     std::condition_variable progress;
-    std::vector<SDL_Surface*> decoded;
+    std::vector<OwnedSurface> decoded;  // until converted
     size_t decodedCount = 0;
     size_t convertedCount = 0;  // the owner's progress, for the worker to keep pace
     bool failed = false;

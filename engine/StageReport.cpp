@@ -18,9 +18,7 @@ StageReport::StageReport(SDL_Surface* screen) : screen(screen) {
     digits = std::make_unique<DigitFont>(screen, 359, 97, false);
 }
 
-StageReport::~StageReport() {
-    for (SDL_Surface*& image : panelImages) freeImage(image);
-}
+StageReport::~StageReport() = default;
 
 void StageReport::show(int image) {
     if (image >= 1 && image <= 5) blitAt(panelImages[image - 1], screen, panelRect);

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/Owned.h"
+
 class DigitFont;
 
 // The tally panel over the playfield at the end of a cleared stage.
@@ -20,7 +22,7 @@ public:
 
 private:
     SDL_Surface* screen;
-    SDL_Surface* panelImages[5];
+    OwnedSurface panelImages[5];
     SDL_Rect livesRects[2];
     SDL_Rect killsRects[3];
     SDL_Rect panelRect;

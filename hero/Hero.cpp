@@ -81,20 +81,6 @@ Hero::Hero(SDL_Surface* screen, const Setup& setup)
     shotSounds[2] = loadSound("Sound/Shot4.wav");
 }
 
-Hero::~Hero() {
-    for (auto& pair : poseImages)
-        for (SDL_Surface*& image : pair) freeImage(image);
-    for (auto& pair : hitImages)
-        for (SDL_Surface*& image : pair) freeImage(image);
-    freeImage(explosionStrip);
-    for (int i = 0; i < 4; ++i) {
-        freeImage(shotImages[i]);
-        freeImage(poweredShotImages[i]);
-    }
-    freeSound(explosionUpSound);
-    for (Mix_Chunk*& sound : shotSounds) freeSound(sound);
-}
-
 void Hero::holdInvulnerable() {
     recoverCounter = -200;
     state = Recovering;
@@ -218,7 +204,7 @@ void Hero::animate() {
     if (animFrame > 1) animFrame = 0;
 }
 
-SDL_Surface* Hero::poseImage(SDL_Surface* const set[5][2]) const {
+SDL_Surface* Hero::poseImage(const OwnedSurface set[5][2]) const {
     if (pose == Left || pose == Right) return set[pose][leanCounter == 6 ? 1 : 0];
     return set[pose][animFrame];
 }

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include "enemies/BulletPool.h"
+#include "engine/Owned.h"
 
 // The player's ship: steering, its three weapons and their shots, grazes
 // and hits, and the explode / re-enter / recover life cycle.
@@ -22,9 +23,6 @@ public:
     };
 
     Hero(SDL_Surface* screen, const Setup& setup);
-    ~Hero();
-    Hero(const Hero&) = delete;
-    Hero& operator=(const Hero&) = delete;
 
     void move(const Uint8* keys, const Uint8* pad);
     void fire(const Uint8* keys, const Uint8* pad);
@@ -48,7 +46,7 @@ public:
 
 private:
     void animate();
-    SDL_Surface* poseImage(SDL_Surface* const set[5][2]) const;
+    SDL_Surface* poseImage(const OwnedSurface set[5][2]) const;
     void explode();
 
     SDL_Surface* screen;
@@ -56,9 +54,9 @@ private:
     int marginX = 1, marginY = 1;
     int lives;
     BulletPool shots;
-    SDL_Surface* poseImages[5][2];
-    SDL_Surface* hitImages[5][2];
-    SDL_Surface* explosionStrip;
+    OwnedSurface poseImages[5][2];
+    OwnedSurface hitImages[5][2];
+    OwnedSurface explosionStrip;
     int animFrame = 0;
     int animCounter = 0;
     int leanCounter = 0;
@@ -68,11 +66,11 @@ private:
     int explosionStep = 0;
     int explosionSteps;
     Uint32 lastStepTicks = 0;
-    Mix_Chunk* explosionUpSound;
-    Mix_Chunk* shotSounds[3];
+    OwnedChunk explosionUpSound;
+    OwnedChunk shotSounds[3];
     int explosionFrameW, explosionFrameH;
-    SDL_Surface* shotImages[4];
-    SDL_Surface* poweredShotImages[4];
+    OwnedSurface shotImages[4];
+    OwnedSurface poweredShotImages[4];
     bool firing = false;
     Uint32 lastVolleyTicks = 0;
     bool hitSoundPending = false;

@@ -47,17 +47,13 @@ PausePanel::PausePanel(SDL_Surface* screen, int framePeriodMs) : screen(screen),
     for (int i = 0; i < 4; ++i) pictures[i] = loadImage(names[i]);
 }
 
-PausePanel::~PausePanel() {
-    for (SDL_Surface*& picture : pictures) freeImage(picture);
-}
-
 PausePanel::Outcome PausePanel::run() {
     pauseGameClock();
     Mix_PauseMusic();
     Mix_Pause(-1);
 
-    SDL_Surface* lastFrame = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
-    SDL_Surface* dimmed = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+    const OwnedSurface lastFrame(SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE));
+    const OwnedSurface dimmed(SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE));
     if (dimmed) dim(dimmed);
     const SDL_Rect wholeScreen = makeRect(0, 0, 640, 480);
     const SDL_Rect panelRect = makeRect((640 - panelWidth) / 2, (480 - panelHeight) / 2, panelWidth, panelHeight);
@@ -123,8 +119,6 @@ PausePanel::Outcome PausePanel::run() {
 
     // The stage goes on from the very frame it left.
     if (lastFrame) blitAt(lastFrame, screen, wholeScreen);
-    SDL_FreeSurface(lastFrame);
-    SDL_FreeSurface(dimmed);
     Mix_ResumeMusic();
     Mix_Resume(-1);
     if (outcome == LeaveStage) noteLeavingFromPause();

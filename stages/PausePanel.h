@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "engine/Owned.h"
+
 // The panel over a paused stage: the last frame stays visible, dimmed, under
 // three entries: Resume, Options and Leave stage (which asks for a second
 // press). While it runs the game clock, the music and the effects are paused.
@@ -12,9 +14,6 @@ public:
     enum Outcome { Resumed, LeaveStage, WindowClosed };
 
     PausePanel(SDL_Surface* screen, int framePeriodMs);
-    ~PausePanel();
-    PausePanel(const PausePanel&) = delete;
-    PausePanel& operator=(const PausePanel&) = delete;
 
     // Runs until the player resumes or leaves, or the window is closed.
     Outcome run();
@@ -30,7 +29,7 @@ private:
     SDL_Surface* screen;
     int framePeriodMs;
     // One picture per highlighted entry, and Leave stage asking to confirm.
-    SDL_Surface* pictures[4];
+    OwnedSurface pictures[4];
     int selection = EntryResume;
     bool confirming = false;
 };

@@ -11,9 +11,9 @@ Position centred(const Body& body, int y) { return {Playfield::centre - body.w /
 
 Position centredAbove(const Body& body) { return centred(body, 1 - body.h); }
 
-void Schedule::handOver(Enemy** slots) {
-    int slot = 0;
-    for (std::unique_ptr<Enemy>& enemy : regulars) slots[slot++] = enemy.release();
-    slots[slot] = boss.release();
+std::vector<std::unique_ptr<Enemy>> Schedule::handOver() {
+    std::vector<std::unique_ptr<Enemy>> slots = std::move(regulars);
+    slots.push_back(std::move(boss));
     regulars.clear();
+    return slots;
 }

@@ -45,8 +45,8 @@ public:
     const std::vector<std::unique_ptr<Enemy>>& regularEnemies() const { return regulars; }
     // The regular enemies and the boss slot.
     int slotCount() const { return static_cast<int>(regulars.size()) + 1; }
-    // Hands every enemy over to `slots`, which has room for slotCount().
-    void handOver(Enemy** slots);
+    // Hands every enemy over as the stage's slots, slotCount() of them.
+    std::vector<std::unique_ptr<Enemy>> handOver();
 
 private:
     template <class Type>

@@ -12,15 +12,11 @@ ScrollingBackground::ScrollingBackground(SDL_Surface* screen, const char* name0,
                                          bool colourKeyBlack)
     : screen(screen), mode(mode), rect(rect), startY(rect.y) {
     const char* names[4] = {name0, name1, name2, name3};
-    images[0] = colourKeyBlack ? loadImageKeyed(name0, 0, 0, 0) : loadImage(name0);
-    for (int k = 1; k < 4; ++k)
-        images[k] = std::strcmp(names[k], names[k - 1]) != 0 ? loadImage(names[k]) : images[k - 1];
-}
-
-ScrollingBackground::~ScrollingBackground() {
-    // Free from the back so a shared surface is freed by its first owner only.
-    for (int k = 3; k >= 0; --k)
-        if (k == 0 || images[k] != images[k - 1]) freeImage(images[k]);
+    images.add(colourKeyBlack ? loadImageKeyed(name0, 0, 0, 0) : loadImage(name0));
+    for (int k = 1; k < 4; ++k) {
+        if (std::strcmp(names[k], names[k - 1]) != 0) images.add(loadImage(names[k]));
+        else images.repeat(k - 1);
+    }
 }
 
 void ScrollingBackground::update(int step) {

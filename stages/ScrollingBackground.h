@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "engine/ImageSequence.h"
+
 // One full-width scenery layer that moves a few pixels per call and cycles
 // through up to four images.
 class ScrollingBackground {
@@ -11,9 +13,6 @@ public:
     // image can be keyed (black).
     ScrollingBackground(SDL_Surface* screen, const char* name0, const char* name1, const char* name2,
                         const char* name3, Mode mode, SDL_Rect rect, bool colourKeyBlack);
-    ~ScrollingBackground();
-    ScrollingBackground(const ScrollingBackground&) = delete;
-    ScrollingBackground& operator=(const ScrollingBackground&) = delete;
 
     void update(int step);
 
@@ -23,7 +22,7 @@ public:
 
 private:
     SDL_Surface* screen;
-    SDL_Surface* images[4];
+    ImageSequence images;
     Mode mode;
     SDL_Rect rect;
     int startY;

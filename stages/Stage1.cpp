@@ -21,7 +21,9 @@ StageSetup Stage1::setup() const {
     };
 }
 
-SpriteSet* Stage1::createSpriteSet() const { return new SpriteSet({DarkBird::files}); }
+std::unique_ptr<SpriteSet> Stage1::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkBird::files});
+}
 
 void Stage1::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 30; ++i)

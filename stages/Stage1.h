@@ -8,6 +8,6 @@ public:
 
 protected:
     StageSetup setup() const override;
-    SpriteSet* createSpriteSet() const override;
+    std::unique_ptr<SpriteSet> createSpriteSet() const override;
     void spawn(Schedule& schedule, Uint32 origin) const override;
 };

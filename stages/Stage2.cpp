@@ -33,7 +33,9 @@ StageSetup Stage2::setup() const {
     };
 }
 
-SpriteSet* Stage2::createSpriteSet() const { return new SpriteSet({DarkDiable::files}); }
+std::unique_ptr<SpriteSet> Stage2::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkDiable::files});
+}
 
 void Stage2::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 34; ++i) {

@@ -8,7 +8,7 @@ public:
 
 protected:
     StageSetup setup() const override;
-    SpriteSet* createSpriteSet() const override;
+    std::unique_ptr<SpriteSet> createSpriteSet() const override;
     void spawn(Schedule& schedule, Uint32 origin) const override;
     // The sea speeds up from 2 to 4 pixels a frame once the boss is engaged.
     void drawScenery(ScrollingBackground& background, int step, bool bossEngaged) override;

@@ -31,7 +31,9 @@ StageSetup Stage3::setup() const {
 }
 
 // The robots' art is loaded with the stage although none is placed.
-SpriteSet* Stage3::createSpriteSet() const { return new SpriteSet({DarkLibel::files, DarkRobot::files}); }
+std::unique_ptr<SpriteSet> Stage3::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkLibel::files, DarkRobot::files});
+}
 
 void Stage3::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 9; ++i) {
@@ -45,17 +47,14 @@ void Stage3::spawn(Schedule& schedule, Uint32 origin) const {
 
 void Stage3::loadExtraImages() {
     blanc = loadImage("./Images/Scroll/Scroll3/Blanc.png");
-    for (int i = 0; i < 6; ++i) {
-        std::string name = "./Images/Scroll/Scroll3/Etoile" + (i == 0 ? std::string() : std::to_string(i)) + ".png";
-        stars[i] = loadImage(name.c_str());
-    }
+    stars = loadNumbered("./Images/Scroll/Scroll3/Etoile", 6);
     bossSeen = false;
     starCounter = -100;
 }
 
 void Stage3::freeExtraImages() {
-    freeImage(blanc);
-    for (SDL_Surface*& image : stars) freeImage(image);
+    blanc.reset();
+    stars = {};
 }
 
 void Stage3::drawScenery(ScrollingBackground& background, int step, bool) {

@@ -9,7 +9,7 @@ public:
 
 protected:
     StageSetup setup() const override;
-    SpriteSet* createSpriteSet() const override;
+    std::unique_ptr<SpriteSet> createSpriteSet() const override;
     void spawn(Schedule& schedule, Uint32 origin) const override;
     void loadExtraImages() override;
     void freeExtraImages() override;
@@ -18,8 +18,8 @@ protected:
     void bossEngagedThisFrame() override { bossSeen = true; }
 
 private:
-    SDL_Surface* blanc = nullptr;
-    SDL_Surface* stars[6] = {};  // Etoile, Etoile1 ... Etoile5
+    OwnedSurface blanc;
+    ImageSequence stars;  // Etoile, Etoile1 ... Etoile5
     bool bossSeen = false;
     int starCounter = -100;
 };

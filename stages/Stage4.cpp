@@ -22,7 +22,9 @@ StageSetup Stage4::setup() const {
     };
 }
 
-SpriteSet* Stage4::createSpriteSet() const { return new SpriteSet({DarkPlane::files, DarkCityPlane::files}); }
+std::unique_ptr<SpriteSet> Stage4::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkPlane::files, DarkCityPlane::files});
+}
 
 void Stage4::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 13; ++i) {

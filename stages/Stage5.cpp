@@ -57,8 +57,8 @@ StageSetup Stage5::setup() const {
     };
 }
 
-SpriteSet* Stage5::createSpriteSet() const {
-    return new SpriteSet({DarkAlien::files, DarkFleche::files, DarkBloc::files});
+std::unique_ptr<SpriteSet> Stage5::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkAlien::files, DarkFleche::files, DarkBloc::files});
 }
 
 void Stage5::spawn(Schedule& schedule, Uint32 origin) const {

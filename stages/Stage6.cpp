@@ -21,7 +21,9 @@ StageSetup Stage6::setup() const {
     };
 }
 
-SpriteSet* Stage6::createSpriteSet() const { return new SpriteSet({DarkMetroid::files}); }
+std::unique_ptr<SpriteSet> Stage6::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkMetroid::files});
+}
 
 void Stage6::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 508; ++i)

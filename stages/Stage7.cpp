@@ -24,7 +24,9 @@ StageSetup Stage7::setup() const {
     };
 }
 
-SpriteSet* Stage7::createSpriteSet() const { return new SpriteSet({DarkAvionDuo::files, DarkSoldat::files}); }
+std::unique_ptr<SpriteSet> Stage7::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkAvionDuo::files, DarkSoldat::files});
+}
 
 void Stage7::spawn(Schedule& schedule, Uint32 origin) const {
     for (int i = 0; i <= 29; ++i)

@@ -27,7 +27,9 @@ StageSetup Stage8::setup() const {
 }
 
 // Only a boss: an empty set loads nothing.
-SpriteSet* Stage8::createSpriteSet() const { return new SpriteSet({}); }
+std::unique_ptr<SpriteSet> Stage8::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{});
+}
 
 void Stage8::spawn(Schedule& schedule, Uint32 origin) const {
     // Nothing hurts it until it opens.
@@ -36,16 +38,13 @@ void Stage8::spawn(Schedule& schedule, Uint32 origin) const {
 
 void Stage8::loadExtraImages() {
     blanc = loadImage("./Images/Scroll/Scroll3/Blanc.png");
-    for (int i = 0; i < 7; ++i) {
-        std::string name = "./Images/Scroll/Scroll8/Eternity" + (i == 0 ? std::string() : std::to_string(i)) + ".png";
-        eternity[i] = loadImage(name.c_str());
-    }
+    eternity = loadNumbered("./Images/Scroll/Scroll8/Eternity", 7);
     pulse = Pulse();
 }
 
 void Stage8::freeExtraImages() {
-    freeImage(blanc);
-    for (SDL_Surface*& image : eternity) freeImage(image);
+    blanc.reset();
+    eternity = {};
 }
 
 void Stage8::drawScenery(ScrollingBackground& background, int step, bool) {

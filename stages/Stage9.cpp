@@ -27,7 +27,9 @@ StageSetup Stage9::setup() const {
 }
 
 // Only a boss: an empty set loads nothing.
-SpriteSet* Stage9::createSpriteSet() const { return new SpriteSet({}); }
+std::unique_ptr<SpriteSet> Stage9::createSpriteSet() const {
+    return std::make_unique<SpriteSet>(std::vector<SpriteType>{});
+}
 
 void Stage9::spawn(Schedule& schedule, Uint32 origin) const {
     // Untouchable until it wakes.
@@ -36,16 +38,13 @@ void Stage9::spawn(Schedule& schedule, Uint32 origin) const {
 
 void Stage9::loadExtraImages() {
     blanc = loadImage("./Images/Scroll/Scroll3/Blanc.png");
-    for (int i = 0; i < 7; ++i) {
-        std::string name = "./Images/Scroll/Scroll9/Masque" + (i == 0 ? std::string() : std::to_string(i)) + ".png";
-        masks[i] = loadImage(name.c_str());
-    }
+    masks = loadNumbered("./Images/Scroll/Scroll9/Masque", 7);
     pulse = Pulse();
 }
 
 void Stage9::freeExtraImages() {
-    freeImage(blanc);
-    for (SDL_Surface*& image : masks) freeImage(image);
+    blanc.reset();
+    masks = {};
 }
 
 void Stage9::drawScenery(ScrollingBackground&, int, bool) {

@@ -10,7 +10,7 @@ public:
 
 protected:
     StageSetup setup() const override;
-    SpriteSet* createSpriteSet() const override;
+    std::unique_ptr<SpriteSet> createSpriteSet() const override;
     void spawn(Schedule& schedule, Uint32 origin) const override;
     void loadExtraImages() override;
     void freeExtraImages() override;
@@ -18,7 +18,7 @@ protected:
     void drawClearScenery(ScrollingBackground& background, int step) override;
 
 private:
-    SDL_Surface* blanc = nullptr;
-    SDL_Surface* masks[7] = {};  // Masque, Masque1 ... Masque6
+    OwnedSurface blanc;
+    ImageSequence masks;  // Masque, Masque1 ... Masque6
     Pulse pulse;
 };

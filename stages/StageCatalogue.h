@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
-class StageLoop;
+#include <memory>
+
+#include "stages/StageLoop.h"
 
 // The nine stages by number, 1 to 9; null for any other number.
-StageLoop* createStage(int number, SDL_Surface* screen, int framePeriodMs);
+std::unique_ptr<StageLoop> createStage(int number, SDL_Surface* screen, int framePeriodMs);

@@ -36,24 +36,27 @@ void StageLoop::drawOnPlayfield(SDL_Surface* image) const {
                                    Playfield::bottom - Playfield::top));
 }
 
+ImageSequence StageLoop::loadNumbered(const std::string& stem, int count) {
+    ImageSequence images;
+    for (int i = 0; i < count; ++i)
+        images.add(loadImage((stem + (i == 0 ? std::string() : std::to_string(i)) + ".png").c_str()));
+    return images;
+}
+
 void StageLoop::run() {
     const StageSetup config = setup();
 
-    SDL_Surface* introCard = loadImage(config.introCard);
-    for (int i = 0; i < 6; ++i) {
-        std::string name = i == 0 ? "./Images/Fond/GameOver.png"
-                                  : "./Images/Fond/GameOver" + std::to_string(i) + ".png";
-        gameOverImages[i] = loadImage(name.c_str());
-    }
+    OwnedSurface introCard = loadImage(config.introCard);
+    gameOverImages = loadNumbered("./Images/Fond/GameOver", 6);
     loadExtraImages();
     pausePanel = std::make_unique<PausePanel>(screen, framePeriodMs);
     pausePanel->openOptions = openOptions;
     blitAt(introCard, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
 
-    std::unique_ptr<SpriteSet> sprites(createSpriteSet());
+    std::unique_ptr<SpriteSet> sprites = createSpriteSet();
     result = Quit;
-    Mix_Music* stageMusic = config.stageMusic ? loadMusic(config.stageMusic) : nullptr;
+    OwnedMusic stageMusic = config.stageMusic ? loadMusic(config.stageMusic) : OwnedMusic();
     bossMusic = loadMusic(config.bossMusic);
     gameOverMusic = loadMusic("Sound/Adios.ogg");
     victorySound = loadSound("Sound/Victory.wav");
@@ -76,9 +79,7 @@ void StageLoop::run() {
     const Uint32 origin = currentTicks() + config.originOffsetMs;
     Schedule schedule(screen, *sprites);
     spawn(schedule, origin);
-    slotCount = schedule.slotCount();
-    slots = new Enemy*[slotCount]();
-    schedule.handOver(slots);
+    slots = schedule.handOver();
 
     sleepMs(config.firstPauseMs);
     if (stageMusic) playMusic(stageMusic, 0);
@@ -98,21 +99,20 @@ void StageLoop::run() {
     report.reset();
     gamePad.reset();
     pausePanel.reset();
-    for (int i = 0; i < slotCount; ++i) delete slots[i];
-    delete[] slots;
-    slots = nullptr;
-    freeImage(introCard);
-    for (SDL_Surface*& image : gameOverImages) freeImage(image);
+    slots.clear();
+    introCard.reset();
+    gameOverImages = {};
     freeExtraImages();
-    freeMusic(stageMusic);
-    freeMusic(bossMusic);
-    freeMusic(gameOverMusic);
-    freeSound(victorySound);
+    stageMusic.reset();
+    bossMusic.reset();
+    gameOverMusic.reset();
+    victorySound.reset();
     sprites.reset();
     sleepMs(1000);
 }
 
 void StageLoop::play(const StageSetup& config) {
+    const int slotCount = getSlotCount();
     const int bossSlot = slotCount - 1;
     int bossLevel = 0;
     bool bossDefeated = false;
@@ -148,13 +148,13 @@ void StageLoop::play(const StageSetup& config) {
 
         const Uint8* pad = gamePad->poll();
         const Uint8* keys = keyboardState();
-        const Enemy* boss = slots[bossSlot];
+        const Enemy* boss = slots[bossSlot].get();
         drawScenery(*background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
 
         testEnemiesAgainstHero(now, config.heroTestsStopAtHit);
         // Pass 2: the hero's shots against the enemies; one shot harms one enemy.
         for (int i = 0; i < slotCount; ++i) {
-            Enemy* enemy = slots[i];
+            Enemy* enemy = slots[i].get();
             if (!enemy || !enemy->hasStarted(now)) continue;
             int shot = enemy->hitTest(hero->getShots());
             if (shot == -1) continue;
@@ -171,7 +171,7 @@ void StageLoop::play(const StageSetup& config) {
 
         // Pass 3: enemies move, fire and draw over the hero.
         for (int i = 0; i < slotCount; ++i) {
-            Enemy* enemy = slots[i];
+            Enemy* enemy = slots[i].get();
             if (!enemy || !enemy->hasStarted(now)) continue;
             if (i == bossSlot && enemy->isEngaged()) {
                 bossLevel = enemy->getLifeLevel();
@@ -182,8 +182,7 @@ void StageLoop::play(const StageSetup& config) {
                 bossDefeated = enemy->isDefeated();
             }
             if (!enemy->update()) {
-                delete enemy;
-                slots[i] = nullptr;
+                slots[i].reset();
                 if (i == bossSlot) result = Cleared;
             }
         }
@@ -223,8 +222,8 @@ void StageLoop::play(const StageSetup& config) {
 // Pass 1: the enemies' bullets and bodies against the hero.
 void StageLoop::testEnemiesAgainstHero(Uint32 now, bool stopAtHit) {
     if (stopAtHit && hero->isHit()) return;
-    for (int i = 0; i < slotCount; ++i) {
-        Enemy* enemy = slots[i];
+    for (int i = 0; i < getSlotCount(); ++i) {
+        Enemy* enemy = slots[i].get();
         if (!enemy || !enemy->hasStarted(now)) continue;
         hero->checkBullets(enemy->getBullets());
         if (stopAtHit && hero->isHit()) return;

@@ -2,7 +2,11 @@
 #include <SDL_mixer.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/ImageSequence.h"
+#include "engine/Owned.h"
 #include "stages/ScrollingBackground.h"
 #include "stages/Stage.h"
 
@@ -57,13 +61,14 @@ public:
     // Read by scripts that drive a stage.
     int getKills() const { return kills; }
     const Hero* getHero() const { return hero.get(); }
-    Enemy* const* getSlots() const { return slots; }
-    int getSlotCount() const { return slotCount; }
+    // Every enemy slot in slot order, the boss last; empty while no run plays.
+    const std::vector<std::unique_ptr<Enemy>>& getSlots() const { return slots; }
+    int getSlotCount() const { return static_cast<int>(slots.size()); }
     long getFrame() const { return frame; }
 
 protected:
     virtual StageSetup setup() const = 0;
-    virtual SpriteSet* createSpriteSet() const = 0;
+    virtual std::unique_ptr<SpriteSet> createSpriteSet() const = 0;
     // Adds the stage's enemies in slot order; `origin` is the schedule's time zero.
     virtual void spawn(Schedule& schedule, Uint32 origin) const = 0;
 
@@ -80,6 +85,8 @@ protected:
     virtual void bossEngagedThisFrame() {}
     // Draws one of the stage's own pictures over the playfield band.
     void drawOnPlayfield(SDL_Surface* image) const;
+    // `stem`.png, then `stem`1.png up to `stem`(count - 1).png.
+    static ImageSequence loadNumbered(const std::string& stem, int count);
 
     // Raised for good once pass 3 finds the engaged boss showing its cue.
     bool cueSeen = false;
@@ -91,10 +98,10 @@ private:
     void playStageClear(const StageSetup& setup);
 
     // Alive only while `run` plays.
-    SDL_Surface* gameOverImages[6] = {};
-    Mix_Music* bossMusic = nullptr;
-    Mix_Music* gameOverMusic = nullptr;
-    Mix_Chunk* victorySound = nullptr;
+    ImageSequence gameOverImages;
+    OwnedMusic bossMusic;
+    OwnedMusic gameOverMusic;
+    OwnedChunk victorySound;
     std::unique_ptr<ScrollingBackground> background;
     std::unique_ptr<FrameTimer> timer;
     std::unique_ptr<GamePad> gamePad;
@@ -102,8 +109,7 @@ private:
     std::unique_ptr<Hud> hud;
     std::unique_ptr<StageReport> report;
     std::unique_ptr<Hero> hero;
-    Enemy** slots = nullptr;
-    int slotCount = 0;
+    std::vector<std::unique_ptr<Enemy>> slots;
     int kills = 0;
     long frame = 0;
 };

@@ -61,8 +61,9 @@ TEST_P(ArcadeRun, RecordsAndUnlocksByTheChainingTable) {
     const ArcadeCase& c = GetParam();
     for (int k = 0; k < 9; ++k) {
         StageResult outcome = k < static_cast<int>(c.outcomes.size()) ? c.outcomes[k] : Cleared;
-        fakes.push_back(new FakeStage(screen, outcome, 100 * (k + 1), order, k + 1));
-        menu.replaceStage(k, fakes.back());
+        auto fake = std::make_unique<FakeStage>(screen, outcome, 100 * (k + 1), order, k + 1);
+        fakes.push_back(fake.get());
+        menu.replaceStage(k, std::move(fake));
     }
     // Entry 0 from the menu; then Escape, frame after frame, leaves both
     // phases of the ending (when it plays) and the menu.
@@ -130,8 +131,9 @@ protected:
         }
         menu = std::make_unique<MainMenu>(screen, 13);
         for (int k = 0; k < 9; ++k) {
-            fakes[k] = new FakeStage(screen, Cleared, 100, order, k + 1);
-            menu->replaceStage(k, fakes[k]);
+            auto fake = std::make_unique<FakeStage>(screen, Cleared, 100, order, k + 1);
+            fakes[k] = fake.get();
+            menu->replaceStage(k, std::move(fake));
         }
         script.eachFrame = [this](long) { rows.push_back(menu->currentListRow()); };
     }

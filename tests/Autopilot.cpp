@@ -7,9 +7,8 @@
 
 void autopilot(VirtualSeam& seam, const StageLoop& stage) {
     const Hero* hero = stage.getHero();
-    Enemy* const* slots = stage.getSlots();
-    if (!hero || !slots) return;
-    const Enemy* boss = slots[stage.getSlotCount() - 1];
+    if (!hero || stage.getSlots().empty()) return;
+    const Enemy* boss = stage.getSlots().back().get();
     int wanted = boss ? boss->getRect().x + boss->getRect().w / 2 : 320;
     int centre = hero->getRect().x + 14;
     for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);

@@ -135,8 +135,8 @@ TEST_F(BandedImageTest, DrawsWhatOneKeyedBlitDraws) {
 // the same screen as the frame blitted whole followed by the score, lives
 // and boss bar.
 TEST_F(BandedImageTest, HudFramesMatchTheWholeFrameBlit) {
-    SDL_Surface* frame = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
-    SDL_Surface* bossFrame = loadImageKeyed("./Images/Contour/Contour21.png", 255, 255, 0);
+    const OwnedSurface frame = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
+    const OwnedSurface bossFrame = loadImageKeyed("./Images/Contour/Contour21.png", 255, 255, 0);
     Hud hud(screen);
     DigitFont digits(screen, 510, 50, false);
     LifePanel lifePanel(screen, 10, 55);
@@ -157,8 +157,6 @@ TEST_F(BandedImageTest, HudFramesMatchTheWholeFrameBlit) {
         hud.draw(c.lives, c.bossLevel, c.score, c.bossPhase);
         EXPECT_EQ(firstDifference(capture(), expected), "") << "lives " << c.lives << " boss " << c.bossPhase;
     }
-    SDL_FreeSurface(frame);
-    SDL_FreeSurface(bossFrame);
 }
 
 }  // namespace

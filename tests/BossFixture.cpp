@@ -83,10 +83,8 @@ void BossFixture::clearBullets() { ::clearBullets(*boss); }
 void BossFixture::fillSlotsLeaving(int free) { ::fillSlotsLeaving(*boss, free, screen, dot); }
 
 bool BossFixture::shows(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* image = loadImageKeyed(path, r, g, b);
-    bool drawn = drawnAt(screen, image, boss->getRect().x, boss->getRect().y);
-    freeImage(image);
-    return drawn;
+    const OwnedSurface image = loadImageKeyed(path, r, g, b);
+    return drawnAt(screen, image, boss->getRect().x, boss->getRect().y);
 }
 
 void BossFixture::clearScreen() { SDL_FillRect(screen, nullptr, 0); }

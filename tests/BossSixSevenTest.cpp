@@ -184,16 +184,14 @@ TEST_F(BossSixSeven, Boss6PhaseFourFiresARedRingAtZeroThenABlueOneBetweenItsBull
     runTo(4);
     std::vector<Bullet*> added = fired();
     ASSERT_EQ(added.size(), 40u);
-    SDL_Surface* red = loadBitmapKeyed("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", 0, 0, 0);
-    SDL_Surface* blue = loadBitmapKeyed("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", 0, 0, 0);
+    const OwnedSurface red = loadBitmapKeyed("./Images/Tirs/Tir1_Rouge_Ennemi.bmp", 0, 0, 0);
+    const OwnedSurface blue = loadBitmapKeyed("./Images/Tirs/Tir1_Bleu_Ennemi.bmp", 0, 0, 0);
     for (int i = 0; i < 40; ++i) {
         bool isRed = i < 20;
         EXPECT_EQ(added[i]->getAngle(), (isRed ? 0 : 9) + 18 * (i % 20)) << i;
         EXPECT_TRUE(drawsAs(added[i], isRed ? red : blue)) << i;
         EXPECT_FALSE(drawsAs(added[i], isRed ? blue : red)) << i;
     }
-    freeImage(red);
-    freeImage(blue);
 }
 
 // Form 3: seven blue drops every 10 frames from points drawn on its body,

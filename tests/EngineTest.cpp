@@ -124,9 +124,9 @@ TEST(AssetLoading, WithAudioOpenBrokenSoundsStillStopTheProgram) {
     ASSERT_NE(openTestScreen(), nullptr);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
-    Mix_Music* menu = loadMusic("Sound/Menu.ogg");
-    EXPECT_NE(menu, nullptr);
-    freeMusic(menu);
+    OwnedMusic menu = loadMusic("Sound/Menu.ogg");
+    EXPECT_TRUE(menu);
+    menu.reset();
     EXPECT_EXIT(loadSound("./Broken/broken.wav"), ::testing::ExitedWithCode(1), "Cannot load ./Broken/broken.wav: ");
     EXPECT_EXIT(loadMusic("Broken/broken.ogg"), ::testing::ExitedWithCode(1), "Cannot load Broken/broken.ogg: ");
     Mix_CloseAudio();
@@ -147,22 +147,22 @@ TEST(AssetLoading, AudioCutInTheMiddleLoadsAndPlaysShorter) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
 
-    Mix_Chunk* whole = loadSound("./Sound/Victory.wav");
-    Mix_Chunk* cut = loadSound("./Cut/Victory.wav");
+    OwnedChunk whole = loadSound("./Sound/Victory.wav");
+    OwnedChunk cut = loadSound("./Cut/Victory.wav");
     ASSERT_NE(cut, nullptr);
     EXPECT_GT(cut->alen, 0u);
     EXPECT_LT(cut->alen, whole->alen);
     EXPECT_GE(Mix_PlayChannelTimed(0, cut, 0, -1), 0) << Mix_GetError();
     Mix_HaltChannel(-1);
-    Mix_FreeChunk(cut);
-    Mix_FreeChunk(whole);
+    cut.reset();
+    whole.reset();
 
-    Mix_Music* music = loadMusic("Cut/Menu.ogg");
+    OwnedMusic music = loadMusic("Cut/Menu.ogg");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(Mix_PlayMusic(music, 0), 0) << Mix_GetError();
     SDL_Delay(200);  // decoding runs on the audio thread meanwhile
     Mix_HaltMusic();
-    Mix_FreeMusic(music);
+    music.reset();
     Mix_CloseAudio();
 }
 

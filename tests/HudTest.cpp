@@ -21,9 +21,6 @@ protected:
         frame = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
         bossFrame = loadImageKeyed("./Images/Contour/Contour21.png", 255, 255, 0);
     }
-    void TearDown() override {
-        for (SDL_Surface* image : {lifeIcon, cheat, segment, frame, bossFrame}) SDL_FreeSurface(image);
-    }
     void clear() { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 1, 2, 3)); }
     int iconsShown() {
         int count = 0;
@@ -38,7 +35,7 @@ protected:
 
     ScratchDir dir;
     SDL_Surface* screen = nullptr;
-    SDL_Surface *lifeIcon = nullptr, *cheat = nullptr, *segment = nullptr, *frame = nullptr, *bossFrame = nullptr;
+    OwnedSurface lifeIcon, cheat, segment, frame, bossFrame;
 };
 
 TEST_F(OverlayTest, LivesIconsCheatMarkerAndBossSegments) {
@@ -117,7 +114,7 @@ TEST_F(OverlayTest, ReportTallyDrawsLivesKillsAndScore) {
 
 TEST_F(OverlayTest, ReportShowsOnlyItsFivePanels) {
     StageReport report(screen);
-    SDL_Surface* finished = loadImageKeyed("./Images/Fond/ImageBilan.png", 255, 255, 0);
+    const OwnedSurface finished = loadImageKeyed("./Images/Fond/ImageBilan.png", 255, 255, 0);
     for (int image : {0, 6, -1}) {
         clear();
         report.show(image);
@@ -125,7 +122,6 @@ TEST_F(OverlayTest, ReportShowsOnlyItsFivePanels) {
     }
     report.show(1);
     EXPECT_TRUE(drawnAt(screen, finished, 138, 0));
-    SDL_FreeSurface(finished);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(MainMenuTest, ScoreScreenShowsTheSlotsRecordedSinceStart) {
     menu->getScoreFile().recordScore(0, 12345);
     menu->getScoreFile().recordScore(8, 120000);
     const char* names[10] = {"Zero", "Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf"};
-    SDL_Surface* digits[10];
+    OwnedSurface digits[10];
     for (int d = 0; d < 10; ++d)
         digits[d] = loadImageKeyed((std::string("./Images/Chiffres_Menu/") + names[d] + ".png").c_str(), 0, 0, 0);
     const int row0[5] = {1, 2, 3, 4, 5};
@@ -177,7 +177,6 @@ TEST_F(MainMenuTest, ScoreScreenShowsTheSlotsRecordedSinceStart) {
     script.install(seam);
     menu->runScoreScreen();
     EXPECT_TRUE(checked);
-    for (SDL_Surface* digit : digits) SDL_FreeSurface(digit);
 }
 
 struct ScoreExitCase {

@@ -77,21 +77,20 @@ TEST_P(PictureBatchTest, GivesWhatLoadingUpFrontGivesInTheOrderAsked) {
             batch->convertDecoded(0.3);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-    std::vector<SDL_Surface*> pictures = batch->take();
+    const ImageSequence pictures = batch->take();
     batch.reset();
 
     ASSERT_EQ(pictures.size(), requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
         const int earlier = std::max(requests[i].copyOf, requests[i].sameAs);
         const PictureRequest& request = earlier >= 0 ? requests[earlier] : requests[i];
-        SDL_Surface* expected = request.keyed ? loadImageKeyed(request.path.c_str(), 0, 0, 0)
-                                              : loadImage(request.path.c_str());
+        const OwnedSurface expected = request.keyed ? loadImageKeyed(request.path.c_str(), 0, 0, 0)
+                                                    : loadImage(request.path.c_str());
         EXPECT_TRUE(samePixels(pictures[i], expected)) << "picture " << i;
         EXPECT_EQ(pictures[i]->flags & SDL_SRCCOLORKEY, expected->flags & SDL_SRCCOLORKEY) << "picture " << i;
         if (request.keyed) {
             EXPECT_EQ(pictures[i]->format->colorkey, expected->format->colorkey) << "picture " << i;
         }
-        freeImage(expected);
         for (size_t j = 0; j < i; ++j) {
             if (static_cast<int>(j) == requests[i].sameAs) {
                 EXPECT_EQ(pictures[i], pictures[j]) << "pictures " << j << " and " << i;
@@ -100,7 +99,6 @@ TEST_P(PictureBatchTest, GivesWhatLoadingUpFrontGivesInTheOrderAsked) {
             }
         }
     }
-    freeImageSequence(pictures.data(), static_cast<int>(pictures.size()));
 }
 
 std::string ownerName(const ::testing::TestParamInfo<Owner>& info) {

@@ -91,7 +91,7 @@ std::vector<FrameState> playStageOne(SDL_Surface* screen, const std::vector<Paus
         pausedWaits = 0;
         const Hero* hero = stage.getHero();
         if (!hero) return;
-        if (clearWaits >= 0 || (stage.getSlots() && !stage.getSlots()[stage.getSlotCount() - 1])) ++clearWaits;
+        if (clearWaits >= 0 || (!stage.getSlots().empty() && !stage.getSlots().back())) ++clearWaits;
         states.push_back({stage.getFrame(), hero->getRect().x, hero->getRect().y, hero->getLives(),
                           stage.getScore(), stage.getKills(), screenHash(screen)});
         if (next < plans.size()) {

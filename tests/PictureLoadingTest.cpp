@@ -82,31 +82,27 @@ std::string titleFrame(int number) {
 
 TEST_F(ImageCopies, SequenceDecodesEachPictureOnceAndRepeatsShareItsSurface) {
     const int order[7] = {1, 2, 3, 2, 1, 3, 3};
-    SDL_Surface* frames[7] = {};
     pathCalls = 0;
-    loadImageSequence(frames, order, 7, titleFrame);
-    EXPECT_EQ(pathCalls, 3);
-    for (int i = 0; i < 7; ++i) {
-        SDL_Surface* decoded = loadImage(titleFrame(order[i]).c_str());
-        EXPECT_TRUE(samePixels(frames[i], decoded)) << "slot " << i;
-        freeImage(decoded);
-        for (int j = 0; j < i; ++j) {
-            EXPECT_EQ(frames[i] == frames[j], order[i] == order[j]) << "slots " << j << " and " << i;
+    {
+        const ImageSequence frames = loadImageSequence(order, 7, titleFrame);
+        EXPECT_EQ(pathCalls, 3);
+        ASSERT_EQ(frames.size(), 7u);
+        for (int i = 0; i < 7; ++i) {
+            const OwnedSurface decoded = loadImage(titleFrame(order[i]).c_str());
+            EXPECT_TRUE(samePixels(frames[i], decoded)) << "slot " << i;
+            for (int j = 0; j < i; ++j) {
+                EXPECT_EQ(frames[i] == frames[j], order[i] == order[j]) << "slots " << j << " and " << i;
+            }
         }
-    }
-    // Each surface freed once (the sanitizers see a second free), every slot cleared.
-    freeImageSequence(frames, 7);
-    for (SDL_Surface* frame : frames) EXPECT_EQ(frame, nullptr);
+    }  // each surface freed once here: the sanitizers see a second free
 }
 
 TEST_F(ImageCopies, CopyKeepsTheColourKey) {
-    SDL_Surface* keyed = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
-    SDL_Surface* copy = copyImage(keyed);
+    const OwnedSurface keyed = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);
+    const OwnedSurface copy = copyImage(keyed);
     EXPECT_TRUE(samePixels(copy, keyed));
     EXPECT_TRUE(copy->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(copy->format->colorkey, keyed->format->colorkey);
-    freeImage(keyed);
-    freeImage(copy);
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_P(QuitFromScreen, EndsWithinAFewFramesAndSavesTheScores) {
     MainMenu menu(screen, 13);
     int runs = 0;
     for (int k = 0; k < MainMenu::stageCount; ++k) {
-        if (c.instantStages) menu.replaceStage(k, new InstantStage(screen, runs));
-        else menu.replaceStage(k, new ShortStage(screen, c.loses, runs));
+        if (c.instantStages) menu.replaceStage(k, std::make_unique<InstantStage>(screen, runs));
+        else menu.replaceStage(k, std::make_unique<ShortStage>(screen, c.loses, runs));
     }
     size_t fed = 0;
     long closedAt = -1;

@@ -157,8 +157,7 @@ private:
         for (int i = 0; i < hero->getShots().capacity(); ++i)
             if (const Bullet* shot = hero->getShots().at(i)) objects.push_back({"HeroShot", shot->getRect()});
         const Uint32 now = currentTicks();
-        for (int i = 0; i < stage.getSlotCount(); ++i) {
-            Enemy* enemy = stage.getSlots()[i];
+        for (const std::unique_ptr<Enemy>& enemy : stage.getSlots()) {
             if (!enemy || !enemy->hasStarted(now)) continue;
             if (!enemy->isDying()) objects.push_back({className(*enemy), enemy->getRect()});
             for (int b = 0; b < enemy->getBullets().capacity(); ++b)
@@ -209,7 +208,7 @@ class SamplingSeam : public VirtualSeam {
 public:
     SamplingSeam(Sampler& sampler) : sampler(sampler) {}
     void flip(SDL_Surface* screen) override {
-        if (stage && stage->getSlots()) sampler.frameDone(screen, *stage);
+        if (stage && !stage->getSlots().empty()) sampler.frameDone(screen, *stage);
     }
     const StageLoop* stage = nullptr;
 

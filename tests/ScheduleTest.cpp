@@ -51,12 +51,10 @@ TEST(Schedule, RegularEnemiesKeepTheirOrderAndTheBossTakesTheLastSlot) {
             else schedule.add(std::make_unique<Marker>(name));
         }
         ASSERT_EQ(schedule.slotCount(), static_cast<int>(c.slots.size()));
-        std::vector<Enemy*> slots(schedule.slotCount(), nullptr);
-        schedule.handOver(slots.data());
+        const std::vector<std::unique_ptr<Enemy>> slots = schedule.handOver();
         std::vector<int> held;
-        for (Enemy* enemy : slots) held.push_back(enemy ? enemy->getRect().x : empty);
+        for (const std::unique_ptr<Enemy>& enemy : slots) held.push_back(enemy ? enemy->getRect().x : empty);
         EXPECT_EQ(held, c.slots);
-        for (Enemy* enemy : slots) delete enemy;
     }
 }
 

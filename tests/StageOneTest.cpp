@@ -64,13 +64,13 @@ TEST_F(StageOneTest, ClosingTheWindowQuitsTheStageAndAsksTheProgramToLeave) {
 TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
     long bossGoneFrame = -1;
     long clearWaits = 0;
-    SDL_Surface* opening = loadImageKeyed("./Images/Fond/ImageBilan4.png", 255, 255, 0);
-    SDL_Surface* almostOpen = loadImageKeyed("./Images/Fond/ImageBilan1.png", 255, 255, 0);
+    const OwnedSurface opening = loadImageKeyed("./Images/Fond/ImageBilan4.png", 255, 255, 0);
+    const OwnedSurface almostOpen = loadImageKeyed("./Images/Fond/ImageBilan1.png", 255, 255, 0);
     DigitFont digits(screen, 0, 0, false);
     std::map<long, bool> shown;  // clear-sequence frame -> what the check saw
     script.frameLimit = 40000;
     script.eachFrame = [&](long) {
-        if (bossGoneFrame < 0 && stage->getSlots() && !stage->getSlots()[44]) bossGoneFrame = stage->getFrame();
+        if (bossGoneFrame < 0 && !stage->getSlots().empty() && !stage->getSlots()[44]) bossGoneFrame = stage->getFrame();
         if (bossGoneFrame >= 0) ++clearWaits;
         // The wait that ends frame k of the stage-clear sequence is the (k + 2)th since the boss left.
         long k = clearWaits - 2;
@@ -94,8 +94,6 @@ TEST_F(StageOneTest, ScriptedPlayDestroysTheBossAndShowsTheReport) {
     EXPECT_TRUE(shown[371]);
     EXPECT_FALSE(shown[1371]) << "tally before frame 372";
     EXPECT_TRUE(shown[1372]) << "tally from frame 372";
-    SDL_FreeSurface(opening);
-    SDL_FreeSurface(almostOpen);
 }
 
 struct GameOverEvent {
@@ -131,7 +129,7 @@ TEST_P(GameOverTest, OnlyReturnAButtonOrAWindowCloseEndsIt) {
         if (gameOverWaits == 300) pushEvents({c.event});
         if (gameOverWaits == 400) pushEvents({keyDown(SDLK_RETURN)});
         // Fly into the first bird.
-        Enemy* const* slots = stage->getSlots();
+        const std::vector<std::unique_ptr<Enemy>>& slots = stage->getSlots();
         seam.release(SDLK_LEFT);
         seam.release(SDLK_RIGHT);
         seam.release(SDLK_UP);

@@ -30,22 +30,20 @@ struct Placed {
 template <typename S>
 std::vector<Placed> schedule(SDL_Surface* screen, int& slotCount) {
     Probe<S> stage(screen);
-    std::unique_ptr<SpriteSet> sprites(stage.createSpriteSet());
+    std::unique_ptr<SpriteSet> sprites = stage.createSpriteSet();
     Schedule built(screen, *sprites);
     const Uint32 origin = 100000;
     stage.spawn(built, origin);
     slotCount = built.slotCount();
-    std::vector<Enemy*> slots(slotCount, nullptr);
-    built.handOver(slots.data());
+    const std::vector<std::unique_ptr<Enemy>> slots = built.handOver();
     std::vector<Placed> placed;
     for (int i = 0; i < slotCount; ++i) {
-        Enemy* enemy = slots[i];
+        Enemy* enemy = slots[i].get();
         if (!enemy) continue;
         Uint32 start = origin;
         while (!enemy->hasStarted(start)) ++start;
         SDL_Rect r = enemy->getRect();
         placed.push_back({i, r.x, r.y, r.w, r.h, start - origin, enemy->getColour()});
-        delete enemy;
     }
     return placed;
 }

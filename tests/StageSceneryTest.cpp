@@ -44,14 +44,10 @@ protected:
         screen = openTestScreen();
         ASSERT_NE(screen, nullptr);
     }
-    void TearDown() override {
-        for (SDL_Surface* picture : pictures) freeImage(picture);
-    }
     // Is the picture at `path` what the playfield shows?
     bool shows(const std::string& path) {
-        SDL_Surface* picture = loadImage(path.c_str());
-        pictures.push_back(picture);
-        return drawnAt(screen, picture, 138, 0);
+        pictures.push_back(loadImage(path.c_str()));
+        return drawnAt(screen, pictures.back(), 138, 0);
     }
     // How far one frame of scenery moves the background.
     template <typename S>
@@ -64,7 +60,7 @@ protected:
     ScratchDir dir;
     VirtualSeam seam{1000};
     SDL_Surface* screen = nullptr;
-    std::vector<SDL_Surface*> pictures;
+    std::vector<OwnedSurface> pictures;
 };
 
 const std::string blanc = "./Images/Scroll/Scroll3/Blanc.png";
@@ -98,7 +94,6 @@ TEST_F(StageScenery, StageThreeTurnsWhiteThenStarryWhenItsBossIsEngaged) {
             const int star = cycle[(frame - 100) % 180 / 20];
             EXPECT_TRUE(shows("./Images/Scroll/Scroll3/Etoile" + (star ? std::to_string(star) : "") + ".png"));
         }
-        for (SDL_Surface* picture : pictures) freeImage(picture);
         pictures.clear();
     }
     SDL_FillRect(screen, nullptr, 0);

@@ -114,7 +114,7 @@ TEST_F(TitleScreenTest, TheCoinShowsNineteenFramesThenBlinksEveryFortyOne) {
 // frames and every later one for 11.
 TEST_F(TitleScreenTest, CreditPicturesHoldElevenFramesTheFirstTen) {
     const int order[8] = {1, 2, 3, 4, 5, 4, 3, 2};
-    SDL_Surface* pictures[6] = {};
+    OwnedSurface pictures[6];
     for (int n = 1; n <= 5; ++n)
         pictures[n] = loadImage(("./Images/Titre/Programmer" + std::to_string(n) + ".png").c_str());
     std::vector<int> shown, expected;
@@ -133,8 +133,6 @@ TEST_F(TitleScreenTest, CreditPicturesHoldElevenFramesTheFirstTen) {
     script.at[123] = {keyDown(SDLK_ESCAPE)};
     EXPECT_EQ(run(), TitleQuit);
     EXPECT_EQ(shown, expected);
-    for (SDL_Surface* picture : pictures)
-        if (picture) SDL_FreeSurface(picture);
 }
 
 }  // namespace

@@ -225,9 +225,8 @@ void FrameTrace::hashState(const StageLoop& stage) {
                       hero->getPowerFrames(), int(hero->isFiring()), stage.getScore(), stage.getKills()})
         hash = mix(hash, value);
     hash = mixBullets(hash, hero->getShots(), bullets);
-    Enemy* const* slots = stage.getSlots();
     for (int i = 0; i < stage.getSlotCount(); ++i) {
-        Enemy* enemy = slots[i];
+        Enemy* enemy = stage.getSlots()[i].get();
         if (!enemy) continue;
         ++enemies;
         hash = mix(hash, i);
@@ -255,7 +254,7 @@ void FrameTrace::endFrame(Uint32 ticks) {
     const long randomCount = randomDraws();
     stateHash = mix(mix(stateHash, ticks), randomCount);
     const StageLoop* stage = playing();
-    if (stage && stage->getHero() && stage->getSlots())
+    if (stage && stage->getHero() && !stage->getSlots().empty())
         hashState(*stage);
     else
         summary = " menu";
