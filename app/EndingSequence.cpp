@@ -3,10 +3,9 @@
 #include <string>
 
 #include "engine/Assets.h"
-#include "engine/FrameTimer.h"
+#include "engine/FrameLoop.h"
 #include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
-#include "engine/Seam.h"
 #include "stages/ScrollingBackground.h"
 
 namespace {
@@ -44,24 +43,23 @@ EndingSequence::EndingSequence(SDL_Surface* screen, int framePeriodMs)
 
 EndingSequence::~EndingSequence() = default;
 
-bool EndingSequence::dismissed(bool inputArmed) const {
-    bool done = false;
-    SDL_Event event;
-    while (pollEvent(&event)) {
-        // Closing the window leaves the game, not just this phase.
-        if (event.type == SDL_QUIT) done = true;
-        // Enter does nothing: it is what players hammer through the stage report.
-        bool leave = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
-                     event.type == SDL_JOYBUTTONDOWN;
-        if (leave && inputArmed) done = true;
-    }
-    return done;
+bool EndingSequence::dismisses(const SDL_Event& event, bool inputArmed) {
+    // Closing the window leaves the game, not just this phase.
+    if (event.type == SDL_QUIT) return true;
+    // Enter does nothing: it is what players hammer through the stage report.
+    bool leave = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) || event.type == SDL_JOYBUTTONDOWN;
+    return leave && inputArmed;
 }
 
 void EndingSequence::run() {
     playMusic(creditsMusic, -1);
-    FrameTimer timer(currentTicks(), framePeriodMs);
+    FrameLoop loop(screen, framePeriodMs);
     bool inputArmed = false;  // armed after the first frame, for both phases
+    bool done = false;
+    auto onEvent = [&](const SDL_Event& event) {
+        if (dismisses(event, inputArmed)) done = true;
+        return FrameLoop::ReadOn;
+    };
 
     phase = 1;
     set = 0;
@@ -69,44 +67,54 @@ void EndingSequence::run() {
     int tick = 1;
     int cycle = 0;
     SDL_Surface* const* sets[3] = {finishFrames.data(), finishAFrames.data(), finishBFrames.data()};
-    for (bool done = false; !done;) {
-        blitAt(sets[set][frame], screen, wholeScreen);
-        creditsRoll->update(1);
-        flipScreen(screen);
-        done = dismissed(inputArmed);
-        if (tick == picturePeriod) {
-            tick = 0;
-            if (++frame > 7) {
-                frame = 0;
-                if (++cycle == passesPerSet) {
-                    cycle = 0;
-                    set = (set + 1) % 3;
+    loop.play({
+        .draw =
+            [&] {
+                blitAt(sets[set][frame], screen, wholeScreen);
+                creditsRoll->update(1);
+            },
+        .onEvent = onEvent,
+        .advance =
+            [&] {
+                if (tick == picturePeriod) {
+                    tick = 0;
+                    if (++frame > 7) {
+                        frame = 0;
+                        if (++cycle == passesPerSet) {
+                            cycle = 0;
+                            set = (set + 1) % 3;
+                        }
+                    }
+                } else {
+                    ++tick;
                 }
-            }
-        } else {
-            ++tick;
-        }
-        timer.waitFrame(currentTicks());
-        inputArmed = true;
-    }
+                inputArmed = true;
+            },
+        .finished = [&] { return done; },
+    });
     Mix_FadeOutMusic(500);
     if (programQuitRequested()) return;
 
     phase = 2;
     frame = 0;
     tick = 0;
-    for (bool done = false; !done;) {
-        blitAt(endFrames[frame], screen, wholeScreen);
-        snowLayer->update(4);
-        flipScreen(screen);
-        done = dismissed(inputArmed);
-        if (tick == picturePeriod) {
-            tick = 0;
-            frame = (frame + 1) % 8;
-        } else {
-            ++tick;
-        }
-        timer.waitFrame(currentTicks());
-        inputArmed = true;
-    }
+    done = false;
+    loop.play({
+        .draw =
+            [&] {
+                blitAt(endFrames[frame], screen, wholeScreen);
+                snowLayer->update(4);
+            },
+        .onEvent = onEvent,
+        .advance =
+            [&] {
+                if (tick == picturePeriod) {
+                    tick = 0;
+                    frame = (frame + 1) % 8;
+                } else {
+                    ++tick;
+                }
+            },
+        .finished = [&] { return done; },
+    });
 }

@@ -31,8 +31,8 @@ public:
     const ScrollingBackground& getSnowLayer() const { return *snowLayer; }
 
 private:
-    // Polls the frame's events: whether the phase is dismissed.
-    bool dismissed(bool inputArmed) const;
+    // Whether one event dismisses the phase.
+    static bool dismisses(const SDL_Event& event, bool inputArmed);
 
     SDL_Surface* screen;
     int framePeriodMs;

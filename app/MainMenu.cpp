@@ -15,7 +15,7 @@
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
 #include "engine/Display.h"
-#include "engine/FrameTimer.h"
+#include "engine/FrameLoop.h"
 #include "engine/GamePad.h"
 #include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
@@ -183,54 +183,58 @@ void MainMenu::run(bool unlimited) {
         enter.disarm();
         axis.recentre();
     };
-    FrameTimer timer(currentTicks(), framePeriodMs);
+    FrameLoop loop(screen, framePeriodMs);
     playMusic(menuMusic, -1);
     // A game whose display went away leaves as a closed window does.
     setLastWords([this]() { saveScores(); });
 
-    while (!quit) {
-        if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
-        blitAt(menuStrips[selection], screen, leftPanel);
-        blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
-        blitAt(animationFrames[panels.animationFrame], screen, animationRect);
-        flipScreen(screen);
-
-        SDL_Event event;
-        while (pollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                // Closing the window is how desktop players quit: keep their scores.
-                saveScores();
-                quit = true;
-            } else if (isKey(event, SDLK_ESCAPE)) {
-                saveScores();
-                quit = true;
-            } else if (isKey(event, SDLK_DOWN)) {
-                selection = (selection + 1) % 4;
-            } else if (isKey(event, SDLK_UP)) {
-                selection = (selection + 3) % 4;
-            } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
-                choose();
-            } else if (isKey(event, SDLK_F1)) {
-                OptionsPanel(screen, framePeriodMs).run();
-                enter.disarm();
-                axis.recentre();
-            } else if (event.type == SDL_JOYAXISMOTION) {
-                selection = (selection + axis.step(event.jaxis) + 4) % 4;
-                break;
-            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
-                choose();
-            }
-        }
-        if (programQuitRequested() && !quit) {
-            // The window was closed inside a game mode or before the menu showed.
-            saveScores();
-            quit = true;
-        }
-
-        panels.advance();
-        timer.waitFrame(currentTicks());
-        enter.endFrame();
-    }
+    loop.play({
+        .draw =
+            [&] {
+                if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
+                blitAt(menuStrips[selection], screen, leftPanel);
+                blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
+                blitAt(animationFrames[panels.animationFrame], screen, animationRect);
+            },
+        .onEvent =
+            [&](const SDL_Event& event) {
+                if (event.type == SDL_QUIT) {
+                    // Closing the window is how desktop players quit: keep their scores.
+                    saveScores();
+                    quit = true;
+                } else if (isKey(event, SDLK_ESCAPE)) {
+                    saveScores();
+                    quit = true;
+                } else if (isKey(event, SDLK_DOWN)) {
+                    selection = (selection + 1) % 4;
+                } else if (isKey(event, SDLK_UP)) {
+                    selection = (selection + 3) % 4;
+                } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
+                    choose();
+                } else if (isKey(event, SDLK_F1)) {
+                    OptionsPanel(screen, framePeriodMs).run();
+                    enter.disarm();
+                    axis.recentre();
+                } else if (event.type == SDL_JOYAXISMOTION) {
+                    selection = (selection + axis.step(event.jaxis) + 4) % 4;
+                    return FrameLoop::NextFrame;
+                } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
+                    choose();
+                }
+                return FrameLoop::ReadOn;
+            },
+        .advance =
+            [&] {
+                if (programQuitRequested() && !quit) {
+                    // The window was closed inside a game mode or before the menu showed.
+                    saveScores();
+                    quit = true;
+                }
+                panels.advance();
+                enter.endFrame();
+            },
+        .finished = [&] { return quit; },
+    });
     setLastWords(nullptr);
     Mix_FadeOutMusic(1000);
 }
@@ -341,7 +345,7 @@ void MainMenu::runStageSelect() {
     MenuAxis axis;
     EnterGuard enter;
     bool done = false;
-    FrameTimer timer(currentTicks(), framePeriodMs);
+    FrameLoop loop(screen, framePeriodMs);
 
     auto unlocked = [&](int r) { return r <= progress - 1; };
     auto choose = [&]() {
@@ -362,43 +366,47 @@ void MainMenu::runStageSelect() {
         if (programQuitRequested()) done = true;
     };
 
-    while (!done) {
-        if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
-        blitAt(unlocked(listRow) ? levelStripsOpen[listRow] : levelStripsLocked[listRow], screen, leftPanel);
-        blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
-        blitAt(animationFrames[panels.animationFrame], screen, animationRect);
-        flipScreen(screen);
-
-        SDL_Event event;
-        while (pollEvent(&event)) {
-            // A window close leaves the program through the menu.
-            if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
-                done = true;
-            } else if (isKey(event, SDLK_DOWN)) {
-                listRow = (listRow + 1) % 9;
-            } else if (isKey(event, SDLK_UP)) {
-                listRow = (listRow + 8) % 9;
-            } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
-                choose();
-            } else if (event.type == SDL_JOYAXISMOTION) {
-                listRow = (listRow + axis.step(event.jaxis) + 9) % 9;
-                break;
-            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
-                choose();
-            }
-        }
-
-        panels.advance();
-        timer.waitFrame(currentTicks());
-        enter.endFrame();
-    }
+    loop.play({
+        .draw =
+            [&] {
+                if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
+                blitAt(unlocked(listRow) ? levelStripsOpen[listRow] : levelStripsLocked[listRow], screen, leftPanel);
+                blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
+                blitAt(animationFrames[panels.animationFrame], screen, animationRect);
+            },
+        .onEvent =
+            [&](const SDL_Event& event) {
+                // A window close leaves the program through the menu.
+                if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
+                    done = true;
+                } else if (isKey(event, SDLK_DOWN)) {
+                    listRow = (listRow + 1) % 9;
+                } else if (isKey(event, SDLK_UP)) {
+                    listRow = (listRow + 8) % 9;
+                } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
+                    choose();
+                } else if (event.type == SDL_JOYAXISMOTION) {
+                    listRow = (listRow + axis.step(event.jaxis) + 9) % 9;
+                    return FrameLoop::NextFrame;
+                } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
+                    choose();
+                }
+                return FrameLoop::ReadOn;
+            },
+        .advance =
+            [&] {
+                panels.advance();
+                enter.endFrame();
+            },
+        .finished = [&] { return done; },
+    });
 }
 
 void MainMenu::runScoreScreen() {
     takeArt();
     PanelAnimation panels;
     bool done = false;
-    FrameTimer timer(currentTicks(), framePeriodMs);
+    FrameLoop loop(screen, framePeriodMs);
     // Which slots have their best run to show; looked up again after each showing.
     GlyphFont font("./Images/Options/Font.png");
     bool hasReplay[stageCount];
@@ -410,35 +418,38 @@ void MainMenu::runScoreScreen() {
     };
     lookUpReplays();
 
-    while (!done) {
-        if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
-        blitAt(scoreBackground, screen, leftPanel);
-        blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
-        for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
-        // Beside the table, on the effect panel: the key that plays the slot's best run.
-        for (int row = 0; row < 9; ++row)
-            if (hasReplay[row]) font.drawCentred(screen, "< " + std::to_string(row + 1), makeRect(252, 39 + 49 * row, 30, 20));
-        if (anyReplay) font.drawCentred(screen, "< N: PRESS N TO WATCH THE BEST RUN", makeRect(247, 452, 393, 20));
-        flipScreen(screen);
-
-        SDL_Event event;
-        while (pollEvent(&event)) {
-            // A window close leaves the program through the menu.
-            if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE) || isKey(event, SDLK_RETURN) ||
-                (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
-                done = true;
-            const int slot = event.type == SDL_KEYDOWN ? event.key.keysym.sym - SDLK_1 : -1;
-            if (!done && slot >= 0 && slot < stageCount && hasReplay[slot]) {
-                playBestReplay(slot);
-                lookUpReplays();
-                if (programQuitRequested()) done = true;
-                break;
-            }
-        }
-
-        panels.advance();
-        timer.waitFrame(currentTicks());
-    }
+    loop.play({
+        .draw =
+            [&] {
+                if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
+                blitAt(scoreBackground, screen, leftPanel);
+                blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
+                for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
+                // Beside the table, on the effect panel: the key that plays the slot's best run.
+                for (int row = 0; row < 9; ++row)
+                    if (hasReplay[row])
+                        font.drawCentred(screen, "< " + std::to_string(row + 1), makeRect(252, 39 + 49 * row, 30, 20));
+                if (anyReplay)
+                    font.drawCentred(screen, "< N: PRESS N TO WATCH THE BEST RUN", makeRect(247, 452, 393, 20));
+            },
+        .onEvent =
+            [&](const SDL_Event& event) {
+                // A window close leaves the program through the menu.
+                if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE) || isKey(event, SDLK_RETURN) ||
+                    (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
+                    done = true;
+                const int slot = event.type == SDL_KEYDOWN ? event.key.keysym.sym - SDLK_1 : -1;
+                if (!done && slot >= 0 && slot < stageCount && hasReplay[slot]) {
+                    playBestReplay(slot);
+                    lookUpReplays();
+                    if (programQuitRequested()) done = true;
+                    return FrameLoop::NextFrame;
+                }
+                return FrameLoop::ReadOn;
+            },
+        .advance = [&] { panels.advance(); },
+        .finished = [&] { return done; },
+    });
 }
 
 void MainMenu::playBestReplay(int slot) {

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "engine/Assets.h"
-#include "engine/FrameTimer.h"
+#include "engine/FrameLoop.h"
 #include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/PanelLayout.h"
 #include "engine/QuitRequest.h"
-#include "engine/Seam.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -39,16 +38,16 @@ TitleScreen::TitleScreen(SDL_Surface* screen, int framePeriodMs)
 TitleScreen::~TitleScreen() = default;
 
 int TitleScreen::run() {
-    FrameTimer timer(currentTicks(), framePeriodMs);
+    FrameLoop loop(screen, framePeriodMs);
     // A window close leaves the program from any phase, not just the phase.
     int result = TitleQuit;
     phase = 1;
-    playPicturePhase(programmerFrames.data(), 8, 11, timer);
+    playPicturePhase(programmerFrames.data(), 8, 11, loop);
     phase = 2;
     SDL_Surface* const controls = controlsImage;
-    if (!programQuitRequested()) playPicturePhase(&controls, 1, 1, timer, true);
+    if (!programQuitRequested()) playPicturePhase(&controls, 1, 1, loop, true);
     phase = 3;
-    if (!programQuitRequested()) result = playTitlePhase(timer);
+    if (!programQuitRequested()) result = playTitlePhase(loop);
     phase = 0;
     return result;
 }
@@ -69,76 +68,84 @@ void TitleScreen::drawControls() {
     }
 }
 
-void TitleScreen::endFrame(FrameTimer& timer) {
+void TitleScreen::endFrame() {
     if (betweenFrames) betweenFrames();
-    timer.waitFrame(currentTicks());
     inputArmed = true;
 }
 
 // Each picture stays `holdFrames` frames, the very first one a frame less.
-void TitleScreen::playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames,
-                                   FrameTimer& timer, bool controls) {
+void TitleScreen::playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames, FrameLoop& loop,
+                                   bool controls) {
     int frame = 0;
     int tick = 1;
     bool ended = false;
-    while (!ended) {
-        if (controls) drawControls();
-        else drawFullScreen(frames[frame], screen);
-        flipScreen(screen);
-
-        SDL_Event event;
-        while (pollEvent(&event)) {
-            bool confirm = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) ||
-                           event.type == SDL_JOYBUTTONDOWN;
-            if (event.type == SDL_QUIT ||
-                (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
-                (confirm && inputArmed))
-                ended = true;
-        }
-
-        if (tick >= holdFrames - 1) {
-            tick = 0;
-            frame = (frame + 1) % frameCount;
-        } else {
-            ++tick;
-        }
-        endFrame(timer);
-    }
+    loop.play({
+        .draw =
+            [&] {
+                if (controls) drawControls();
+                else drawFullScreen(frames[frame], screen);
+            },
+        .onEvent =
+            [&](const SDL_Event& event) {
+                bool confirm = (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) ||
+                               event.type == SDL_JOYBUTTONDOWN;
+                if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
+                    (confirm && inputArmed))
+                    ended = true;
+                return FrameLoop::ReadOn;
+            },
+        .advance =
+            [&] {
+                if (tick >= holdFrames - 1) {
+                    tick = 0;
+                    frame = (frame + 1) % frameCount;
+                } else {
+                    ++tick;
+                }
+                endFrame();
+            },
+        .finished = [&] { return ended; },
+    });
 }
 
-int TitleScreen::playTitlePhase(FrameTimer& timer) {
+int TitleScreen::playTitlePhase(FrameLoop& loop) {
     int frame = 0;
     int tick = 1;
     int blink = 1;
     bool ended = false;
-    while (!ended) {
-        drawFullScreen(titleFrames[frame], screen);
-        if (blink < 20) blitAt(coinImage, screen, makeRect(160, 400, 0, 0));
-        flipScreen(screen);
-
-        // Enter returns at once, so it wins over an Escape earlier in the queue.
-        SDL_Event event;
-        while (pollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                return TitleQuit;
-            } else if (event.type == SDL_KEYDOWN) {
-                SDLKey key = event.key.keysym.sym;
-                if (key == SDLK_ESCAPE) ended = true;
-                if (key == SDLK_RETURN && inputArmed) return TitleStart;
-                if (key == SDLK_j && inputArmed) return TitleStartUnlimited;
-            } else if (event.type == SDL_JOYBUTTONDOWN && inputArmed) {
-                return TitleStart;
-            }
-        }
-
-        if (tick == 5) {
-            tick = 0;
-            frame = (frame + 1) % 10;
-        } else {
-            ++tick;
-        }
-        blink = blink == 40 ? 0 : blink + 1;
-        endFrame(timer);
-    }
-    return TitleQuit;
+    int choice = TitleQuit;
+    loop.play({
+        .draw =
+            [&] {
+                drawFullScreen(titleFrames[frame], screen);
+                if (blink < 20) blitAt(coinImage, screen, makeRect(160, 400, 0, 0));
+            },
+        .onEvent =
+            [&](const SDL_Event& event) {
+                // Enter leaves at once, so it wins over an Escape earlier in the queue.
+                if (event.type == SDL_QUIT) return FrameLoop::LeaveNow;
+                if (event.type == SDL_KEYDOWN) {
+                    SDLKey key = event.key.keysym.sym;
+                    if (key == SDLK_ESCAPE) ended = true;
+                    if (key == SDLK_RETURN && inputArmed) choice = TitleStart;
+                    if (key == SDLK_j && inputArmed) choice = TitleStartUnlimited;
+                } else if (event.type == SDL_JOYBUTTONDOWN && inputArmed) {
+                    choice = TitleStart;
+                }
+                return choice == TitleQuit ? FrameLoop::ReadOn : FrameLoop::LeaveNow;
+            },
+        .advance =
+            [&] {
+                if (tick == 5) {
+                    tick = 0;
+                    frame = (frame + 1) % 10;
+                } else {
+                    ++tick;
+                }
+                blink = blink == 40 ? 0 : blink + 1;
+                endFrame();
+            },
+        .finished = [&] { return ended; },
+    });
+    return choice;
 }

@@ -33,10 +33,11 @@ public:
     void drawControls();
 
 private:
-    void playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames,
-                          class FrameTimer& timer, bool controls = false);
-    int playTitlePhase(class FrameTimer& timer);
-    void endFrame(class FrameTimer& timer);
+    void playPicturePhase(SDL_Surface* const* frames, int frameCount, int holdFrames, class FrameLoop& loop,
+                          bool controls = false);
+    int playTitlePhase(class FrameLoop& loop);
+    // What every phase does after a frame's events, before its wait.
+    void endFrame();
 
     SDL_Surface* screen;
     int framePeriodMs;

@@ -181,6 +181,6 @@ void steer(Uint8* keys, const StageLoop& stage) {
     for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) keys[key] = 0;
     if (wanted < centre - 2) keys[SDLK_LEFT] = 1;
     if (wanted > centre + 2) keys[SDLK_RIGHT] = 1;
-    const int colour = boss ? boss->getColour() : 0;
-    keys[colour == 1 ? SDLK_f : colour == 2 ? SDLK_d : SDLK_g] = 1;
+    const ShotColour colour = boss ? boss->getColour() : ShotColour::WeaponA;
+    keys[colour == ShotColour::WeaponB ? SDLK_f : colour == ShotColour::WeaponC ? SDLK_d : SDLK_g] = 1;
 }

@@ -19,7 +19,7 @@ const BossConstants constants = {
     16,        // explosion steps
     60,        // ms per explosion step
     "Sound/Boss2.wav",
-    true,  // only hurt while its colour is 3, that is while open
+    true,  // only hurt while its colour is `Any`, that is while open
 };
 
 // The boss's own row codes, as flags.

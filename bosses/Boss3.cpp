@@ -57,7 +57,8 @@ enum Pair { Red = 0, Blue = 1, Green = 2 };
 
 // Ring modes 0, 1, 2: the bullet kind and colour, and whether it is aimed at the hero.
 struct Ring {
-    int kind, imagePair;
+    BulletKind kind;
+    int imagePair;
     bool aimed;
 };
 const Ring rings[] = {
@@ -143,7 +144,7 @@ void Boss3::fire() {
     }
 }
 
-void Boss3::fireRing(int kind, int imagePair, bool aimed) {
+void Boss3::fireRing(BulletKind kind, int imagePair, bool aimed) {
     int slot = 0;
     for (const Point& point : ringPoints) {
         slot = freeSlot(slot);

@@ -15,6 +15,6 @@ protected:
     void phaseExtras(const PhaseRow& row, int& dx, int& dy) override;
 
 private:
-    void fireRing(int kind, int imagePair, bool aimed);
+    void fireRing(BulletKind kind, int imagePair, bool aimed);
     void fireBurst(const Volley& burst);
 };

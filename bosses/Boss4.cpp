@@ -13,7 +13,7 @@ const BossConstants constants = {
     16,        // explosion steps
     60,        // ms per explosion step
     "Sound/Boss4.wav",
-    true,  // colour-aware, but its colour stays 3: every shot hurts it
+    true,  // colour-aware, but its colour stays `Any`: every shot hurts it
 };
 
 // The sways left and right of phases 5 and 7 (over 300 frames) and 9 (over

@@ -16,7 +16,7 @@ const BossConstants constants = {
     16,        // explosion steps
     60,        // ms per explosion step
     "Sound/Boss5.wav",
-    true,  // colour-aware, but its colour stays 3: every shot hurts it
+    true,  // colour-aware, but its colour stays `Any`: every shot hurts it
 };
 
 // The boss's own row code.

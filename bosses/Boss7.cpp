@@ -15,7 +15,7 @@ const BossConstants constants = {
     16,        // explosion steps
     80,        // ms per explosion step: a slower explosion than the others
     "Sound/Boss2.wav",
-    true,  // colour-aware, but its colour stays 3: every shot hurts it
+    true,  // colour-aware, but its colour stays `Any`: every shot hurts it
     true,  // gone at once, without explosion or points, once entirely off the field
 };
 
@@ -80,7 +80,8 @@ const Point guns[2] = {{125, 20}, {159, 20}};
 
 // Each bullet flies from its gun's point by the polar kind, radius 0 at the start.
 struct Fan {
-    int perGun, imagePair, kind;
+    int perGun, imagePair;
+    BulletKind kind;
     const int* angles;  // added to the gun's start angle
     int angleStep, radiusStep;
 };
@@ -190,7 +191,7 @@ void Boss7::fireSpray() {
     if (placed == total) playShotSound();  // cut short: silent
 }
 
-Bullet Boss7::gunBullet(int gun, int imagePair, int kind, int angle, int angleStep, int radiusStep) {
+Bullet Boss7::gunBullet(int gun, int imagePair, BulletKind kind, int angle, int angleStep, int radiusStep) {
     int centreX = rect.x + guns[gun].x, centreY = rect.y + guns[gun].y;
     Bullet bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
                   makeRect(centreX, centreY, 16, 16), kind);

@@ -17,7 +17,7 @@ protected:
     void endExtras(const PhaseRow& row) override;
 
 private:
-    Bullet gunBullet(int gun, int imagePair, int kind, int angle, int angleStep, int radiusStep);
+    Bullet gunBullet(int gun, int imagePair, BulletKind kind, int angle, int angleStep, int radiusStep);
     void fireSpray();
 
     int angleA = 18;  // the left gun's fan

@@ -15,7 +15,7 @@ const BossConstants constants = {
     16,        // explosion steps
     60,        // ms per explosion step
     "Sound/Boss7.wav",
-    true,  // hurt only by shots of its colour: 4 (none) while armoured, 3 (any) once open
+    true,  // hurt only by shots of its colour: `None` while armoured, `Any` once open
     true,  // gone at once, without explosion or points, once entirely off the field
 };
 
@@ -41,7 +41,7 @@ const std::vector<PhaseRow> phaseTable = {
     // Entry: descends 400 pixels, to y 11.
     {.phase = 0, .length = 200, .voiceFirst = true, .dy = 2, .next = 3},
     {.phase = 3, .length = 50, .next = 6, .atEnd = P::Engage},
-    // Engaged but armoured: its colour stays 4 until this phase ends. Volleys
+    // Engaged but armoured: its colour stays `None` until this phase ends. Volleys
     // while the phase frame is below 900 only, so the last one leaves at 880.
     {.phase = 6, .length = 1300, .whileAtMost = 2000, .attackMode = 3, .fireEvery = 20, .fireUntil = 900 - 1, .next = 12, .image = OpenFirst, .special = ArmouredLook | Opens},
     {.phase = 6, .length = 1300, .attackMode = 0, .fireEvery = 20, .fireUntil = 900 - 1, .next = 12, .image = OpenFirst, .special = ArmouredLook | Opens},

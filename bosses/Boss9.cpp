@@ -15,7 +15,7 @@ const BossConstants constants = {
     16,        // explosion steps
     60,        // ms per explosion step
     "Sound/Boss9.wav",
-    true,  // hurt only by shots of its colour: 4 (none) during its entry, 3 (any) after
+    true,  // hurt only by shots of its colour: `None` during its entry, `Any` after
     true,  // gone at once, without explosion or points, once entirely off the field
 };
 
@@ -75,7 +75,9 @@ const int spawnX = 16, spawnY = 14;
 // colours[(k / run) % colours.size()].
 const int drawnLength = -1;  // the angle step is p = randomBelow(100) + 50, drawn once per volley
 struct Ring {
-    int bullets, kind, spread;
+    int bullets;
+    BulletKind kind;
+    int spread;
     int angleStep, radiusStep;
     int run;
     std::vector<int> colours;
@@ -159,7 +161,7 @@ void Boss9::placeRing() {
     playShotSound();
 }
 
-Bullet Boss9::ringBullet(int kind, int angle, int angleStep, int radiusStep, int imagePair) {
+Bullet Boss9::ringBullet(BulletKind kind, int angle, int angleStep, int radiusStep, int imagePair) {
     int centreX = rect.x + spawnX, centreY = rect.y + spawnY;
     Bullet bullet(screen, bulletImages[2 * imagePair], bulletImages[2 * imagePair + 1],
                   makeRect(centreX, centreY, 16, 16), kind);

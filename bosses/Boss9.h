@@ -18,7 +18,7 @@ protected:
 
 private:
     void placeRing();
-    Bullet ringBullet(int kind, int angle, int angleStep, int radiusStep, int imagePair);
+    Bullet ringBullet(BulletKind kind, int angle, int angleStep, int radiusStep, int imagePair);
     void swingWithin(int limit);
     void turn();
 

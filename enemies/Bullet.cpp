@@ -43,7 +43,7 @@ Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SD
     : screen(screen), imageA(imageA), imageB(imageB), rect(rect),
       legs{path.first, path.second, path.third, path.fourth} {}
 
-Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, int kind)
+Bullet::Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, BulletKind kind)
     : screen(screen), imageA(imageA), imageB(imageB), rect(rect), animCounter(-1), vx(notInitialised),
       vy(notInitialised), scripted(true), kind(kind), timer(notInitialised), stepCount(1) {}
 
@@ -135,6 +135,7 @@ void Bullet::moveScripted() {
             vy = randomBelow(3) + 2;
             break;
         case BulletKind::OutAndBack: timer = angleStep; vx = 0; vy = 0; break;
+        case BulletKind::Aimed: break;  // excluded above: aimAt gives it its steps
         }
     }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "engine/BulletKind.h"
+#include "engine/ShotColour.h"
 
 // The one collision rule of the game: two things touch when their centres
 // (x + w / 2, y + h / 2, integer halves) are closer than `reachX` across and
@@ -33,14 +34,14 @@ public:
     // What a free slot of a `BulletPool` holds until a shooter places a bullet there.
     Bullet() = default;
     Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, const Legs& legs);
-    Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, int kind);
+    Bullet(SDL_Surface* screen, SDL_Surface* imageA, SDL_Surface* imageB, SDL_Rect rect, BulletKind kind);
 
     // Moves, animates and draws the bullet; false once it has left play.
     bool step();
 
     SDL_Rect getRect() const { return rect; }
-    int getColour() const { return colour; }
-    void setColour(int value) { colour = value; }
+    ShotColour getColour() const { return colour; }
+    void setColour(ShotColour value) { colour = value; }
     int getDamage() const { return damage; }
     void setDamage(int value) { damage = value; }
     void setTarget(int x, int y);
@@ -68,10 +69,10 @@ private:
     Leg legs[4] = {};
     int leg = 0;
     int animCounter = 0;
-    int colour = 0;
+    ShotColour colour = ShotColour::WeaponA;
     int vx = 0, vy = 0;
     bool scripted = false;
-    int kind = 0;
+    BulletKind kind = BulletKind::Zigzag;
     int timer = 0;
     int stepCount = 0;
     int targetX = 0, targetY = 0;

@@ -14,7 +14,7 @@ const RegularEnemy::Constants flecheConstants = {
     40, 12,    // explosion: ms per step, steps
     65, 60,    // explosion frame
     RegularEnemy::BulletsFirst,
-    // Its stage gives it colour 4, which no weapon matches: every shot takes 1.
+    // Its stage gives it `ShotColour::None`, which no weapon matches: every shot takes 1.
     {RegularEnemy::DamageRule::MatchingBonus, 4, 1},
 };
 

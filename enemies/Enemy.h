@@ -47,8 +47,8 @@ public:
     bool isEngaged() const { return engaged; }
     void setEngaged() { engaged = true; }
     bool isDefeated() const { return defeated; }
-    int getColour() const { return colour; }
-    void setColour(int value) { colour = value; }
+    ShotColour getColour() const { return colour; }
+    void setColour(ShotColour value) { colour = value; }
     void setHeroPosition(int x, int y);
     bool getCue() const { return cue; }
 
@@ -64,7 +64,7 @@ protected:
     int points;
     int lifeLevel = 6;
     bool engaged = false;
-    int colour = ShotColour::Any;
+    ShotColour colour = ShotColour::Any;
     int heroX = 0, heroY = 0;
     bool defeated = false;
     bool cue = false;

@@ -19,7 +19,7 @@ public:
     enum StepOrder { MoveFirst, BulletsFirst, BulletsLast };
 
     // What a shot that touches the enemy takes off. Every rule but `Plain`
-    // compares the shot's colour with `colour` first (3 lets every colour match).
+    // compares the shot's colour with `colour` first (`ShotColour::Any` lets every colour match).
     struct DamageRule {
         enum Kind {
             Plain,              // the shot's damage, whatever its colour

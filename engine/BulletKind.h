@@ -1,8 +1,7 @@
 #pragma once
 
-// How a scripted bullet moves. Plain ints underneath, as the bullet stores them.
-namespace BulletKind {
-enum Value : int {
+// How a scripted bullet moves. The numbers are the ones the frame trace records.
+enum class BulletKind : int {
     Zigzag = 0,
     DriftLeft = 1,        // hovers, then falls drifting ever faster left
     DriftRight = 2,       // the same to the right
@@ -15,4 +14,3 @@ enum Value : int {
     BreathingSpiral = 9,  // out, in, out again, then away
     OutAndBack = 10,
 };
-}  // namespace BulletKind

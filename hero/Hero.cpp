@@ -26,7 +26,7 @@ struct ShotRow {
 struct Weapon {
     Action action;
     int padFlag;
-    int colour;
+    ShotColour colour;
     int damage, poweredDamage;
     int sound;
     int shotCount;

@@ -14,6 +14,6 @@ void autopilot(VirtualSeam& seam, const StageLoop& stage) {
     for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);
     if (wanted < centre - 2) seam.press(SDLK_LEFT);
     if (wanted > centre + 2) seam.press(SDLK_RIGHT);
-    int colour = boss ? boss->getColour() : 0;
-    seam.press(colour == 1 ? SDLK_f : colour == 2 ? SDLK_d : SDLK_g);
+    const ShotColour colour = boss ? boss->getColour() : ShotColour::WeaponA;
+    seam.press(colour == ShotColour::WeaponB ? SDLK_f : colour == ShotColour::WeaponC ? SDLK_d : SDLK_g);
 }

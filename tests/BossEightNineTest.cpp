@@ -25,7 +25,7 @@
 
 namespace {
 
-// As stages 8 and 9 place their bosses, untouchable (colour 4) until they say otherwise.
+// As stages 8 and 9 place their bosses, untouchable (`ShotColour::None`) until they say otherwise.
 std::unique_ptr<Boss> makeBoss8(SDL_Surface* screen) {
     auto boss = std::make_unique<Boss8>(screen, Position{138, -389}, 0);
     boss->setColour(ShotColour::None);
@@ -64,10 +64,10 @@ TEST_F(BossEightNine, Boss8AbsorbsEveryShotThroughPhaseSixThenOpensAndCuesTheSta
     boss = makeBoss8(screen);
     int shotsTaken = 0;
     while (boss->getPhase() != 12) {
-        ASSERT_EQ(shoot(1, shotsTaken++ % 3), 0) << "a shot that touches it is used up";
+        ASSERT_EQ(shoot(1, weaponColours[shotsTaken++ % 3]), 0) << "a shot that touches it is used up";
         ASSERT_EQ(boss->getHitPoints(), 4000);
         ASSERT_FALSE(boss->getCue());
-        ASSERT_EQ(boss->getColour(), 4);
+        ASSERT_EQ(boss->getColour(), ShotColour::None);
         if (boss->getPhase() == 3 && boss->getPhaseFrame() == 0) {
             EXPECT_EQ(boss->getRect().x, 138);
             EXPECT_EQ(boss->getRect().y, 11);  // 400 pixels down
@@ -86,10 +86,10 @@ TEST_F(BossEightNine, Boss8AbsorbsEveryShotThroughPhaseSixThenOpensAndCuesTheSta
     EXPECT_EQ(boss->getHitPoints(), 4000);
     EXPECT_EQ(boss->getLifeLevel(), 6);
     EXPECT_TRUE(boss->getCue());
-    EXPECT_EQ(boss->getColour(), 3);
+    EXPECT_EQ(boss->getColour(), ShotColour::Any);
     EXPECT_TRUE(shows("./Images/Boss8/Boss81.png", 0, 0, 0));
     EXPECT_FALSE(shows("./Images/Boss8/Boss81a.png", 0, 0, 0));
-    EXPECT_EQ(shoot(1, 2), 0);
+    EXPECT_EQ(shoot(1, ShotColour::WeaponC), 0);
     EXPECT_EQ(boss->getHitPoints(), 3999);
     EXPECT_EQ(boss->getDisplayState(), Boss::Flash);
 }
@@ -274,7 +274,7 @@ TEST_F(BossEightNine, Boss9AbsorbsShotsThroughPhaseZeroAndEveryColourHurtsFromPh
     boss = makeBoss9(screen);
     int shotsTaken = 0;
     while (boss->getPhase() == 0) {
-        ASSERT_EQ(shoot(1, shotsTaken++ % 3), 0) << "a shot that touches it is used up";
+        ASSERT_EQ(shoot(1, weaponColours[shotsTaken++ % 3]), 0) << "a shot that touches it is used up";
         ASSERT_EQ(boss->getHitPoints(), 4000);
         ASSERT_FALSE(boss->getCue());
         ASSERT_FALSE(boss->isEngaged());
@@ -285,10 +285,10 @@ TEST_F(BossEightNine, Boss9AbsorbsShotsThroughPhaseZeroAndEveryColourHurtsFromPh
     EXPECT_EQ(boss->getPhase(), 3);
     EXPECT_TRUE(boss->getCue());
     EXPECT_TRUE(boss->isEngaged());
-    EXPECT_EQ(boss->getColour(), 3);
+    EXPECT_EQ(boss->getColour(), ShotColour::Any);
     for (int weapon = 0; weapon < 3; ++weapon) {
         SCOPED_TRACE(weapon);
-        EXPECT_EQ(shoot(1, weapon), 0);
+        EXPECT_EQ(shoot(1, weaponColours[weapon]), 0);
         EXPECT_EQ(boss->getHitPoints(), 3999 - weapon);
     }
 }

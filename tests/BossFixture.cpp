@@ -43,7 +43,7 @@ void BossFixture::runTo(int phase, int phaseFrame) {
     }
 }
 
-int BossFixture::shootAt(int dx, int dy, int damage, int colour) {
+int BossFixture::shootAt(int dx, int dy, int damage, ShotColour colour) {
     SDL_Rect target = boss->getRect();
     target.x += dx;
     target.y += dy;
@@ -57,7 +57,7 @@ void BossFixture::hurtTo(int hitPoints) {
 }
 
 void BossFixture::woundTo(int hitPoints) {
-    int colour = boss->getColour();
+    const ShotColour colour = boss->getColour();
     boss->setColour(ShotColour::Any);
     if (boss->getHitPoints() > hitPoints) {
         ASSERT_EQ(shoot(boss->getHitPoints() - hitPoints), 0);

@@ -29,8 +29,8 @@ protected:
 
     // A still 3 x 17 hero shot of weapon `colour`, (dx, dy) from the boss's
     // centre: what its hit test says.
-    int shootAt(int dx, int dy, int damage, int colour = 0);
-    int shoot(int damage, int colour = 0) { return shootAt(0, 0, damage, colour); }
+    int shootAt(int dx, int dy, int damage, ShotColour colour = ShotColour::WeaponA);
+    int shoot(int damage, ShotColour colour = ShotColour::WeaponA) { return shootAt(0, 0, damage, colour); }
     // One hit that must land and leave the boss at `hitPoints`.
     void hurtTo(int hitPoints);
     // Brings an engaged boss down to `hitPoints`, whatever colour it shows.

@@ -66,7 +66,7 @@ TEST_F(BossTwoTest, ShotsHurtItOnlyWhileItIsOpen) {
     EXPECT_EQ(hurt.front(), std::make_pair(8, 61));
     EXPECT_EQ(hurt.back(), std::make_pair(9, 300));
     EXPECT_EQ(boss->getHitPoints(), 1000 - 371);
-    EXPECT_EQ(boss->getColour(), 4);
+    EXPECT_EQ(boss->getColour(), ShotColour::None);
 }
 
 TEST_F(BossTwoTest, OpensAndClosesThroughItsImagesThenResumesTheBodyCycle) {

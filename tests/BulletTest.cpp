@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<Bullet> path(SDL_Rect at, Bullet::Leg a, Bullet::Leg b, Bullet::Leg c, Bullet::Leg d) {
         return std::make_unique<Bullet>(screen, image, image, at, Bullet::Legs{a, b, c, d});
     }
-    std::unique_ptr<Bullet> scripted(SDL_Rect at, int kind) {
+    std::unique_ptr<Bullet> scripted(SDL_Rect at, BulletKind kind) {
         return std::make_unique<Bullet>(screen, image, image, at, kind);
     }
 
@@ -91,7 +91,7 @@ TEST_F(BulletTest, AimAtRoundsAwayFromZeroAndClamps) {
         {200, 100, 230, 400, 1, 3},    // 30 / 300 rounds up to 1
     };
     for (const Case& c : cases) {
-        auto bullet = scripted(makeRect(c.fromX, c.fromY, 8, 8), 4);
+        auto bullet = scripted(makeRect(c.fromX, c.fromY, 8, 8), BulletKind::Aimed);
         bullet->aimAt(c.targetX, c.targetY);
         EXPECT_EQ(bullet->getVx(), c.vx) << c.targetX << "," << c.targetY;
         EXPECT_EQ(bullet->getVy(), c.vy) << c.targetX << "," << c.targetY;
@@ -100,7 +100,7 @@ TEST_F(BulletTest, AimAtRoundsAwayFromZeroAndClamps) {
 }
 
 TEST_F(BulletTest, AimedBulletWaitsFiftyOneFramesThenFlies) {
-    auto bullet = scripted(makeRect(300, 100, 8, 8), 4);
+    auto bullet = scripted(makeRect(300, 100, 8, 8), BulletKind::Aimed);
     bullet->aimAt(300, 400);
     for (int frame = 0; frame < 51; ++frame) {
         ASSERT_TRUE(bullet->step());
@@ -113,7 +113,7 @@ TEST_F(BulletTest, AimedBulletWaitsFiftyOneFramesThenFlies) {
 
 TEST_F(BulletTest, UnaimedKindFourWaitsOneHundredFramesThenLeaves) {
     // It keeps the constructor's 99 as timer and both steps.
-    auto bullet = scripted(makeRect(420, 100, 8, 8), 4);
+    auto bullet = scripted(makeRect(420, 100, 8, 8), BulletKind::Aimed);
     for (int frame = 0; frame < 100; ++frame) ASSERT_TRUE(bullet->step()) << frame;
     EXPECT_EQ(bullet->getRect().x, 420);
     EXPECT_FALSE(bullet->step());
@@ -121,7 +121,7 @@ TEST_F(BulletTest, UnaimedKindFourWaitsOneHundredFramesThenLeaves) {
 }
 
 TEST_F(BulletTest, DelayedDiagonalOnTheTargetsColumnFliesLeftAndUp) {
-    auto bullet = scripted(makeRect(300, 200, 8, 8), 3);
+    auto bullet = scripted(makeRect(300, 200, 8, 8), BulletKind::DelayedDiagonal);
     bullet->setTarget(300, 200);
     for (int frame = 0; frame < 181; ++frame) bullet->step();
     EXPECT_EQ(bullet->getRect().x, 300);
@@ -131,21 +131,21 @@ TEST_F(BulletTest, DelayedDiagonalOnTheTargetsColumnFliesLeftAndUp) {
 }
 
 TEST_F(BulletTest, SpiralAnglesStayWithinOneTo360) {
-    auto bullet = scripted(makeRect(0, 0, 8, 8), 5);
+    auto bullet = scripted(makeRect(0, 0, 8, 8), BulletKind::Spiral);
     bullet->setOrbit(320, 240, 10, 350, 5, 0);
     const int expected[] = {355, 360, 5, 10};
     for (int angle : expected) {
         bullet->step();
         EXPECT_EQ(bullet->getAngle(), angle);
     }
-    auto exact = scripted(makeRect(0, 0, 8, 8), 5);
+    auto exact = scripted(makeRect(0, 0, 8, 8), BulletKind::Spiral);
     exact->setOrbit(320, 240, 10, 0, 0, 0);
     exact->step();
     EXPECT_EQ(exact->getAngle(), 360);  // 0 is never kept
 }
 
 TEST_F(BulletTest, PolarPositionTruncatesTowardZero) {
-    auto bullet = scripted(makeRect(0, 0, 8, 8), 6);
+    auto bullet = scripted(makeRect(0, 0, 8, 8), BulletKind::Ray);
     bullet->setOrbit(320, 240, 10, 135, 0, 2);
     bullet->step();  // from radius 10 before it grows
     EXPECT_EQ(bullet->getRect().x, 312);  // -7.07 + 320 = 312.9
@@ -155,7 +155,7 @@ TEST_F(BulletTest, PolarPositionTruncatesTowardZero) {
 }
 
 TEST_F(BulletTest, WideFieldForPolarKindsNarrowForTheRest) {
-    auto polar = scripted(makeRect(0, 0, 8, 8), 6);
+    auto polar = scripted(makeRect(0, 0, 8, 8), BulletKind::Ray);
     polar->setOrbit(700, 240, 0, 90, 0, 0);
     EXPECT_TRUE(polar->step());  // x 700 is fine for a polar bullet
     auto falling = path(makeRect(600, 240, 8, 8), {0, 0, 5}, {0, 0, 5}, {0, 0, 5}, {0, 0, 5});
@@ -167,56 +167,56 @@ TEST_F(BulletTest, WideFieldForPolarKindsNarrowForTheRest) {
 // rounded PI makes cos 90 a hair below zero, so x truncates to 319.
 TEST_F(BulletTest, FirstStepOfEveryKind) {
     struct Case {
-        int kind;
+        BulletKind kind;
         int x, y;
         int angle;
     };
     const Case cases[] = {
-        {0, 302, 201, 90},   // zigzag: 2 across, 1 down
-        {1, 300, 200, 90},   // drifting falls wait 40 frames
-        {2, 300, 200, 90},
-        {3, 300, 200, 90},   // delayed diagonal waits 180 frames
-        {4, 300, 200, 90},   // unaimed: waits with its 99s
-        {5, 319, 250, 100},  // spiral turns
-        {6, 319, 250, 90},   // rays keep their angle
-        {7, 319, 250, 90},
-        {8, 319, 250, 90},
-        {9, 319, 250, 100},
-        {10, 319, 250, 90},
+        {BulletKind::Zigzag, 302, 201, 90},  // zigzag: 2 across, 1 down
+        {BulletKind::DriftLeft, 300, 200, 90},  // drifting falls wait 40 frames
+        {BulletKind::DriftRight, 300, 200, 90},
+        {BulletKind::DelayedDiagonal, 300, 200, 90},  // delayed diagonal waits 180 frames
+        {BulletKind::Aimed, 300, 200, 90},  // unaimed: waits with its 99s
+        {BulletKind::Spiral, 319, 250, 100},  // spiral turns
+        {BulletKind::Ray, 319, 250, 90},  // rays keep their angle
+        {BulletKind::RayThenFall, 319, 250, 90},
+        {BulletKind::SecondRay, 319, 250, 90},
+        {BulletKind::BreathingSpiral, 319, 250, 100},
+        {BulletKind::OutAndBack, 319, 250, 90},
     };
     for (const Case& c : cases) {
         auto bullet = scripted(makeRect(300, 200, 8, 8), c.kind);
         bullet->setTarget(400, 100);
         bullet->setOrbit(320, 240, 10, 90, 10, 2);
-        EXPECT_TRUE(bullet->step()) << c.kind;
-        EXPECT_EQ(bullet->getRect().x, c.x) << "kind " << c.kind;
-        EXPECT_EQ(bullet->getRect().y, c.y) << "kind " << c.kind;
-        EXPECT_EQ(bullet->getAngle(), c.angle) << "kind " << c.kind;
+        EXPECT_TRUE(bullet->step()) << static_cast<int>(c.kind);
+        EXPECT_EQ(bullet->getRect().x, c.x) << "kind " << static_cast<int>(c.kind);
+        EXPECT_EQ(bullet->getRect().y, c.y) << "kind " << static_cast<int>(c.kind);
+        EXPECT_EQ(bullet->getAngle(), c.angle) << "kind " << static_cast<int>(c.kind);
     }
 }
 
 TEST_F(BulletTest, WaitingKindsSetOffWhenTheirTimersRunOut) {
-    auto diagonal = scripted(makeRect(300, 200, 8, 8), 3);
+    auto diagonal = scripted(makeRect(300, 200, 8, 8), BulletKind::DelayedDiagonal);
     diagonal->setTarget(400, 100);
     for (int frame = 0; frame < 181; ++frame) diagonal->step();
     diagonal->step();
     EXPECT_EQ(diagonal->getRect().x, 303);
     EXPECT_EQ(diagonal->getRect().y, 197);
 
-    auto drift = scripted(makeRect(300, 200, 8, 8), 1);
+    auto drift = scripted(makeRect(300, 200, 8, 8), BulletKind::DriftLeft);
     for (int frame = 0; frame < 40; ++frame) drift->step();
     EXPECT_EQ(drift->getRect().y, 200);
     drift->step();
     EXPECT_EQ(drift->getRect().y, 202);
 
-    auto rayThenFall = scripted(makeRect(300, 200, 8, 8), 7);
+    auto rayThenFall = scripted(makeRect(300, 200, 8, 8), BulletKind::RayThenFall);
     rayThenFall->setOrbit(320, 240, 10, 90, 0, 2);
     for (int frame = 0; frame < 91; ++frame) rayThenFall->step();
     int y = rayThenFall->getRect().y;
     rayThenFall->step();
     EXPECT_EQ(rayThenFall->getRect().y, y + 2);
 
-    auto outAndBack = scripted(makeRect(300, 200, 8, 8), 10);
+    auto outAndBack = scripted(makeRect(300, 200, 8, 8), BulletKind::OutAndBack);
     outAndBack->setOrbit(320, 240, 10, 90, 10, 2);
     std::vector<int> ys;
     for (int frame = 0; frame < 12; ++frame) {

@@ -13,7 +13,7 @@ void EnemyFixture::TearDown() {
     SDL_FreeSurface(dot);
 }
 
-void EnemyFixture::shotAt(const SDL_Rect& target, int damage, int colour, int slot) {
+void EnemyFixture::shotAt(const SDL_Rect& target, int damage, ShotColour colour, int slot) {
     shots.place(slot, stillShot(screen, dot, target, damage, colour));
 }
 

@@ -18,7 +18,7 @@ protected:
     void TearDown() override;
 
     // A still hero shot of weapon `colour` centred on `target`, in shot slot `slot`.
-    void shotAt(const SDL_Rect& target, int damage, int colour = 0, int slot = 0);
+    void shotAt(const SDL_Rect& target, int damage, ShotColour colour = ShotColour::WeaponA, int slot = 0);
     // One update, then 13 ms on the clock: does the enemy stay?
     bool frame(Enemy& enemy);
 

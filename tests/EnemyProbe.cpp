@@ -4,7 +4,7 @@
 #include "enemies/Enemy.h"
 #include "engine/Graphics.h"
 
-Bullet stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, int colour) {
+Bullet stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, ShotColour colour) {
     Bullet shot(screen, image, image, makeRect(target.x + target.w / 2 - 1, target.y + target.h / 2 - 8, 3, 17),
                 Bullet::Legs::alike({0, 0, 1}));
     shot.setDamage(damage);

@@ -7,8 +7,11 @@
 
 class Enemy;
 
+// The three weapons' shot colours, in key order, for tables that cycle through them.
+inline const ShotColour weaponColours[3] = {ShotColour::WeaponA, ShotColour::WeaponB, ShotColour::WeaponC};
+
 // A hero shot standing still, centred on `target`, of the given damage and colour.
-Bullet stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, int colour);
+Bullet stillShot(SDL_Surface* screen, SDL_Surface* image, const SDL_Rect& target, int damage, ShotColour colour);
 
 // Which of the enemy's bullet slots hold a bullet.
 std::vector<bool> occupied(Enemy& enemy);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Assets.h"
+#include "engine/FrameLoop.h"
 #include "engine/FrameTimer.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
@@ -58,6 +59,61 @@ TEST(FrameTimer, DeadlineComparisonSurvivesTickWrapAround) {
     timer.waitFrame(currentTicks());
     EXPECT_EQ(currentTicks(), 0xFFFFFFF0u + 13u);
 }
+
+// The keys a, b, c wait in the queue before the first frame. Each case says
+// which key the screen answers with NextFrame or LeaveNow (the others ReadOn)
+// and how many frames it wants; `calls` is what the loop did, in order: D
+// draw, the keys read, A advance, W wait, F finished asked.
+struct FrameLoopCase {
+    const char* name;
+    SDLKey nextFrameOn, leaveNowOn;
+    int framesWanted;
+    bool played;  // what play returns
+    const char* calls;
+};
+void PrintTo(const FrameLoopCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameLoopOrder : public ::testing::TestWithParam<FrameLoopCase> {};
+
+TEST_P(FrameLoopOrder, DrawsReadsAdvancesWaitsThenAsksWhetherFinished) {
+    const FrameLoopCase& c = GetParam();
+    SDL_Surface* screen = openTestScreen();
+    VirtualSeam seam(0);
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale)) {
+    }
+    pushEvents({keyDown(SDLK_a), keyDown(SDLK_b), keyDown(SDLK_c)});
+    std::string calls;
+    seam.onDelay = [&](long) { calls += "W"; };
+    int frames = 0;
+    FrameLoop loop(screen, 13);
+    const bool played = loop.play({
+        .draw = [&] { calls += " D"; },
+        .onEvent =
+            [&](const SDL_Event& event) {
+                const SDLKey key = event.key.keysym.sym;
+                calls += SDL_GetKeyName(key);
+                if (key == c.leaveNowOn) return FrameLoop::LeaveNow;
+                return key == c.nextFrameOn ? FrameLoop::NextFrame : FrameLoop::ReadOn;
+            },
+        .advance = [&] { calls += "A"; },
+        .finished =
+            [&] {
+                calls += "F";
+                return ++frames == c.framesWanted;
+            },
+    });
+    EXPECT_EQ(played, c.played);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(currentTicks(), 13u * frames) << "one period a frame, none after leaving at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, FrameLoopOrder,
+    ::testing::Values(FrameLoopCase{"ReadsTheWholeQueueInOneFrame", SDLK_UNKNOWN, SDLK_UNKNOWN, 1, true, " DabcAWF"},
+                      FrameLoopCase{"NextFrameLeavesTheRestQueued", SDLK_b, SDLK_UNKNOWN, 2, true, " DabAWF DcAWF"},
+                      FrameLoopCase{"LeaveNowSkipsAdvanceAndWait", SDLK_UNKNOWN, SDLK_b, 1, false, " Dab"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RectCase {
     int x, y, w, h;

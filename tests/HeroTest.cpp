@@ -110,7 +110,7 @@ struct VolleyCase {
     SDLKey key;
     SDLKey steer;  // SDLK_UNKNOWN: standing
     std::vector<int> shotX;
-    int colour;
+    ShotColour colour;
 };
 void PrintTo(const VolleyCase& c, std::ostream* out) { *out << c.name; }
 
@@ -139,18 +139,18 @@ TEST_P(HeroVolleys, PlaceEachShotFromTheShipAndPose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Weapons, HeroVolleys,
-    ::testing::Values(VolleyCase{"AStanding", SDLK_g, SDLK_UNKNOWN, {12, 12, 10}, 0},
-                      VolleyCase{"BStanding", SDLK_f, SDLK_UNKNOWN, {7, 11, 15, 19}, 1},
-                      VolleyCase{"CStanding", SDLK_d, SDLK_UNKNOWN, {10, 10, 10}, 2},
-                      VolleyCase{"AMovingRight", SDLK_g, SDLK_RIGHT, {18, 18, 16}, 0},
-                      VolleyCase{"AMovingLeft", SDLK_g, SDLK_LEFT, {8, 8, 6}, 0}),
+    ::testing::Values(VolleyCase{"AStanding", SDLK_g, SDLK_UNKNOWN, {12, 12, 10}, ShotColour::WeaponA},
+                      VolleyCase{"BStanding", SDLK_f, SDLK_UNKNOWN, {7, 11, 15, 19}, ShotColour::WeaponB},
+                      VolleyCase{"CStanding", SDLK_d, SDLK_UNKNOWN, {10, 10, 10}, ShotColour::WeaponC},
+                      VolleyCase{"AMovingRight", SDLK_g, SDLK_RIGHT, {18, 18, 16}, ShotColour::WeaponA},
+                      VolleyCase{"AMovingLeft", SDLK_g, SDLK_LEFT, {8, 8, 6}, ShotColour::WeaponA}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroTest, TwoFireKeysFireTheFirstWeaponOnly) {
     keys[SDLK_g] = keys[SDLK_f] = 1;
     hero->fire(keys, pad);
     EXPECT_EQ(shotsInFlight(), 3);
-    EXPECT_EQ(hero->getShots().at(0)->getColour(), 0);
+    EXPECT_EQ(hero->getShots().at(0)->getColour(), ShotColour::WeaponA);
 }
 
 TEST_F(HeroTest, OneVolleyEachTimeMoreThan100msHavePassed) {

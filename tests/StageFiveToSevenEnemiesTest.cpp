@@ -41,7 +41,7 @@ protected:
     }
 
     // Each type with the size and margins its stage gives it; stage 5 gives
-    // all of its enemies colour 4, the others keep 3.
+    // all of its enemies `None`, the others keep `Any`.
     std::unique_ptr<RegularEnemy> make(Type type, int x, int y) {
         std::unique_ptr<RegularEnemy> enemy;
         switch (type) {
@@ -172,20 +172,22 @@ TEST_F(StageFiveToSevenEnemies, ATypeMissingFromTheSetStopsTheGame) {
 TEST_F(StageFiveToSevenEnemies, EachTypeTakesDamageByItsColourRule) {
     struct Case {
         Type type;
-        int shotColour, shotDamage, taken;
+        ShotColour shotColour;
+        int shotDamage, taken;
     };
-    // Weapons A, B, C fire colours 0, 1, 2 with damage 1 (powered 3, 2, 4).
-    // Stage 5's colour 4 matches no weapon.
+    // Weapons A, B, C fire with damage 1 (powered 3, 2, 4).
+    // Stage 5's `None` matches no weapon.
+    using enum ShotColour;
     const Case cases[] = {
-        {Alien, 0, 3, 0},    {Alien, 2, 4, 0},                          // until it turns red
-        {Bloc, 0, 1, 0},     {Bloc, 1, 2, 0},     {Bloc, 2, 4, 0},
-        {Fleche, 0, 1, 1},   {Fleche, 0, 3, 1},   {Fleche, 1, 2, 1}, {Fleche, 2, 4, 1},
-        {AvionDuo, 0, 3, 3}, {AvionDuo, 2, 1, 1},
-        {Soldat, 1, 2, 2},   {Soldat, 2, 4, 4},
+        {Alien, WeaponA, 3, 0},    {Alien, WeaponC, 4, 0},  // until it turns red
+        {Bloc, WeaponA, 1, 0},     {Bloc, WeaponB, 2, 0},     {Bloc, WeaponC, 4, 0},
+        {Fleche, WeaponA, 1, 1},   {Fleche, WeaponA, 3, 1},   {Fleche, WeaponB, 2, 1}, {Fleche, WeaponC, 4, 1},
+        {AvionDuo, WeaponA, 3, 3}, {AvionDuo, WeaponC, 1, 1},
+        {Soldat, WeaponB, 2, 2},   {Soldat, WeaponC, 4, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << typeNames[c.type] << " shot colour " << c.shotColour << " damage "
-                                          << c.shotDamage);
+        SCOPED_TRACE(::testing::Message() << typeNames[c.type] << " shot colour " << static_cast<int>(c.shotColour)
+                                          << " damage " << c.shotDamage);
         auto enemy = make(c.type);
         const int before = enemy->getHitPoints();
         shotAt(enemy->getRect(), c.shotDamage, c.shotColour);
@@ -198,7 +200,7 @@ TEST_F(StageFiveToSevenEnemies, EachTypeTakesDamageByItsColourRule) {
 TEST_F(StageFiveToSevenEnemies, NoShotCanDestroyABlocOrMakeItFlash) {
     auto bloc = make(Bloc);
     for (int f = 0; f < 60; ++f) {
-        for (int colour = 0; colour < 3; ++colour) {
+        for (ShotColour colour : weaponColours) {
             shotAt(bloc->getRect(), 100, colour);
             ASSERT_EQ(bloc->hitTest(shots), 0) << "frame " << f;  // the shot vanishes on it
             ASSERT_EQ(bloc->getDisplayState(), RegularEnemy::Normal) << "frame " << f;
@@ -210,11 +212,13 @@ TEST_F(StageFiveToSevenEnemies, NoShotCanDestroyABlocOrMakeItFlash) {
 
 TEST_F(StageFiveToSevenEnemies, FlecheTakesSixtyHitsWhateverTheWeapon) {
     struct Case {
-        int colour, damage;
+        ShotColour colour;
+        int damage;
     };
-    const Case cases[] = {{0, 1}, {0, 3}, {1, 2}, {2, 4}, {2, 100}};
+    using enum ShotColour;
+    const Case cases[] = {{WeaponA, 1}, {WeaponA, 3}, {WeaponB, 2}, {WeaponC, 4}, {WeaponC, 100}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "colour " << c.colour << " damage " << c.damage);
+        SCOPED_TRACE(::testing::Message() << "colour " << static_cast<int>(c.colour) << " damage " << c.damage);
         auto fleche = make(Fleche);
         shotAt(fleche->getRect(), c.damage, c.colour);
         for (int i = 0; i < 59; ++i) {
@@ -280,14 +284,15 @@ TEST_F(StageFiveToSevenEnemies, AlienComesInSwervesAndChargesInRed) {
             for (int n = 1; n <= entering + swerving + 5; ++n) {
                 const SDL_Rect at = alien->getRect();
                 ASSERT_TRUE(frame(*alien));
-                int image = c.image, dx = c.dx, dy = c.dy, colour = 4;
+                int image = c.image, dx = c.dx, dy = c.dy;
+                ShotColour colour = ShotColour::None;
                 if (n > entering && n <= entering + swerving) {
                     image = swerveImage;
                     dx = c.swervesAcross ? swerve : 0;
                     dy = c.swervesAcross ? 0 : swerve;
                 } else if (n > entering + swerving) {
                     image = c.redImage;
-                    colour = 3;
+                    colour = ShotColour::Any;
                 }
                 ASSERT_EQ(alien->getImageIndex(), image) << "frame " << n;
                 ASSERT_EQ(alien->getRect().x - at.x, dx) << "frame " << n;
@@ -308,7 +313,7 @@ TEST_F(StageFiveToSevenEnemies, AlienIsHurtAndFlashesOnlyOnceRed) {
     int n = 1;
     for (; !alien->isDying(); ++n) {
         ASSERT_LT(n, 500);
-        shotAt(alien->getRect(), 1, 0);
+        shotAt(alien->getRect(), 1);
         ASSERT_EQ(alien->hitTest(shots), 0) << "frame " << n;
         const int hits = n > red ? n - red : 0;
         ASSERT_EQ(alien->getHitPoints(), 10 - hits) << "frame " << n;
@@ -320,7 +325,7 @@ TEST_F(StageFiveToSevenEnemies, AlienIsHurtAndFlashesOnlyOnceRed) {
         }
     }
     EXPECT_EQ(n, red + 10);
-    shotAt(alien->getRect(), 1, 0);
+    shotAt(alien->getRect(), 1);
     EXPECT_EQ(alien->hitTest(shots), -1);
     for (int f = 0; f < 5; ++f) {
         const int y = alien->getRect().y;
@@ -468,7 +473,7 @@ TEST_F(StageFiveToSevenEnemies, MetroidFallsThenDriftsAsideAfterItsMoveFrames) {
 // outside the field with none of them in flight.
 TEST_F(StageFiveToSevenEnemies, MetroidBurstsIntoThreeBulletsAndWaitsForThemOutOfTheField) {
     auto metroid = make(Metroid, 300, 100);
-    shotAt(metroid->getRect(), 1, 1);
+    shotAt(metroid->getRect(), 1, ShotColour::WeaponB);
     ASSERT_EQ(metroid->hitTest(shots), 0);
     EXPECT_TRUE(metroid->isDying());
     EXPECT_EQ(metroid->getPoints(), 1);
@@ -607,7 +612,7 @@ TEST_F(StageFiveToSevenEnemies, DestroyedEnemiesThatMoveOnWhileExplodingFireNoMo
         auto enemy = make(c.type, c.x, c.y);
         enemy->setColour(ShotColour::Any);  // so that a shot can destroy the block too
         for (int f = 0; f < 15; ++f) frame(*enemy);
-        shotAt(enemy->getRect(), 100, 0);
+        shotAt(enemy->getRect(), 100);
         ASSERT_EQ(enemy->hitTest(shots), 0);
         ASSERT_TRUE(enemy->isDying());
         const SDL_Rect hitAt = enemy->getRect();

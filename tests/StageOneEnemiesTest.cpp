@@ -75,8 +75,8 @@ TEST_F(StageOneEnemies, TwelveShotsDestroyABirdAndLaterShotsPassThrough) {
 
 TEST_F(StageOneEnemies, TheFirstShotInSlotOrderHits) {
     DarkBird bird(screen, *sprites, {300, 100}, 0);
-    shotAt(bird.getRect(), 1, 0, 2);
-    shotAt(bird.getRect(), 1, 0, 3);
+    shotAt(bird.getRect(), 1, ShotColour::WeaponA, 2);
+    shotAt(bird.getRect(), 1, ShotColour::WeaponA, 3);
     EXPECT_EQ(bird.hitTest(shots), 2);
     EXPECT_EQ(bird.getHitPoints(), 11);
 }

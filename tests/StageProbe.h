@@ -22,7 +22,7 @@ struct Placed {
     int slot;
     int x, y, w, h;
     Uint32 start;  // from the schedule's origin
-    int colour;
+    ShotColour colour;
 };
 
 // Every enemy stage S places, slot by slot, with its start time found by

@@ -79,19 +79,21 @@ protected:
 TEST_F(StageTwoToFourEnemies, EachTypeTakesDamageByItsColourRule) {
     struct Case {
         Type type;
-        int shotColour, shotDamage, taken;
+        ShotColour shotColour;
+        int shotDamage, taken;
     };
-    // Weapons A, B, C fire colours 0, 1, 2 with damage 1 (powered 3, 2, 4).
+    // Weapons A, B, C fire with damage 1 (powered 3, 2, 4).
+    using enum ShotColour;
     const Case cases[] = {
-        {Diable, 2, 1, 1},     {Diable, 2, 4, 4},     {Diable, 0, 3, 0},     {Diable, 1, 2, 0},
-        {Volta, 0, 3, 1},      {Volta, 1, 1, 1},      {Volta, 2, 4, 1},
-        {Libel, 0, 1, 5},      {Libel, 0, 3, 7},      {Libel, 1, 2, 1},      {Libel, 2, 4, 1},
-        {Plane, 0, 1, 17},     {Plane, 0, 3, 19},     {Plane, 1, 2, 2},      {Plane, 2, 4, 4},
-        {CityPlane, 2, 1, 17}, {CityPlane, 2, 4, 20}, {CityPlane, 0, 3, 3},  {CityPlane, 1, 1, 1},
+        {Diable, WeaponC, 1, 1},     {Diable, WeaponC, 4, 4},     {Diable, WeaponA, 3, 0},    {Diable, WeaponB, 2, 0},
+        {Volta, WeaponA, 3, 1},      {Volta, WeaponB, 1, 1},      {Volta, WeaponC, 4, 1},
+        {Libel, WeaponA, 1, 5},      {Libel, WeaponA, 3, 7},      {Libel, WeaponB, 2, 1},     {Libel, WeaponC, 4, 1},
+        {Plane, WeaponA, 1, 17},     {Plane, WeaponA, 3, 19},     {Plane, WeaponB, 2, 2},     {Plane, WeaponC, 4, 4},
+        {CityPlane, WeaponC, 1, 17}, {CityPlane, WeaponC, 4, 20}, {CityPlane, WeaponA, 3, 3}, {CityPlane, WeaponB, 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << typeNames[c.type] << " shot colour " << c.shotColour << " damage "
-                                          << c.shotDamage);
+        SCOPED_TRACE(::testing::Message() << typeNames[c.type] << " shot colour " << static_cast<int>(c.shotColour)
+                                          << " damage " << c.shotDamage);
         auto enemy = make(c.type);
         const int before = enemy->getHitPoints();
         shotAt(enemy->getRect(), c.shotDamage, c.shotColour);
@@ -151,11 +153,13 @@ TEST_F(StageTwoToFourEnemies, DiableCrossesHoversFiringEveryFifthFrameAndRushesO
 
 TEST_F(StageTwoToFourEnemies, VoltaPlaneNeeds700HitsWhateverTheWeapon) {
     struct Case {
-        int colour, damage;
+        ShotColour colour;
+        int damage;
     };
-    const Case cases[] = {{0, 1}, {0, 3}, {1, 2}, {2, 4}};
+    using enum ShotColour;
+    const Case cases[] = {{WeaponA, 1}, {WeaponA, 3}, {WeaponB, 2}, {WeaponC, 4}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "colour " << c.colour << " damage " << c.damage);
+        SCOPED_TRACE(::testing::Message() << "colour " << static_cast<int>(c.colour) << " damage " << c.damage);
         auto volta = make(Volta);
         shotAt(volta->getRect(), c.damage, c.colour);
         for (int i = 0; i < 699; ++i) ASSERT_EQ(volta->hitTest(shots), 0);
@@ -376,15 +380,16 @@ TEST_F(StageTwoToFourEnemies, DestroyedShooterIsRemovedOnlyIfItsBulletsAreGoneOn
         const char* name;
         Type type;
         bool volleyInFlight;
-        int shotColour;
+        ShotColour shotColour;
         int wait;  // frames from the hit to removal: explosion + 36
     };
     // Explosions step once more than their period has passed: every 2nd frame
     // for 20 ms, every 4th for 40 ms, the first step at once.
+    using enum ShotColour;
     const Case cases[] = {
-        {"devil before its first volley", Diable, false, 2, 1 + 2 * 11 + 36},
-        {"devil with a volley in flight", Diable, true, 2, 1 + 2 * 11 + 36},
-        {"city plane, bullets stepped last", CityPlane, true, 2, 1 + 4 * 11 + 36},
+        {"devil before its first volley", Diable, false, WeaponC, 1 + 2 * 11 + 36},
+        {"devil with a volley in flight", Diable, true, WeaponC, 1 + 2 * 11 + 36},
+        {"city plane, bullets stepped last", CityPlane, true, WeaponC, 1 + 4 * 11 + 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

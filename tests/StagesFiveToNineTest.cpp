@@ -65,7 +65,7 @@ TEST_F(StagesFiveToNine, StageFiveWavesChainTheirStartTimes) {
             EXPECT_EQ(placed[i].start, wave.firstStart + wave.every * (i - wave.first)) << i;
             EXPECT_EQ(placed[i].w, wave.w);
             EXPECT_EQ(placed[i].h, wave.h);
-            EXPECT_EQ(placed[i].colour, 4) << i;
+            EXPECT_EQ(placed[i].colour, ShotColour::None) << i;
         }
     }
     EXPECT_EQ(placed[567].x, 163);
@@ -136,13 +136,13 @@ TEST_F(StagesFiveToNine, LastTwoStagesHoldOnlyTheirBossUntouchable) {
     ASSERT_EQ(slots, 1);
     EXPECT_EQ(eight[0].x, 138);
     EXPECT_EQ(eight[0].y, -389);
-    EXPECT_EQ(eight[0].colour, 4);
+    EXPECT_EQ(eight[0].colour, ShotColour::None);
     EXPECT_EQ(eight[0].start, 16000u);
     auto nine = schedule<Stage9>(screen, slots);
     ASSERT_EQ(slots, 1);
     EXPECT_EQ(nine[0].x, 297);
     EXPECT_EQ(nine[0].y, 215);
-    EXPECT_EQ(nine[0].colour, 4);
+    EXPECT_EQ(nine[0].colour, ShotColour::None);
     EXPECT_EQ(nine[0].start, 2500u);
 }
 

@@ -38,7 +38,7 @@ TEST_F(StagesTwoToFour, StageTwoScheduleAlternatesEdgesBySlotParity) {
             EXPECT_EQ(p.x, p.slot % 2 == 1 ? 502 : 97);
             EXPECT_GE(p.y, 0);
             EXPECT_LT(p.y, 200);
-            EXPECT_EQ(p.colour, 2);
+            EXPECT_EQ(p.colour, ShotColour::WeaponC);
             EXPECT_EQ(p.start, static_cast<Uint32>((p.slot <= 34 ? 0 : 23000) + 1000 * (p.slot + 1)));
         }
     }
@@ -46,7 +46,7 @@ TEST_F(StagesTwoToFour, StageTwoScheduleAlternatesEdgesBySlotParity) {
     EXPECT_EQ(placed[35].w, 234);
     EXPECT_EQ(placed[74].x, 123);
     EXPECT_EQ(placed[74].y, -193);
-    EXPECT_EQ(placed[74].colour, 4);
+    EXPECT_EQ(placed[74].colour, ShotColour::None);
     EXPECT_EQ(placed[74].start, 107000u);
 }
 
@@ -59,22 +59,22 @@ TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
         EXPECT_GE(three[i].x, Playfield::left);
         EXPECT_LE(three[i].x + three[i].w, Playfield::right);
         EXPECT_EQ(three[i].y, 1 - 120);
-        EXPECT_EQ(three[i].colour, 0);
+        EXPECT_EQ(three[i].colour, ShotColour::WeaponA);
     }
     EXPECT_EQ(three[22].start, 66000u);
-    EXPECT_EQ(three[22].colour, 3);
+    EXPECT_EQ(three[22].colour, ShotColour::Any);
 
     auto four = schedule<Stage4>(screen, slots);
     ASSERT_EQ(slots, 67);
     for (int i = 0; i <= 13; ++i) {
         EXPECT_EQ(four[i].start, static_cast<Uint32>(2000 * (i + 1))) << i;
-        EXPECT_EQ(four[i].colour, 0);
+        EXPECT_EQ(four[i].colour, ShotColour::WeaponA);
     }
     for (int i = 14; i <= 65; ++i) {
         EXPECT_TRUE(four[i].x == 103 || four[i].x == 501) << i;
         EXPECT_GE(four[i].y, 128);
         EXPECT_LE(four[i].y, 128 + 278);
-        EXPECT_EQ(four[i].colour, 2);
+        EXPECT_EQ(four[i].colour, ShotColour::WeaponC);
         EXPECT_EQ(four[i].start, static_cast<Uint32>(14000 + 1000 * (i + 1))) << i;
     }
     EXPECT_EQ(four[66].x, 196);

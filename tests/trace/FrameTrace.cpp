@@ -206,8 +206,8 @@ std::uint64_t mixBullets(std::uint64_t hash, const BulletPool& bullets, int& liv
         if (!b) continue;
         ++live;
         hash = mixRect(mix(hash, i), b->getRect());
-        for (int value : {b->getColour(), b->getDamage(), b->getLeg(), b->getVx(), b->getVy(), b->getAngle(),
-                          b->getTimer()})
+        for (int value : {static_cast<int>(b->getColour()), b->getDamage(), b->getLeg(), b->getVx(), b->getVy(),
+                          b->getAngle(), b->getTimer()})
             hash = mix(hash, value);
     }
     return hash;
@@ -232,8 +232,9 @@ void FrameTrace::hashState(const StageLoop& stage) {
         hash = mix(hash, i);
         hash = mix(hash, hashText(typeid(*enemy).name()));
         hash = mixRect(hash, enemy->getRect());
-        for (int value : {enemy->getColour(), enemy->getLifeLevel(), int(enemy->isDying()), int(enemy->isEngaged()),
-                          int(enemy->isDefeated()), int(enemy->getCue()), enemy->getMarginX(), enemy->getMarginY()})
+        for (int value : {static_cast<int>(enemy->getColour()), enemy->getLifeLevel(), int(enemy->isDying()),
+                          int(enemy->isEngaged()), int(enemy->isDefeated()), int(enemy->getCue()), enemy->getMarginX(),
+                          enemy->getMarginY()})
             hash = mix(hash, value);
         if (const Boss* boss = dynamic_cast<const Boss*>(enemy))
             for (int value : {boss->getHitPoints(), boss->getPhase(), boss->getPhaseFrame(), boss->getDisplayState(),
