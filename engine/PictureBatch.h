@@ -10,9 +10,9 @@
 #include "engine/Owned.h"
 
 // A PNG to load later: drawn plain, or with the exact colour (r, g, b)
-// transparent; or a copy of an earlier picture of the same batch, for a slot
-// whose owner frees it on its own; or the very surface of an earlier picture,
-// for an animation that shows a picture twice.
+// transparent; or a surface of its own with the pixels of an earlier picture
+// of the same batch; or the very surface of an earlier picture, for an
+// animation that shows a picture twice.
 struct PictureRequest {
     std::string path;
     bool keyed = false;
