@@ -36,6 +36,27 @@ bool isKey(const SDL_Event& event, SDLKey key) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
 }
 
+// What an event did to a list of `rows` rows: up, down and the stick move the
+// highlight round; Enter, once armed, and button 1 choose. After a stick move
+// the rest of the frame's events wait, so one push steps once.
+enum class ListInput { Other, Moved, Chosen, MovedByStick };
+ListInput readList(const SDL_Event& event, int& row, int rows, MenuAxis& axis, bool enterArmed) {
+    if (isKey(event, SDLK_DOWN)) {
+        row = (row + 1) % rows;
+    } else if (isKey(event, SDLK_UP)) {
+        row = (row + rows - 1) % rows;
+    } else if (event.type == SDL_JOYAXISMOTION) {
+        row = (row + axis.step(event.jaxis) + rows) % rows;
+        return ListInput::MovedByStick;
+    } else if ((isKey(event, SDLK_RETURN) && enterArmed) ||
+               (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1)) {
+        return ListInput::Chosen;
+    } else {
+        return ListInput::Other;
+    }
+    return ListInput::Moved;
+}
+
 // Back from a game mode: the keys and buttons players pressed to hurry
 // through its long sequences must not start the next game. A window close
 // stays queued.
@@ -205,21 +226,14 @@ void MainMenu::run(bool unlimited) {
                 } else if (isKey(event, SDLK_ESCAPE)) {
                     saveScores();
                     quit = true;
-                } else if (isKey(event, SDLK_DOWN)) {
-                    selection = (selection + 1) % 4;
-                } else if (isKey(event, SDLK_UP)) {
-                    selection = (selection + 3) % 4;
-                } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
-                    choose();
                 } else if (isKey(event, SDLK_F1)) {
                     OptionsPanel(screen, framePeriodMs).run();
                     enter.disarm();
                     axis.recentre();
-                } else if (event.type == SDL_JOYAXISMOTION) {
-                    selection = (selection + axis.step(event.jaxis) + 4) % 4;
-                    return FrameLoop::NextFrame;
-                } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
-                    choose();
+                } else {
+                    const ListInput input = readList(event, selection, 4, axis, enter.inputArmed);
+                    if (input == ListInput::Chosen) choose();
+                    if (input == ListInput::MovedByStick) return FrameLoop::NextFrame;
                 }
                 return FrameLoop::ReadOn;
             },
@@ -379,17 +393,10 @@ void MainMenu::runStageSelect() {
                 // A window close leaves the program through the menu.
                 if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
                     done = true;
-                } else if (isKey(event, SDLK_DOWN)) {
-                    listRow = (listRow + 1) % 9;
-                } else if (isKey(event, SDLK_UP)) {
-                    listRow = (listRow + 8) % 9;
-                } else if (isKey(event, SDLK_RETURN) && enter.inputArmed) {
-                    choose();
-                } else if (event.type == SDL_JOYAXISMOTION) {
-                    listRow = (listRow + axis.step(event.jaxis) + 9) % 9;
-                    return FrameLoop::NextFrame;
-                } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1) {
-                    choose();
+                } else {
+                    const ListInput input = readList(event, listRow, 9, axis, enter.inputArmed);
+                    if (input == ListInput::Chosen) choose();
+                    if (input == ListInput::MovedByStick) return FrameLoop::NextFrame;
                 }
                 return FrameLoop::ReadOn;
             },

@@ -7,14 +7,14 @@
 namespace {
 
 const RegularEnemy::Constants alienConstants = {
-    35,        // points
-    10,        // hit points
-    10,        // bullet slots, never used
-    0,         // it picks its own images
-    20, 16,    // explosion: ms per step, steps
-    64, 64,    // explosion frame
-    RegularEnemy::MoveFirst,
-    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+    .points = 35,
+    .hitPoints = 10,
+    .bulletCapacity = 10,  // never used
+    .animPeriod = 0,  // it picks its own images
+    .explosionPeriodMs = 20, .explosionSteps = 16,
+    .explosionFrameW = 64, .explosionFrameH = 64,
+    .order = RegularEnemy::MoveFirst,
+    .damage = {.kind = RegularEnemy::DamageRule::ColouredOnly},
 };
 
 // Per heading: its image coming in, its red image charging, and the step it

@@ -3,14 +3,14 @@
 namespace {
 
 const RegularEnemy::Constants avionDuoConstants = {
-    20,        // points
-    10,        // hit points
-    50,        // bullet slots
-    0,         // it picks its own images
-    40, 12,    // explosion: ms per step, steps
-    64, 64,    // explosion frame
-    RegularEnemy::MoveFirst,
-    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+    .points = 20,
+    .hitPoints = 10,
+    .bulletCapacity = 50,
+    .animPeriod = 0,  // it picks its own images
+    .explosionPeriodMs = 40, .explosionSteps = 12,
+    .explosionFrameW = 64, .explosionFrameH = 64,
+    .order = RegularEnemy::MoveFirst,
+    .damage = {.kind = RegularEnemy::DamageRule::ColouredOnly},
 };
 
 // From (x + 42, y + 69): down-right and down-left.

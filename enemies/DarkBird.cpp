@@ -8,13 +8,13 @@
 namespace {
 
 const RegularEnemy::Constants birdConstants = {
-    15,        // points
-    12,        // hit points
-    10,        // bullet slots, never used
-    10,        // frames per image; 5 once diving
-    20, 16,    // explosion: ms per step, steps
-    64, 64,    // explosion frame
-    RegularEnemy::MoveFirst,
+    .points = 15,
+    .hitPoints = 12,
+    .bulletCapacity = 10,  // never used
+    .animPeriod = 10,  // frames per image; 5 once diving
+    .explosionPeriodMs = 20, .explosionSteps = 16,
+    .explosionFrameW = 64, .explosionFrameH = 64,
+    .order = RegularEnemy::MoveFirst,
 };
 
 enum Heading { DiveRight = 0, DiveLeft = 1, DiveStraight = 2 };

@@ -5,14 +5,14 @@
 namespace {
 
 const RegularEnemy::Constants blocConstants = {
-    25,        // points
-    10,        // hit points
-    10,        // bullet slots, never used
-    0,         // it picks its own images
-    20, 16,    // explosion: ms per step, steps
-    64, 64,    // explosion frame
-    RegularEnemy::MoveFirst,
-    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+    .points = 25,
+    .hitPoints = 10,
+    .bulletCapacity = 10,  // never used
+    .animPeriod = 0,  // it picks its own images
+    .explosionPeriodMs = 20, .explosionSteps = 16,
+    .explosionFrameW = 64, .explosionFrameH = 64,
+    .order = RegularEnemy::MoveFirst,
+    .damage = {.kind = RegularEnemy::DamageRule::ColouredOnly},
 };
 
 const int framesPerImage = 8;

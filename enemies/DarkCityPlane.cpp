@@ -8,14 +8,14 @@
 namespace {
 
 const RegularEnemy::Constants cityPlaneConstants = {
-    55,        // points
-    50,        // hit points
-    150,       // bullet slots
-    3,         // frames per image
-    40, 12,    // explosion: ms per step, steps
-    65, 60,    // explosion frame
-    RegularEnemy::BulletsLast,
-    {RegularEnemy::DamageRule::MatchingBonus, 16, RegularEnemy::ShotDamage},
+    .points = 55,
+    .hitPoints = 50,
+    .bulletCapacity = 150,
+    .animPeriod = 3,  // frames per image
+    .explosionPeriodMs = 40, .explosionSteps = 12,
+    .explosionFrameW = 65, .explosionFrameH = 60,
+    .order = RegularEnemy::BulletsLast,
+    .damage = {.kind = RegularEnemy::DamageRule::MatchingBonus, .bonus = 16, .otherDamage = RegularEnemy::ShotDamage},
 };
 
 enum Heading { SlantLeft = 0, SlantRight = 1, Straight = 2 };

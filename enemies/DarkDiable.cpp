@@ -6,14 +6,14 @@
 namespace {
 
 const RegularEnemy::Constants diableConstants = {
-    20,        // points
-    10,        // hit points
-    30,        // bullet slots
-    3,         // frames per image
-    20, 12,    // explosion: ms per step, steps
-    32, 32,    // explosion frame
-    RegularEnemy::MoveFirst,
-    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+    .points = 20,
+    .hitPoints = 10,
+    .bulletCapacity = 30,
+    .animPeriod = 3,  // frames per image
+    .explosionPeriodMs = 20, .explosionSteps = 12,
+    .explosionFrameW = 32, .explosionFrameH = 32,
+    .order = RegularEnemy::MoveFirst,
+    .damage = {.kind = RegularEnemy::DamageRule::ColouredOnly},
 };
 
 enum Heading { Leftward = 0, Rightward = 1 };

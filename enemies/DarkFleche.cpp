@@ -7,15 +7,15 @@
 namespace {
 
 const RegularEnemy::Constants flecheConstants = {
-    25,        // points
-    60,        // hit points
-    150,       // bullet slots
-    3,         // frames per image
-    40, 12,    // explosion: ms per step, steps
-    65, 60,    // explosion frame
-    RegularEnemy::BulletsFirst,
+    .points = 25,
+    .hitPoints = 60,
+    .bulletCapacity = 150,
+    .animPeriod = 3,  // frames per image
+    .explosionPeriodMs = 40, .explosionSteps = 12,
+    .explosionFrameW = 65, .explosionFrameH = 60,
+    .order = RegularEnemy::BulletsFirst,
     // Its stage gives it `ShotColour::None`, which no weapon matches: every shot takes 1.
-    {RegularEnemy::DamageRule::MatchingBonus, 4, 1},
+    .damage = {.kind = RegularEnemy::DamageRule::MatchingBonus, .bonus = 4, .otherDamage = 1},
 };
 
 // From (x + 29, y + 29): straight down, down-right and down-left, each

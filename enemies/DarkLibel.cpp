@@ -7,14 +7,14 @@
 namespace {
 
 const RegularEnemy::Constants libelConstants = {
-    75,        // points
-    60,        // hit points
-    150,       // bullet slots
-    3,         // frames per image
-    40, 26,    // explosion: ms per step, steps
-    160, 120,  // explosion frame
-    RegularEnemy::BulletsLast,
-    {RegularEnemy::DamageRule::MatchingBonus, 4, 1},
+    .points = 75,
+    .hitPoints = 60,
+    .bulletCapacity = 150,
+    .animPeriod = 3,  // frames per image
+    .explosionPeriodMs = 40, .explosionSteps = 26,
+    .explosionFrameW = 160, .explosionFrameH = 120,
+    .order = RegularEnemy::BulletsLast,
+    .damage = {.kind = RegularEnemy::DamageRule::MatchingBonus, .bonus = 4, .otherDamage = 1},
 };
 
 // From (x + 76, y + 81): three falling straight or slightly aside, and four

@@ -5,13 +5,13 @@
 namespace {
 
 const RegularEnemy::Constants metroidConstants = {
-    1,         // points
-    1,         // hit points
-    3,         // bullet slots: just its death volley
-    0,         // it picks its own images
-    20, 12,    // explosion: ms per step, steps
-    32, 32,    // explosion frame
-    RegularEnemy::MoveFirst,
+    .points = 1,
+    .hitPoints = 1,
+    .bulletCapacity = 3,  // just its death volley
+    .animPeriod = 0,  // it picks its own images
+    .explosionPeriodMs = 20, .explosionSteps = 12,
+    .explosionFrameW = 32, .explosionFrameH = 32,
+    .order = RegularEnemy::MoveFirst,
 };
 
 const int framesPerImage = 8;

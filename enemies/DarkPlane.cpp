@@ -5,14 +5,14 @@
 namespace {
 
 const RegularEnemy::Constants planeConstants = {
-    90,        // points
-    200,       // hit points
-    150,       // bullet slots
-    3,         // frames per image
-    20, 16,    // explosion: ms per step, steps
-    160, 120,  // explosion frame
-    RegularEnemy::BulletsLast,
-    {RegularEnemy::DamageRule::MatchingBonus, 16, RegularEnemy::ShotDamage},
+    .points = 90,
+    .hitPoints = 200,
+    .bulletCapacity = 150,
+    .animPeriod = 3,  // frames per image
+    .explosionPeriodMs = 20, .explosionSteps = 16,
+    .explosionFrameW = 160, .explosionFrameH = 120,
+    .order = RegularEnemy::BulletsLast,
+    .damage = {.kind = RegularEnemy::DamageRule::MatchingBonus, .bonus = 16, .otherDamage = RegularEnemy::ShotDamage},
 };
 
 enum Heading { BankLeft = 0, BankRight = 1, Dive = 2 };

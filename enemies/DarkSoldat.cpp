@@ -3,14 +3,14 @@
 namespace {
 
 const RegularEnemy::Constants soldatConstants = {
-    30,        // points
-    10,        // hit points
-    50,        // bullet slots
-    0,         // it picks its own images
-    20, 16,    // explosion: ms per step, steps
-    64, 64,    // explosion frame
-    RegularEnemy::MoveFirst,
-    {RegularEnemy::DamageRule::ColouredOnly, 0, 0},
+    .points = 30,
+    .hitPoints = 10,
+    .bulletCapacity = 50,
+    .animPeriod = 0,  // it picks its own images
+    .explosionPeriodMs = 20, .explosionSteps = 16,
+    .explosionFrameW = 64, .explosionFrameH = 64,
+    .order = RegularEnemy::MoveFirst,
+    .damage = {.kind = RegularEnemy::DamageRule::ColouredOnly},
 };
 
 const int maxVolleys = 8;

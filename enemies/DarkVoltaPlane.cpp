@@ -5,14 +5,14 @@
 namespace {
 
 const RegularEnemy::Constants voltaConstants = {
-    200,       // points
-    700,       // hit points
-    150,       // bullet slots
-    5,         // frames per image
-    20, 16,    // explosion: ms per step, steps
-    192, 192,  // explosion frame
-    RegularEnemy::BulletsLast,
-    {RegularEnemy::DamageRule::OnePerMatchingHit, 0, 0},
+    .points = 200,
+    .hitPoints = 700,
+    .bulletCapacity = 150,
+    .animPeriod = 5,  // frames per image
+    .explosionPeriodMs = 20, .explosionSteps = 16,
+    .explosionFrameW = 192, .explosionFrameH = 192,
+    .order = RegularEnemy::BulletsLast,
+    .damage = {.kind = RegularEnemy::DamageRule::OnePerMatchingHit},
 };
 
 const int entryFrames = 70;

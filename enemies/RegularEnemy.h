@@ -28,8 +28,8 @@ public:
             MatchingBonus,      // a matching shot's damage + `bonus`; any other shot `otherDamage`
         };
         Kind kind;
-        int bonus;
-        int otherDamage;
+        int bonus = 0;
+        int otherDamage = 0;
     };
     // `otherDamage` for a type where a mismatched shot still does its own damage.
     static constexpr int ShotDamage = -1;
