@@ -60,6 +60,9 @@ TEST_P(Trace, StagePlaysAsRecorded) {
     stage->run();
     trace.finish();
     EXPECT_EQ(stage->getResult(), play.autopilot ? Cleared : GameOver);
+    if (play.autopilot) {
+        EXPECT_GT(stage->getScore(), 0);
+    }
     const std::string difference = checkAgainstGolden(play.name, trace.lines());
     EXPECT_TRUE(difference.empty()) << difference;
 }

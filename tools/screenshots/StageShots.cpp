@@ -52,8 +52,8 @@ public:
         } else if (report) {
             if (result == Cleared && ++clearFrames == reportFrame) save(screen);
         } else {
-            Enemy* const* slots = stage.getSlots();
-            const Enemy* boss = slots ? slots[stage.getSlotCount() - 1] : nullptr;
+            const auto& slots = stage.getSlots();
+            const Enemy* boss = slots.empty() ? nullptr : slots.back().get();
             if (boss && boss->isEngaged() && ++fightFrames == fightFrame) {
                 save(screen);
                 push(SDLK_ESCAPE);  // nothing more to see: leave the stage
