@@ -11,7 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ -z "${NINEFOLD_NO_SETUP:-}" ]; then
   # dpkg-shlibdeps, and file, with which CPack finds the programs to give it.
   bash "$root/scripts/install-packages.sh" dpkg-dev file
-  bash "$root/scripts/setup.sh"
+  # Only the pictures and sounds: the package builds its own game, and
+  # nothing else of the main build goes into it.
+  bash "$root/scripts/setup.sh" assets
 fi
 build="${NINEFOLD_BUILD:-$root/build}"
 build="$(cd "$build" && pwd)"

@@ -15,7 +15,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 build="$root/build-sanitize"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNINEFOLD_SANITIZE=ON -DNINEFOLD_BENCH=OFF
+  # The pictures and sounds come from the plain build when it has them: the
+  # generator makes the same bytes with any flags.
+  from=()
+  [ -f "$root/build/run/assets.stamp" ] && from=(-DNINEFOLD_ASSETS_FROM="$root/build/run")
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNINEFOLD_SANITIZE=ON -DNINEFOLD_BENCH=OFF \
+    "${from[@]}"
 fi
 cmake --build "$build" -j"$(nproc)"
 
