@@ -9,10 +9,6 @@
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 
-namespace {
-const int lingerFrames = 35;
-}  // namespace
-
 Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
            const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB)
     : Enemy(at, body, startTicks, constants.points), screen(screen),

@@ -5,15 +5,17 @@ namespace {
 enum Image { Stand = 0, Left = 1, Right = 2, DiveRight = 3, DiveLeft = 4, Charge = 5, Stand1 = 6 };
 
 const BossConstants constants = {
-    250,  // points
-    500,  // hit points
-    200,  // bullet slots
-    "./Images/Explosions/Explosion_78.png", {0, 0, 0},
-    78, 121,  // explosion frame
-    27,       // explosion steps
-    60,       // ms per explosion step
-    "Sound/Rire1.wav",
-    false,  // every colour hurts it
+    .points = 250,
+    .hitPoints = 500,
+    .bulletCapacity = 200,
+    .explosionStrip = "./Images/Explosions/Explosion_78.png",
+    .explosionKey = {0, 0, 0},
+    .explosionFrameW = 78,
+    .explosionFrameH = 121,
+    .explosionSteps = 27,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Rire1.wav",
+    .colourAware = false,  // every colour hurts it
 };
 
 using P = PhaseRow;

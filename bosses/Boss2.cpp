@@ -11,15 +11,17 @@ enum Image { Closed = 0, BodyCycleLast = 5, Open = 9 };
 const int halfHitPoints = 500;
 
 const BossConstants constants = {
-    250 * 2,  // points
-    1000,     // hit points
-    400,      // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss2.wav",
-    true,  // only hurt while its colour is `Any`, that is while open
+    .points = 250 * 2,
+    .hitPoints = 1000,
+    .bulletCapacity = 400,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss2.wav",
+    .colourAware = true,  // only hurt while its colour is `Any`, that is while open
 };
 
 // The boss's own row codes, as flags.

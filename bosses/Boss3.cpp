@@ -7,15 +7,17 @@ namespace {
 const int halfHitPoints = 1500;
 
 const BossConstants constants = {
-    750,   // points
-    3000,  // hit points
-    300,   // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss3.wav",
-    false,  // every colour hurts it
+    .points = 750,
+    .hitPoints = 3000,
+    .bulletCapacity = 300,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss3.wav",
+    .colourAware = false,  // every colour hurts it
 };
 
 // The boss's own row code.

@@ -5,15 +5,17 @@
 namespace {
 
 const BossConstants constants = {
-    1000,  // points
-    2000,  // hit points
-    200,   // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss4.wav",
-    true,  // colour-aware, but its colour stays `Any`: every shot hurts it
+    .points = 1000,
+    .hitPoints = 2000,
+    .bulletCapacity = 200,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss4.wav",
+    .colourAware = true,  // but its colour stays `Any`: every shot hurts it
 };
 
 // The sways left and right of phases 5 and 7 (over 300 frames) and 9 (over

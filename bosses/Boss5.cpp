@@ -8,15 +8,17 @@
 namespace {
 
 const BossConstants constants = {
-    1250,  // points
-    2000,  // hit points
-    400,   // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss5.wav",
-    true,  // colour-aware, but its colour stays `Any`: every shot hurts it
+    .points = 1250,
+    .hitPoints = 2000,
+    .bulletCapacity = 400,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss5.wav",
+    .colourAware = true,  // but its colour stays `Any`: every shot hurts it
 };
 
 // The boss's own row code.

@@ -7,15 +7,17 @@
 namespace {
 
 const BossConstants constants = {
-    1500,  // points
-    3000,  // hit points
-    500,   // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss6.wav",
-    false,  // every colour hurts it
+    .points = 1500,
+    .hitPoints = 3000,
+    .bulletCapacity = 500,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss6.wav",
+    .colourAware = false,  // every colour hurts it
 };
 
 // Three forms of four images each: 0-3, 4-7, 8-11.

@@ -7,16 +7,18 @@
 namespace {
 
 const BossConstants constants = {
-    1750,  // points
-    2500,  // hit points
-    1000,  // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    80,        // ms per explosion step: a slower explosion than the others
-    "Sound/Boss2.wav",
-    true,  // colour-aware, but its colour stays `Any`: every shot hurts it
-    true,  // gone at once, without explosion or points, once entirely off the field
+    .points = 1750,
+    .hitPoints = 2500,
+    .bulletCapacity = 1000,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 80,  // a slower explosion than the others
+    .voiceSound = "Sound/Boss2.wav",
+    .colourAware = true,  // but its colour stays `Any`: every shot hurts it
+    .leavesField = true,  // gone at once, without explosion or points, once entirely off the field
 };
 
 // Three two-frame animations: Boss7A with Boss7B (0, 1), with Boss7C (2, 3),

@@ -7,16 +7,18 @@
 namespace {
 
 const BossConstants constants = {
-    2500,  // points
-    4000,  // hit points
-    500,   // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss7.wav",
-    true,  // hurt only by shots of its colour: `None` while armoured, `Any` once open
-    true,  // gone at once, without explosion or points, once entirely off the field
+    .points = 2500,
+    .hitPoints = 4000,
+    .bulletCapacity = 500,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss7.wav",
+    .colourAware = true,  // hurt only by shots of its colour: `None` while armoured, `Any` once open
+    .leavesField = true,  // gone at once, without explosion or points, once entirely off the field
 };
 
 // Images 0-2 are the armoured look, 3-5 the open look; each cycles every 4 frames.

@@ -7,16 +7,18 @@
 namespace {
 
 const BossConstants constants = {
-    3000,  // points
-    4000,  // hit points
-    800,   // bullet slots
-    "./Images/Explosions/Explosion_192.png", {0, 1, 1},
-    192, 192,  // explosion frame
-    16,        // explosion steps
-    60,        // ms per explosion step
-    "Sound/Boss9.wav",
-    true,  // hurt only by shots of its colour: `None` during its entry, `Any` after
-    true,  // gone at once, without explosion or points, once entirely off the field
+    .points = 3000,
+    .hitPoints = 4000,
+    .bulletCapacity = 800,
+    .explosionStrip = "./Images/Explosions/Explosion_192.png",
+    .explosionKey = {0, 1, 1},
+    .explosionFrameW = 192,
+    .explosionFrameH = 192,
+    .explosionSteps = 16,
+    .explosionPeriodMs = 60,
+    .voiceSound = "Sound/Boss9.wav",
+    .colourAware = true,  // hurt only by shots of its colour: `None` during its entry, `Any` after
+    .leavesField = true,  // gone at once, without explosion or points, once entirely off the field
 };
 
 // One fourteen-frame animation, running in every phase.

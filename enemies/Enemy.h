@@ -17,6 +17,9 @@ struct Body {
     int marginX, marginY;
 };
 
+// Frames an enemy or boss lingers after its explosion before it may be removed.
+inline constexpr int lingerFrames = 35;
+
 // Everything a stage holds in its enemy slots, regular enemies and bosses alike.
 class Enemy {
 public:

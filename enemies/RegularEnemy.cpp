@@ -8,11 +8,6 @@
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 
-namespace {
-// Frames an enemy lingers after its explosion before it may be removed.
-const int lingerFrames = 35;
-}  // namespace
-
 RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Position at, const Body& body,
                            Uint32 startTicks, const Constants& constants)
     : Enemy(at, body, startTicks, constants.points), screen(screen),
