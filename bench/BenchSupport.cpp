@@ -1,7 +1,6 @@
 #include "bench/BenchSupport.h"
 
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "bench/BlitInterposer.h"
 #include "enemies/Enemy.h"
 #include "engine/Seam.h"
 #include "hero/Hero.h"
@@ -16,10 +16,6 @@
 #include "stages/StageLoop.h"
 
 namespace {
-
-double drawingMs = 0;
-int blitDepth = 0;
-bool flipping = false;
 
 long statusKb(const char* field) {
     FILE* status = std::fopen("/proc/self/status", "r");
@@ -35,19 +31,6 @@ long statusKb(const char* field) {
 
 }  // namespace
 
-// The game's every blit, timed. Blits that SDL makes inside itself (during a
-// flip or a conversion) are not the game's drawing and are not counted twice.
-extern "C" int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target, SDL_Rect* targetRect) {
-    using Blit = int (*)(SDL_Surface*, SDL_Rect*, SDL_Surface*, SDL_Rect*);
-    static const Blit real = reinterpret_cast<Blit>(dlsym(RTLD_NEXT, "SDL_UpperBlit"));
-    if (blitDepth > 0 || flipping) return real(source, sourceRect, target, targetRect);
-    ++blitDepth;
-    const double start = wallMs();
-    const int result = real(source, sourceRect, target, targetRect);
-    drawingMs += wallMs() - start;
-    --blitDepth;
-    return result;
-}
 
 double wallMs() {
     timespec t;
@@ -79,11 +62,6 @@ Figures figuresOf(std::vector<double> values) {
     return {values[n / 2], values[std::min(n - 1, n * 99 / 100)], values.back()};
 }
 
-double takeDrawingMs() {
-    const double taken = drawingMs;
-    drawingMs = 0;
-    return taken;
-}
 
 std::vector<FrameCost> lowestPerFrame(const std::vector<std::vector<FrameCost>>& runs, bool* sameLength) {
     *sameLength = true;
@@ -123,11 +101,10 @@ void printSpread(const std::vector<std::vector<FrameCost>>& runs) {
 }
 
 void BenchSeam::flip(SDL_Surface* screen) {
-    flipping = true;
+    const BlitsOfTheFlip notDrawing;
     const double start = cpuMs();
     SDL_Flip(screen);
     flipMs += cpuMs() - start;
-    flipping = false;
 }
 
 void BenchSeam::delay(Uint32 ms) {

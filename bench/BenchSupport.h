@@ -25,7 +25,7 @@ Figures figuresOf(std::vector<double> values);
 
 // Milliseconds spent inside SDL_UpperBlit since the last call. Every picture
 // the game draws goes through that one SDL call, so the bench binaries
-// interpose it (no change to the game) and clock each call on the cheap
+// interpose it (BlitInterposer.cpp; no change to the game) and clock each call on the cheap
 // monotonic clock (a thread-CPU reading is a system call).
 double takeDrawingMs();
 
