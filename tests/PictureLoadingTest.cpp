@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
+#include "kit/Canvas.h"
 #include "engine/Assets.h"
 #include "TestSupport.h"
 

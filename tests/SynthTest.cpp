@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AudioFiles.h"
-#include "Synth.h"
+#include "kit/AudioFiles.h"
+#include "kit/Synth.h"
 #include "TestSupport.h"
 
 using namespace synth;

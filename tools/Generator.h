@@ -17,7 +17,10 @@ void generateBossArt(const std::string& root);
 void generateHudArt(const std::string& root);
 // The panel over a paused stage.
 void generatePauseArt(const std::string& root);
+// The intro cards, the game-over pictures, the credits and the ending.
 void generateStageArt(const std::string& root);
+// Every stage's backgrounds (scenery/).
+void generateScenery(const std::string& root);
 void generateMenuMusic(const std::string& root);
 void generateStageMusic(const std::string& root);
 void generateJingleMusic(const std::string& root);

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     generateHudArt(root);
     generatePauseArt(root);
     generateStageArt(root);
+    generateScenery(root);
     generateMenuMusic(root);
     generateStageMusic(root);
     generateJingleMusic(root);

@@ -1,0 +1,181 @@
+// The options panel and the small glyph font the game writes key names with.
+#include <string>
+
+#include "engine/PanelLayout.h"
+#include "kit/Canvas.h"
+#include "Generator.h"
+#include "kit/Palette.h"
+
+using namespace art;
+
+namespace {
+
+const Rgb fontKey = blackKey;
+
+// One cell per character, monospaced and crisp: the game draws key names
+// from this over any picture, so every glyph keeps a dark outline.
+void drawGlyphSheet(Canvas& c, const Color& top, const Color& bottom, const Color& edge) {
+    TextStyle t;
+    t.family = "DejaVu Sans Mono";
+    t.size = 15;
+    for (int i = 0; i < layout::glyphCount; ++i) {
+        const std::string glyph(1, static_cast<char>(layout::firstGlyph + i));
+        if (glyph == " ") continue;
+        const double cx = i * layout::glyphWidth + layout::glyphWidth / 2.0;
+        const double baseline = 14;
+        TextBox placed = textPath(c.cr(), glyph, t, cx, baseline, Align::Center);
+        cairo_set_line_width(c.cr(), 2.2);
+        cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
+        setColor(c.cr(), edge);
+        cairo_stroke(c.cr());
+        textPath(c.cr(), glyph, t, cx, baseline, Align::Center);
+        setLinear(c.cr(), 0, placed.top + baseline, 0, baseline, {{0, top}, {1, bottom}});
+        cairo_fill(c.cr());
+    }
+}
+
+void drawSectionPanel(Canvas& c, double x, double y, double w, double h, const std::string& title,
+                      const Color& accent) {
+    cairo_t* cr = c.cr();
+    roundedRect(cr, x, y, w, h, 10);
+    setLinear(cr, 0, y, 0, y + h, {{0, hex(0x10143a, 0.88)}, {1, hex(0x080a22, 0.88)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(accent, 0.35));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    drawBrackets(cr, x + 0.5, y + 0.5, w - 1, h - 1, 12, 2, accent);
+    TextStyle t;
+    t.size = 13;
+    t.tracking = 5;
+    c.text(title, t, x + 16, y + 22, Align::Left, accent);
+}
+
+// A recessed box the game writes a value into.
+void drawValueBox(Canvas& c, const layout::Box& b, const Color& accent) {
+    cairo_t* cr = c.cr();
+    roundedRect(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 4);
+    setLinear(cr, 0, b.y, 0, b.y + b.h, {{0, hex(0x04051a)}, {1, hex(0x0c1034)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(accent, 0.45));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void drawOptions(Canvas& c) {
+    drawSky(c, 560);
+    drawStars(c, 53, 110, 0, 0, 640, 480, 0, 0.55);
+    c.radialGlow(320, 30, 260, hex(palette::violet, 0.5));
+
+    TextStyle title;
+    title.size = 38;
+    title.italic = true;
+    title.tracking = 4;
+    NeonStyle n;
+    n.fill = {{0, hex(palette::white)}, {0.5, hex(palette::ice)}, {0.52, hex(0x3a2a8a)}, {1, hex(palette::rose)}};
+    n.outline = hex(palette::ink);
+    n.outlineWidth = 2;
+    n.glow = hex(palette::magenta, 0.9);
+    n.glowRadius = 7;
+    n.shadow = Color{0, 0, 0, 0.7};
+    n.shadowY = 3;
+    n.shadowBlur = 2;
+    c.neonText("OPTIONS", title, 320, 54, Align::Center, n);
+
+    const Color cyan = hex(palette::cyan), magenta = hex(palette::magenta), amber = hex(palette::amber);
+    drawSectionPanel(c, 24, 78, 288, 128, "SOUND AND SCREEN", amber);
+    drawSectionPanel(c, 24, 222, 288, 164, "JOYSTICK BUTTONS", cyan);
+    drawSectionPanel(c, 328, 78, 288, 278, "KEYBOARD", magenta);
+
+    TextStyle label;
+    label.size = 13;
+    label.tracking = 2;
+    for (int row = 0; row < layout::optionRowCount; ++row) {
+        const layout::Box& b = layout::optionValueBoxes[row];
+        const Color accent = row < 3 ? amber : row < 11 ? magenta : row < 15 ? cyan : hex(palette::rose);
+        drawValueBox(c, b, accent);
+        if (*layout::optionLabels[row])
+            c.text(layout::optionLabels[row], label, layout::optionLabelX[row], b.y + b.h / 2.0 + 5, Align::Left,
+                   hex(palette::ice));
+    }
+
+    TextStyle foot;
+    foot.size = 11;
+    foot.tracking = 1;
+    c.text("UP / DOWN  CHOOSE     LEFT / RIGHT  CHANGE     ENTER  SET A KEY", foot, 320, 454, Align::Center,
+           hex(palette::steel));
+    c.text("ESC  SAVE AND LEAVE     ESC WHILE SETTING A KEY  KEEP THE OLD ONE", foot, 320, 470,
+           Align::Center, hex(palette::steel));
+    c.vignette(0.45);
+}
+
+// The chosen row's marker: a small chevron.
+void drawMarker(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 1, 1);
+    cairo_line_to(cr, 11, 8);
+    cairo_line_to(cr, 1, 15);
+    cairo_line_to(cr, 4, 8);
+    cairo_close_path(cr);
+    setLinear(cr, 0, 0, 0, 16, {{0, hex(palette::white)}, {1, hex(palette::amber)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0x3a1260));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The glowing frame around the chosen value box; see-through inside.
+void drawValueFrame(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    roundedRect(cr, 1, 1, w - 2, h - 2, 4);
+    setColor(cr, hex(palette::amber));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void drawNotch(Canvas& c, bool on) {
+    if (on) {
+        c.verticalGradient(0, 0, layout::notchWidth, layout::notchHeight,
+                           {{0, hex(palette::white)}, {0.4, hex(palette::cyan)}, {1, hex(palette::teal)}});
+    } else {
+        c.verticalGradient(0, 0, layout::notchWidth, layout::notchHeight,
+                           {{0, hex(palette::steelDark)}, {1, hex(palette::panelLight)}});
+    }
+}
+
+}  // namespace
+
+void generateOptionsArt(const std::string& root) {
+    const std::string folder = "Images/Options/";
+    {
+        Canvas c(640, 480);
+        drawOptions(c);
+        writePng(c, root, folder + "Options.png");
+    }
+    {
+        Canvas c(layout::glyphCount * layout::glyphWidth, layout::glyphHeight);
+        drawGlyphSheet(c, hex(palette::white), hex(palette::ice), hex(palette::ink));
+        writeKeyedPng(c, root, folder + "Font.png", fontKey);
+    }
+    {
+        Canvas c(layout::glyphCount * layout::glyphWidth, layout::glyphHeight);
+        drawGlyphSheet(c, hex(palette::white), hex(palette::gold), hex(0x3a1260));
+        writeKeyedPng(c, root, folder + "FontLit.png", fontKey);
+    }
+    {
+        Canvas c(12, 16);
+        drawMarker(c);
+        writeKeyedPng(c, root, folder + "Marker.png", fontKey);
+    }
+    {
+        const layout::Box& b = layout::optionValueBoxes[0];
+        Canvas c(b.w, b.h);
+        drawValueFrame(c);
+        writeKeyedPng(c, root, folder + "Frame.png", fontKey);
+    }
+    for (int on = 0; on < 2; ++on) {
+        Canvas c(layout::notchWidth, layout::notchHeight);
+        drawNotch(c, on);
+        writePng(c, root, folder + (on ? "NotchOn.png" : "NotchOff.png"));
+    }
+}

@@ -1,0 +1,178 @@
+// Shots: the hero's three weapons in normal and powered form, and the
+// enemies' glowing bullets.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "kit/Canvas.h"
+#include "Generator.h"
+#include "kit/Palette.h"
+#include "kit/SpriteKit.h"
+
+using namespace art;
+using namespace sprites;
+
+namespace {
+
+const Rgb magentaKey{255, 0, 255};
+
+struct BoltLook {
+    Color core, mid, edge;
+    double tip;   // rows of taper at the nose, as a fraction of the height
+    double tail;  // rows of thinning trail at the back
+};
+
+// A straight bolt flying up: bright along its axis, tapered at the nose,
+// thinning into a trail; drawn pixel by pixel, the sizes are that small.
+void drawBolt(Canvas& c, const BoltLook& look) {
+    const int w = c.width(), h = c.height();
+    const double half = w / 2.0;
+    c.mapPixels([&](int x, int y, const Color&) -> Color {
+        const double v = (y + 0.5) / h;
+        double width = 1;
+        if (v < look.tip) width = 0.35 + 0.65 * (v / look.tip);
+        if (v > 1 - look.tail) width = std::max(0.2, 1 - 0.8 * (v - (1 - look.tail)) / look.tail);
+        const double dx = std::fabs(x + 0.5 - half) / half;  // 0 on the axis
+        if (dx > width * 1.0001 && dx > 0.34) return transparent;
+        const double across = std::clamp(dx / std::max(0.34, width), 0.0, 1.0);
+        Color col = across < 0.4 ? mix(look.core, look.mid, across / 0.4)
+                                 : mix(look.mid, look.edge, (across - 0.4) / 0.6);
+        // The trail cools toward the back.
+        const double cool = std::clamp((v - 0.45) / 0.55, 0.0, 1.0);
+        col = mix(col, look.edge, cool * 0.55);
+        return col;
+    });
+}
+
+struct BallLook {
+    Color core, mid, edge, rays;
+    double radius;
+};
+
+void drawBall(Canvas& c, const BallLook& look) {
+    cairo_t* cr = c.cr();
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0;
+    if (look.rays.a > 0) {
+        // Short flares on the diagonals and axes.
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * pi / 4 + pi / 8;
+            cairo_move_to(cr, cx + std::cos(a) * look.radius * 0.6, cy + std::sin(a) * look.radius * 0.6);
+            cairo_line_to(cr, cx + std::cos(a) * (look.radius + 1.8),
+                          cy + std::sin(a) * (look.radius + 1.8));
+        }
+        cairo_set_line_width(cr, 1.6);
+        setColor(cr, look.rays);
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, cx, cy, look.radius, 0, 2 * pi);
+    setRadial(cr, cx - 0.6, cy - 0.8, 0, look.radius,
+              {{0, look.core}, {0.35, look.core}, {0.6, look.mid}, {1, look.edge}});
+    cairo_fill(cr);
+}
+
+void heroShots(const std::string& root) {
+    // Weapon A: rose needles (sides) around a heavier centre bolt, well
+    // clear of the enemies' blue and of the hero's light hull. Powered
+    // shots burn white along the axis, brighter to their edges and with a
+    // shorter, hotter trail.
+    const BoltLook aNormal{hex(0xffe0f4), hex(0xff5ac8), hex(0xa8187a), 0.18, 0.45};
+    const BoltLook aPowered{hex(0xffffff), hex(0xffe4f6), hex(0xff3ab4), 0.12, 0.18};
+    // Weapon B: lime lances, bright enough to read over the darkest
+    // scenery; the powered ones run whiter along the axis and at the edges.
+    const BoltLook bNormal{hex(0xeeffcc), hex(0x9cf848), hex(0x4cc426), 0.16, 0.45};
+    const BoltLook bPowered{hex(0xffffff), hex(0xf4ffb0), hex(0x9cff2a), 0.12, 0.18};
+    struct Bolt {
+        const char* name;
+        int w, h;
+        const BoltLook* look;
+    };
+    const Bolt bolts[] = {{"Heros_Tir1", 3, 17, &aNormal},  {"Heros_Tir1R", 3, 17, &aPowered},
+                          {"Heros_Tir2", 5, 28, &aNormal},  {"Heros_Tir2R", 5, 28, &aPowered},
+                          {"Heros_Tir3", 3, 29, &bNormal},  {"Heros_Tir3R", 3, 29, &bPowered}};
+    for (const Bolt& b : bolts) {
+        Canvas c(b.w, b.h);
+        drawBolt(c, *b.look);
+        writeKeyedPng(c, root, std::string("Images/Heros/") + b.name + ".png", magentaKey);
+    }
+    // Weapon C: amber energy balls; the powered one white-hot and flaring.
+    {
+        Canvas c(12, 12);
+        drawBall(c, {hex(0xfff6d0), hex(palette::amber), hex(0xb8501a), transparent, 4.6});
+        writeKeyedPng(c, root, "Images/Heros/Heros_Tir6.png", magentaKey);
+    }
+    {
+        Canvas c(12, 12);
+        drawBall(c, {hex(0xffffff), hex(0xffe070), hex(0xff5a1e), hex(0xffb02e), 4.4});
+        writeKeyedPng(c, root, "Images/Heros/Heros_Tir6R.png", magentaKey);
+    }
+}
+
+// The small bullets are too small for the orb's soft shading: drawn pixel
+// by pixel, a white-hot centre warms into a saturated body that fills most
+// of the 8 x 8, inside a one-pixel darker rim of the same hue. The bright
+// body reads over dark scenery, the rim over white.
+struct SparkLook {
+    Color hot, body, rim;
+};
+
+// `pulse` 1 is the second image of the two-image flicker: the same disc
+// with a wider hot centre and a livelier rim.
+void drawSpark(Canvas& c, const SparkLook& look, int pulse) {
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0;
+    const double radius = c.width() / 2.0 - 0.1;
+    const double hotRadius = pulse ? 1.7 : 1.0;
+    const Color rim = pulse ? mix(look.rim, look.body, 0.2) : look.rim;
+    auto distance = [&](int x, int y) { return std::hypot(x + 0.5 - cx, y + 0.5 - cy); };
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < c.width() && y < c.height() && distance(x, y) < radius;
+    };
+    c.mapPixels([&](int x, int y, const Color&) -> Color {
+        if (!inside(x, y)) return transparent;
+        if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)) return rim;
+        // 0 at the hot centre, 1 at the outermost body pixels.
+        const double t = std::clamp((distance(x, y) - hotRadius) / (radius - 1.2 - hotRadius), 0.0, 1.0);
+        return mix(look.hot, look.body, t);
+    });
+}
+
+struct BulletColour {
+    const char* name;
+    OrbLook orb;      // the 16 x 16 bullets
+    SparkLook spark;  // the 8 x 8 ones
+    bool fired8;      // whether enemies fire an 8 x 8 bullet of this colour
+};
+
+// Bright cores with a dark (never black) rim: the bullets must read over
+// every scenery, and each colour must be told apart at a glance.
+const BulletColour bulletColours[] = {
+    {"Rouge", {hex(0xfff0ec), hex(0xff3040), hex(0x7a0a1c)},
+     {hex(0xfff6ee), hex(0xff3a2e), hex(0xb01226)}, true},
+    {"Bleu", {hex(0xeefaff), hex(0x3a8cff), hex(0x142a80)},
+     {hex(0xf0faff), hex(0x3c96ff), hex(0x1e40c8)}, true},
+    {"Vert", {hex(0xf4ffe6), hex(0x4cf04a), hex(0x0e5a1e)},
+     {hex(0xf6ffe8), hex(0x4cf444), hex(0x128c2c)}, true},
+    {"Violet", {hex(0xfff0ff), hex(0xc04cff), hex(0x4a1478)},
+     {hex(0xfff0ff), hex(0xcc58ff), hex(0x7020b4)}, false},
+};
+
+void enemyBullets(const std::string& root) {
+    for (const BulletColour& colour : bulletColours) {
+        for (int pulse = 0; pulse < 2; ++pulse) {
+            const std::string suffix = std::string(pulse ? "a_" : "_") + colour.name + "_Ennemi.bmp";
+            Canvas big(16, 16);
+            drawOrb(big, colour.orb, 6.2, pulse);
+            writeKeyedBmp(big, root, "Images/Tirs/Tir1" + suffix);
+            if (!colour.fired8) continue;
+            Canvas small(8, 8);
+            drawSpark(small, colour.spark, pulse);
+            writeKeyedBmp(small, root, "Images/Tirs/Tir0" + suffix);
+        }
+    }
+}
+
+}  // namespace
+
+void generateShotArt(const std::string& root) {
+    heroShots(root);
+    enemyBullets(root);
+}
