@@ -3,8 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-// NINEFOLD_VERSION comes from the build, from the project version.
-
+#include "engine/Version.h"
 
 namespace {
 CommandLine mistake(const std::string& what) {
@@ -56,8 +55,6 @@ std::string usageText() {
     return "Usage: ninefold [--window | --fullscreen] [--replay FILE]\n"
            "       ninefold --help | --version\n";
 }
-
-std::string gameVersion() { return NINEFOLD_VERSION; }
 
 std::string versionText() { return "ninefold " + gameVersion() + "\n"; }
 

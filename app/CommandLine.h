@@ -21,8 +21,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 
 std::string helpText();
 std::string versionText();
-// The version alone, as replays carry it.
-std::string gameVersion();
 std::string usageText();
 
 // Prints the answer for Help, Version or Mistake and returns the exit code

@@ -12,14 +12,15 @@
 
 #include "app/MainMenu.h"
 #include "app/OptionsPanel.h"
-#include "app/ReplayPlayer.h"
+#include "replay/ReplayPlayer.h"
 #include "app/TitleScreen.h"
 #include "engine/Display.h"
 #include "engine/Owned.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 #include "engine/SettingsFile.h"
+#include "engine/Version.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 

@@ -23,9 +23,9 @@
 #include "bosses/Boss7.h"
 #include "bosses/Boss8.h"
 #include "bosses/Boss9.h"
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "engine/Graphics.h"
-#include "engine/Hud.h"
+#include "hud/Hud.h"
 #include "engine/Seam.h"
 #include "stages/ScrollingBackground.h"
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 #include "bench/BenchSupport.h"
 #include "engine/Random.h"
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 #include "engine/Seam.h"
 #include "stages/StageLoop.h"
 

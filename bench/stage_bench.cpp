@@ -29,7 +29,7 @@
 #include "bench/BenchSupport.h"
 #include "enemies/Enemy.h"
 #include "engine/Graphics.h"
-#include "engine/Hud.h"
+#include "hud/Hud.h"
 #include "engine/Seam.h"
 #include "stages/ScrollingBackground.h"
 #include "stages/StageLoop.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Random.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "enemies/Enemy.h"
 
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "engine/Graphics.h"
 
 Enemy::Enemy(SDL_Rect rect, int marginX, int marginY, Uint32 startTicks, int points)

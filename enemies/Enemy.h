@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "engine/ShotColour.h"
+#include "shots/ShotColour.h"
 
 class BulletPool;
 

@@ -1,6 +1,6 @@
 #include "enemies/RegularEnemy.h"
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"

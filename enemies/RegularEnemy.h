@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "enemies/Bullet.h"
-#include "enemies/BulletPool.h"
+#include "shots/Bullet.h"
+#include "shots/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 

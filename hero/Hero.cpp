@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"
 #include "engine/GamePad.h"
@@ -11,7 +11,7 @@
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
-#include "engine/ShotColour.h"
+#include "shots/ShotColour.h"
 
 namespace {
 

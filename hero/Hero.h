@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "engine/Owned.h"
 
 // The player's ship: steering, its three weapons and their shots, grazes

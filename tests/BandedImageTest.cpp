@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/Assets.h"
-#include "engine/BossLifeBar.h"
+#include "hud/BossLifeBar.h"
 #include "engine/DigitFont.h"
 #include "engine/Graphics.h"
-#include "engine/Hud.h"
-#include "engine/LifePanel.h"
+#include "hud/Hud.h"
+#include "hud/LifePanel.h"
 #include "TestSupport.h"
 
 namespace {

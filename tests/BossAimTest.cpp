@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"

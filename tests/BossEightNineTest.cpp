@@ -14,7 +14,7 @@
 
 #include "bosses/Boss8.h"
 #include "bosses/Boss9.h"
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
 #include "engine/Random.h"

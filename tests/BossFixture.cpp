@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
 #include "engine/Random.h"

@@ -8,7 +8,7 @@
 
 #include "bosses/Boss4.h"
 #include "bosses/Boss5.h"
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
 #include "engine/Random.h"

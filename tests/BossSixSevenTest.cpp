@@ -15,7 +15,7 @@
 
 #include "bosses/Boss6.h"
 #include "bosses/Boss7.h"
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
 #include "engine/Random.h"

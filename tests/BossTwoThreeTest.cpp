@@ -11,7 +11,7 @@
 
 #include "bosses/Boss2.h"
 #include "bosses/Boss3.h"
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"
 #include "BossFixture.h"

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "enemies/Bullet.h"
-#include "enemies/BulletPool.h"
+#include "shots/Bullet.h"
+#include "shots/BulletPool.h"
 #include "engine/Graphics.h"
 #include "TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "engine/VirtualSeam.h"
 #include "TestSupport.h"
 
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 
 class Enemy;
 

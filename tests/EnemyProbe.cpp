@@ -1,6 +1,6 @@
 #include "EnemyProbe.h"
 
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "engine/Graphics.h"
 

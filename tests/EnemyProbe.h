@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 
 class Enemy;
 

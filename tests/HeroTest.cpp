@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"

@@ -4,8 +4,8 @@
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
 #include "engine/Graphics.h"
-#include "engine/Hud.h"
-#include "engine/StageReport.h"
+#include "hud/Hud.h"
+#include "hud/StageReport.h"
 #include "TestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/MainMenu.h"
 #include "app/Program.h"
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"

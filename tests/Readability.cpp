@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "Autopilot.h"
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "enemies/Enemy.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"

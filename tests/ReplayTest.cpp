@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/ReplayPlayer.h"
-#include "app/ReplayStore.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayStore.h"
 #include "engine/QuitRequest.h"
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 #include "engine/VirtualSeam.h"
+#include "engine/Version.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 #include "TestSupport.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Graphics.h"

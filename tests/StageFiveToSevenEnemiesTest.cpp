@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "enemies/DarkAlien.h"
 #include "enemies/DarkAvionDuo.h"
 #include "enemies/DarkBloc.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "bosses/Boss1.h"
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "enemies/DarkBird.h"
 #include "engine/Graphics.h"
 #include "engine/VirtualSeam.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 #include "enemies/DarkCityPlane.h"
 #include "enemies/DarkDiable.h"
 #include "enemies/DarkLibel.h"

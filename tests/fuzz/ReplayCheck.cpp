@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "bosses/Boss.h"
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 #include "enemies/Enemy.h"
 #include "engine/Random.h"
 #include "hero/Hero.h"

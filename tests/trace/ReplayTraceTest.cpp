@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "app/MainMenu.h"
-#include "app/ReplayPlayer.h"
-#include "app/ReplayRecorder.h"
-#include "app/ReplayStore.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayStore.h"
 #include "engine/QuitRequest.h"
 #include "engine/Random.h"
+#include "engine/Version.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 #include "trace/FrameTrace.h"

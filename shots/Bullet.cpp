@@ -1,4 +1,4 @@
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "engine/Hud.h"
+#include "hud/Hud.h"
 
 #include "engine/Assets.h"
-#include "engine/BossLifeBar.h"
+#include "hud/BossLifeBar.h"
 #include "engine/DigitFont.h"
 #include "engine/Graphics.h"
-#include "engine/LifePanel.h"
+#include "hud/LifePanel.h"
 
 Hud::Hud(SDL_Surface* screen) : screen(screen) {
     frameImage = loadImageKeyed("./Images/Contour/Contour2.png", 255, 255, 0);

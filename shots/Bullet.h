@@ -1,8 +1,8 @@
 #pragma once
 #include <SDL.h>
 
-#include "engine/BulletKind.h"
-#include "engine/ShotColour.h"
+#include "shots/BulletKind.h"
+#include "shots/ShotColour.h"
 
 // The one collision rule of the game: two things touch when their centres
 // (x + w / 2, y + h / 2, integer halves) are closer than `reachX` across and

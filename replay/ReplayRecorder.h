@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 #include "engine/Seam.h"
 
 // Records a run while it plays: listens in on every read of the game clock,

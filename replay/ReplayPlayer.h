@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/GlyphFont.h"
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 #include "engine/Seam.h"
 
 class Stage;

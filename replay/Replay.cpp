@@ -1,4 +1,4 @@
-#include "engine/Replay.h"
+#include "replay/Replay.h"
 
 #include <zlib.h>
 

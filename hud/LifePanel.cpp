@@ -1,4 +1,4 @@
-#include "engine/LifePanel.h"
+#include "hud/LifePanel.h"
 
 #include "engine/Assets.h"
 #include "engine/Graphics.h"

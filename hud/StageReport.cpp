@@ -1,4 +1,4 @@
-#include "engine/StageReport.h"
+#include "hud/StageReport.h"
 
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"

@@ -1,4 +1,4 @@
-#include "app/ReplayStore.h"
+#include "replay/ReplayStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>

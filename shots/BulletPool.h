@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "enemies/Bullet.h"
+#include "shots/Bullet.h"
 
 // A shooter's bullets: a fixed number of slots, each free or holding one
 // bullet by value. Sized once when the shooter is made, so firing and

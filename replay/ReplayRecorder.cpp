@@ -1,11 +1,11 @@
-#include "app/ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 
 #include <ctime>
 
-#include "app/CommandLine.h"
 #include "engine/GamePad.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
+#include "engine/Version.h"
 #include "stages/PausePanel.h"
 
 namespace {

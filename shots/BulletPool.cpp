@@ -1,4 +1,4 @@
-#include "enemies/BulletPool.h"
+#include "shots/BulletPool.h"
 
 BulletPool::BulletPool(int capacity) : bullets(capacity), live(capacity, false) {}
 

@@ -1,4 +1,4 @@
-#include "engine/BossLifeBar.h"
+#include "hud/BossLifeBar.h"
 
 #include "engine/Assets.h"
 #include "engine/Graphics.h"

@@ -1,0 +1,5 @@
+#pragma once
+#include <string>
+
+// The game's version alone, as --version prints it and replays carry it.
+std::string gameVersion();
