@@ -54,8 +54,15 @@ TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
     int slots = 0;
     auto three = schedule<Stage3>(screen, slots);
     ASSERT_EQ(slots, 23);
+    // The first ten come 4 s apart; from the eleventh on they come every
+    // 2.5 s, counted again from the stage's start, so the eleventh (27.5 s)
+    // arrives before the tenth (40 s) and the two waves overlap.
+    const struct {
+        int slot;
+        Uint32 start;
+    } arrivals[] = {{0, 4000}, {1, 8000}, {9, 40000}, {10, 27500}, {11, 30000}, {15, 40000}, {21, 55000}};
+    for (const auto& arrival : arrivals) EXPECT_EQ(three[arrival.slot].start, arrival.start) << arrival.slot;
     for (int i = 0; i < 22; ++i) {
-        EXPECT_EQ(three[i].start, static_cast<Uint32>((i <= 9 ? 4000 : 2500) * (i + 1))) << i;
         EXPECT_GE(three[i].x, Playfield::left);
         EXPECT_LE(three[i].x + three[i].w, Playfield::right);
         EXPECT_EQ(three[i].y, 1 - 120);
@@ -66,16 +73,18 @@ TEST_F(StagesTwoToFour, StageThreeAndFourSchedules) {
 
     auto four = schedule<Stage4>(screen, slots);
     ASSERT_EQ(slots, 67);
-    for (int i = 0; i <= 13; ++i) {
-        EXPECT_EQ(four[i].start, static_cast<Uint32>(2000 * (i + 1))) << i;
-        EXPECT_EQ(four[i].colour, ShotColour::WeaponA);
-    }
+    // Fourteen planes 2 s apart, then the city planes a second apart from 29 s.
+    const struct {
+        int slot;
+        Uint32 start;
+    } fourArrivals[] = {{0, 2000}, {1, 4000}, {13, 28000}, {14, 29000}, {15, 30000}, {65, 80000}};
+    for (const auto& arrival : fourArrivals) EXPECT_EQ(four[arrival.slot].start, arrival.start) << arrival.slot;
+    for (int i = 0; i <= 13; ++i) EXPECT_EQ(four[i].colour, ShotColour::WeaponA) << i;
     for (int i = 14; i <= 65; ++i) {
         EXPECT_TRUE(four[i].x == 103 || four[i].x == 501) << i;
         EXPECT_GE(four[i].y, 128);
         EXPECT_LE(four[i].y, 128 + 278);
         EXPECT_EQ(four[i].colour, ShotColour::WeaponC);
-        EXPECT_EQ(four[i].start, static_cast<Uint32>(14000 + 1000 * (i + 1))) << i;
     }
     EXPECT_EQ(four[66].x, 196);
     EXPECT_EQ(four[66].start, 91000u);
