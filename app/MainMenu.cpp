@@ -30,6 +30,8 @@ namespace {
 std::string menuPath(const std::string& name) { return "./Images/Menu/" + name + ".png"; }
 
 const SDL_Rect leftPanel = makeRect(0, 0, 249, 480);
+// Stage-select tries shorter than this (of play, pauses left out) keep no replay.
+const Uint32 shortestKeptTryMs = 15000;
 const SDL_Rect effectPanel = makeRect(247, 0, 393, 480);
 
 bool isKey(const SDL_Event& event, SDLKey key) {
@@ -294,6 +296,9 @@ void MainMenu::runArcade() {
     ReplayRecorder recorder(Replay::Arcade, 1, lives, 0, unlimitedLives);
     int lastStage = 0;
     const bool endingDue = playArcadeStages(lives, lastStage);
+    // Written as soon as the run is over, not only when the menu is left:
+    // nothing after this point can lose them.
+    saveScores();
     if (lastStage > 0) {
         const Stage* last = stages[lastStage - 1].get();
         keepReplay(recorder.finish(lastStage, last->getResult(), last->getScore()), scoresBefore);
@@ -372,8 +377,11 @@ void MainMenu::runStageSelect() {
         {
             ReplayRecorder recorder(Replay::StageSelect, listRow + 1, 24, 0, unlimitedLives);
             stage->run();
-            keepReplay(recorder.finish(listRow + 1, stage->getResult(), stage->getScore()), nullptr);
+            const Replay& replay = recorder.finish(listRow + 1, stage->getResult(), stage->getScore());
+            // A few seconds' try would push real runs out of the last ones kept.
+            if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs) keepReplay(replay, nullptr);
         }
+        saveScores();
         dropPendingInput();
         enter.disarm();
         axis.recentre();
