@@ -129,7 +129,7 @@ TEST(ReplayFile, LoadingTellsWhyAFileCannotBeRead) {
     EXPECT_FALSE(loadReplay("missing.nfr", version, replay, reason));
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(loadReplay(".", version, replay, reason));
-    EXPECT_EQ(reason, "it cannot be read");
+    EXPECT_EQ(reason, "Is a directory");
     const std::vector<Uint8> file = sampleFile();
     std::ofstream("run.nfr", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
     EXPECT_TRUE(loadReplay("run.nfr", version, replay, reason)) << reason;
