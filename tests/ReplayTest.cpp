@@ -1,6 +1,8 @@
 // Replay files: what the loader refuses and why, and which runs the replays
 // folder keeps. Recording and playing whole stages back is in trace/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -130,6 +132,12 @@ TEST(ReplayFile, LoadingTellsWhyAFileCannotBeRead) {
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(loadReplay(".", version, replay, reason));
     EXPECT_EQ(reason, "Is a directory");
+    // A FIFO would block the open for ever; it is refused without waiting.
+    ASSERT_EQ(mkfifo("pipe.nfr", 0644), 0);
+    alarm(60);
+    EXPECT_FALSE(loadReplay("pipe.nfr", version, replay, reason));
+    alarm(0);
+    EXPECT_EQ(reason, "Not a regular file");
     const std::vector<Uint8> file = sampleFile();
     std::ofstream("run.nfr", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
     EXPECT_TRUE(loadReplay("run.nfr", version, replay, reason)) << reason;
