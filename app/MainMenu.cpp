@@ -295,7 +295,15 @@ void MainMenu::runArcade() {
     const int lives = unlimitedLives ? 99999 : 24;
     ReplayRecorder recorder(Replay::Arcade, 1, lives, 0, unlimitedLives);
     int lastStage = 0;
+    // A display lost mid-run ends the program from inside a stage: the
+    // scores and the run so far are kept on the way out.
+    setLastWords([&] {
+        saveScores();
+        if (lastStage > 0)
+            keepReplay(recorder.finish(lastStage, Quit, stages[lastStage - 1]->getScore()), scoresBefore);
+    });
     const bool endingDue = playArcadeStages(lives, lastStage);
+    setLastWords([this] { saveScores(); });
     // Written as soon as the run is over, not only when the menu is left:
     // nothing after this point can lose them.
     saveScores();
@@ -317,8 +325,8 @@ bool MainMenu::playArcadeStages(int lives, int& lastStage) {
         Stage* stage = stages[k - 1].get();
         stage->setLives(lives);
         stage->setScore(score);
-        stage->run();
         lastStage = k;
+        stage->run();
         const int result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
@@ -376,10 +384,18 @@ void MainMenu::runStageSelect() {
         stage->setScore(0);
         {
             ReplayRecorder recorder(Replay::StageSelect, listRow + 1, 24, 0, unlimitedLives);
-            stage->run();
-            const Replay& replay = recorder.finish(listRow + 1, stage->getResult(), stage->getScore());
             // A few seconds' try would push real runs out of the last ones kept.
-            if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs) keepReplay(replay, nullptr);
+            auto keepTry = [&](int result) {
+                const Replay& replay = recorder.finish(listRow + 1, result, stage->getScore());
+                if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs) keepReplay(replay, nullptr);
+            };
+            setLastWords([&] {
+                saveScores();
+                keepTry(Quit);
+            });
+            stage->run();
+            setLastWords([this] { saveScores(); });
+            keepTry(stage->getResult());
         }
         saveScores();
         dropPendingInput();
