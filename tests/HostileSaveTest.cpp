@@ -30,6 +30,7 @@
 #include "app/ScoreFile.h"
 #include "engine/Display.h"
 #include "engine/Replay.h"
+#include "engine/SafeFile.h"
 #include "engine/SettingsFile.h"
 #include "tests/TestSupport.h"
 
@@ -319,6 +320,24 @@ INSTANTIATE_TEST_SUITE_P(EveryFileTheGameWrites, HostileFolder,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// What a save killed before its rename leaves (a temporary of any kind) is
+// removed at the next start; nothing else in the folder is, and a link is
+// removed, never followed.
+TEST(StrandedTemporaries, AreRemovedAndNothingElse) {
+    ScratchDir dir;
+    dir.writeFile(kOutside, kOutsideText);
+    dir.writeFile("Replays/run-000007-20260101-000000.nfr.tmp", "a whole replay, never renamed");
+    dir.writeFile("Replays/run-000006-20260101-000000.nfr", "a kept run");
+    dir.writeFile("Replays/notes.txt", "the player's own");
+    fs::create_symlink("../outside.txt", "Replays/best-slot-1.nfr.tmp");
+    ASSERT_EQ(mkfifo("Replays/best-slot-2.nfr.tmp", 0644), 0);
+    fs::create_directory("Replays/folder.tmp");
+    removeStrandedTemporaries("Replays");
+    EXPECT_EQ(entriesOf("Replays"),
+              (std::set<std::string>{"run-000006-20260101-000000.nfr", "notes.txt", "folder.tmp"}));
+    EXPECT_EQ(dir.readFile(kOutside), kOutsideText);
+}
 
 // ---- The score file's own cases ----
 
