@@ -299,8 +299,10 @@ void MainMenu::runArcade() {
     // scores and the run so far are kept on the way out.
     setLastWords([&] {
         saveScores();
-        if (lastStage > 0)
-            keepReplay(recorder.finish(lastStage, Quit, stages[lastStage - 1]->getScore()), scoresBefore);
+        if (lastStage == 0) return;
+        const Replay& soFar = recorder.finish(lastStage, Quit, stages[lastStage - 1]->getScore());
+        // A stage that could not even load shows nothing worth keeping.
+        if (soFar.frames > 0) keepReplay(soFar, scoresBefore);
     });
     const bool endingDue = playArcadeStages(lives, lastStage);
     setLastWords([this] { saveScores(); });
@@ -387,7 +389,8 @@ void MainMenu::runStageSelect() {
             // A few seconds' try would push real runs out of the last ones kept.
             auto keepTry = [&](int result) {
                 const Replay& replay = recorder.finish(listRow + 1, result, stage->getScore());
-                if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs) keepReplay(replay, nullptr);
+                const Uint32 playedMs = replay.frames * static_cast<Uint32>(framePeriodMs);
+                if (playedMs >= shortestKeptTryMs) keepReplay(replay, nullptr);
             };
             setLastWords([&] {
                 saveScores();

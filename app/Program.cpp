@@ -127,7 +127,7 @@ int runProgram(const CommandLine& options) {
     }
     std::atexit(SDL_Quit);
     // Runs before SDL_Quit: what a run owes is saved however exit() is reached.
-    std::atexit(sayLastWords);
+    sayLastWordsAtExit();
 
     // Read first: the player's display choice decides the video mode.
     Settings& settings = gameSettings();

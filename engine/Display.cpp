@@ -93,7 +93,8 @@ std::string saveScreenshot(SDL_Surface* frame) {
     };
     std::string bytes, error, path;
     int failure = makeFolder(folder);
-    if (failure == 0 && encodeScreenPng(frame, bytes, error) && writeNewFile(folder, nameFor, 1000, bytes, path, failure)) {
+    if (failure == 0 && encodeScreenPng(frame, bytes, error) &&
+        writeNewFile(folder, nameFor, 1000, bytes, path, failure)) {
         // Where it went, for a player who cannot guess the game's folder.
         std::error_code unknown;
         std::printf("Screenshot saved as %s\n", std::filesystem::absolute(path, unknown).c_str());
@@ -125,6 +126,13 @@ int displayLost(void*) {
 }  // namespace
 
 void setLastWords(std::function<void()> lastWords) { lastWordsHook() = std::move(lastWords); }
+
+void sayLastWordsAtExit() {
+    // The hook is made before the handler is registered, so that it is
+    // destroyed after the handler has run, not before.
+    lastWordsHook();
+    std::atexit(sayLastWords);
+}
 
 void sayLastWords() {
     // Taken out first: a save that ends in another exit must not run twice.

@@ -33,7 +33,8 @@ bool readBytes(const std::string& path, std::string& bytes) {
 }
 
 std::string inRange(const Settings& settings) {
-    if (settings.musicVolume < 0 || settings.musicVolume > 10) return "music volume " + std::to_string(settings.musicVolume);
+    if (settings.musicVolume < 0 || settings.musicVolume > 10)
+        return "music volume " + std::to_string(settings.musicVolume);
     if (settings.effectsVolume < 0 || settings.effectsVolume > 10)
         return "effects volume " + std::to_string(settings.effectsVolume);
     for (int a = 0; a < actionCount; ++a)
@@ -78,7 +79,8 @@ std::string checkSettingsInput(const uint8_t* data, size_t size) {
 
     if (!saveSettings(kFolder, loaded)) return "save failed";
     const int kept = keptAside(std::string(reinterpret_cast<const char*>(data), size));
-    if (kept != (refused ? 1 : 0)) return kept < 0 ? "kept aside as other bytes" : std::to_string(kept) + " files kept aside";
+    if (kept < 0) return "kept aside as other bytes";
+    if (kept != (refused ? 1 : 0)) return std::to_string(kept) + " files kept aside";
 
     std::string saved;
     if (!readBytes(kPath, saved) || saved != formatSettings(loaded)) return "saved other bytes than it formats";
