@@ -31,6 +31,8 @@ namespace {
 std::string menuPath(const std::string& name) { return "./Images/Menu/" + name + ".png"; }
 
 const SDL_Rect leftPanel = makeRect(0, 0, 249, 480);
+// Stage-select tries shorter than this (of play, pauses left out) keep no replay.
+const Uint32 shortestKeptTryMs = 15000;
 const SDL_Rect effectPanel = makeRect(247, 0, 393, 480);
 
 bool isKey(const SDL_Event& event, SDLKey key) {
@@ -294,7 +296,20 @@ void MainMenu::runArcade() {
     const int lives = unlimitedLives ? 99999 : 24;
     ReplayRecorder recorder(Replay::Arcade, 1, lives, 0, unlimitedLives);
     int lastStage = 0;
+    // A display lost mid-run ends the program from inside a stage: the
+    // scores and the run so far are kept on the way out.
+    setLastWords([&] {
+        saveScores();
+        if (lastStage == 0) return;
+        const Replay& soFar = recorder.finish(lastStage, Quit, stages[lastStage - 1]->getScore());
+        // A stage that could not even load shows nothing worth keeping.
+        if (soFar.frames > 0) keepReplay(soFar, scoresBefore);
+    });
     const bool endingDue = playArcadeStages(lives, lastStage);
+    setLastWords([this] { saveScores(); });
+    // Written as soon as the run is over, not only when the menu is left:
+    // nothing after this point can lose them.
+    saveScores();
     if (lastStage > 0) {
         const Stage* last = stages[lastStage - 1].get();
         keepReplay(recorder.finish(lastStage, last->getResult(), last->getScore()), scoresBefore);
@@ -313,8 +328,8 @@ bool MainMenu::playArcadeStages(int lives, int& lastStage) {
         Stage* stage = stages[k - 1].get();
         stage->setLives(lives);
         stage->setScore(score);
-        stage->run();
         lastStage = k;
+        stage->run();
         const int result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
@@ -372,9 +387,21 @@ void MainMenu::runStageSelect() {
         stage->setScore(0);
         {
             ReplayRecorder recorder(Replay::StageSelect, listRow + 1, 24, 0, unlimitedLives);
+            // A few seconds' try would push real runs out of the last ones kept.
+            auto keepTry = [&](int result) {
+                const Replay& replay = recorder.finish(listRow + 1, result, stage->getScore());
+                const Uint32 playedMs = replay.frames * static_cast<Uint32>(framePeriodMs);
+                if (playedMs >= shortestKeptTryMs) keepReplay(replay, nullptr);
+            };
+            setLastWords([&] {
+                saveScores();
+                keepTry(Quit);
+            });
             stage->run();
-            keepReplay(recorder.finish(listRow + 1, stage->getResult(), stage->getScore()), nullptr);
+            setLastWords([this] { saveScores(); });
+            keepTry(stage->getResult());
         }
+        saveScores();
         dropPendingInput();
         enter.disarm();
         axis.recentre();

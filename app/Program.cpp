@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +13,17 @@
 
 #include "app/MainMenu.h"
 #include "app/OptionsPanel.h"
-#include "replay/ReplayPlayer.h"
 #include "app/TitleScreen.h"
+#include "engine/CopyLock.h"
 #include "engine/Display.h"
 #include "engine/Owned.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
-#include "replay/Replay.h"
+#include "engine/SafeFile.h"
 #include "engine/SettingsFile.h"
 #include "engine/Version.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayer.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 
@@ -79,9 +82,30 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
     return 0;
 }
 
+// A closed terminal or session ends the game as SIGTERM does, through the
+// quit SDL makes of it, so the scores are saved on the way out.
+void hangUp(int) { raise(SIGTERM); }
+
+void handleSignals() {
+    // Output to a closed pipe fails as a write, quietly, instead of killing.
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction action = {};
+    action.sa_handler = hangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// The files a save killed before its rename left behind; only this copy
+// writes here, as it holds the lock.
+void removeStrandedSaves() {
+    for (const char* folder : {"./Save", "./Replays", "./Screenshots"}) removeStrandedTemporaries(folder);
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
+    handleSignals();
     const CommandLine options = parseCommandLine(argc, argv);
     if (options.action != CommandLine::Play) return answerCommandLine(options, stdout, stderr);
     return runProgram(options);
@@ -96,8 +120,15 @@ int runProgram(const CommandLine& options) {
             std::fprintf(stderr, "Cannot play replay %s: %s\n", options.replay.c_str(), reason.c_str());
             return 1;
         }
+    } else {
+        // Watching a replay writes nothing the lock guards (a screenshot gets
+        // a fresh name), so a replay may be watched beside a game.
+        if (!playAlone("./ninefold.lock")) return 1;
+        removeStrandedSaves();
     }
     std::atexit(SDL_Quit);
+    // Runs before SDL_Quit: what a run owes is saved however exit() is reached.
+    sayLastWordsAtExit();
 
     // Read first: the player's display choice decides the video mode.
     Settings& settings = gameSettings();

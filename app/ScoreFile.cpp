@@ -1,13 +1,12 @@
 #include "app/ScoreFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <string>
+
+#include "engine/SafeFile.h"
 
 namespace {
 
@@ -28,9 +27,8 @@ constexpr int kWordShift[kField] = {-1, +1, -1, -1, +1};
 constexpr int kMostBytes = 4096;
 
 const char kSaveDir[] = "./Save";
+const char kSaveName[] = "Save.zrd";
 const char kSavePath[] = "./Save/Save.zrd";
-const char kTempPath[] = "./Save/Save.zrd.tmp";
-const char kNotRegular[] = "Not a regular file";
 
 unsigned char shifted(unsigned char c, int by) {
     return static_cast<unsigned char>(c + by);   // the format wraps at 8 bits
@@ -64,22 +62,6 @@ bool readLine(Cursor& in, unsigned char (&field)[kField], int& length) {
     return true;
 }
 
-// Reads the whole file into `buffer` (kMostBytes + 1 long): 0, or the reason
-// it could not (EFBIG when it holds more than kMostBytes).
-int readAll(int descriptor, char* buffer, int& size) {
-    size = 0;
-    while (size <= kMostBytes) {
-        const ssize_t got = read(descriptor, buffer + size, static_cast<size_t>(kMostBytes + 1 - size));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return 0;
-        size += static_cast<int>(got);
-    }
-    return EFBIG;
-}
-
 void reportSaveError(int error) {
     fprintf(stderr, "Error saving file: %s\n", strerror(error != 0 ? error : EIO));
 }
@@ -93,56 +75,22 @@ void reached(ScoreFile::SaveStep step) {
 void (*ScoreFile::afterSaveStep)(ScoreFile::SaveStep) = nullptr;
 
 ScoreFile::ScoreFile()
-    : file(nullptr), progress(1), scores{}, scrambleKey(kScrambleKey), progressWords{},
+    : progress(1), scores{}, scrambleKey(kScrambleKey), progressWords{},
       unreadFileOnDisk(false) {
     for (int i = 0; i < kHighestProgress; ++i) progressWords[i] = kProgressWords[i];
     load();
 }
 
-ScoreFile::~ScoreFile() {
-    if (file) fclose(file);
-}
+ScoreFile::~ScoreFile() = default;
 
 void ScoreFile::load() {
-    auto unreadable = [this](const char* reason) {
-        fprintf(stderr, "Error opening file: %s\n", reason);
-        unreadFileOnDisk = true;
-    };
-    auto openFailed = [&](int error) {
-        // A missing file is the first start; anything else may hold scores.
-        if (error == ENOENT || error == ENOTDIR) {
-            errno = error;
-            perror("Error opening file");
-        } else {
-            unreadable(strerror(error));
-        }
-    };
-
-    // Devices and FIFOs are turned away before opening, where a device could
-    // hand out bytes for ever and a FIFO block the open; the check on the open
-    // file covers a swap in between.
-    struct stat info;
-    if (stat(kSavePath, &info) != 0) return openFailed(errno);
-    if (!S_ISREG(info.st_mode)) return unreadable(S_ISDIR(info.st_mode) ? strerror(EISDIR) : kNotRegular);
-    const int descriptor = open(kSavePath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return openFailed(errno);
-
-    char bytes[kMostBytes + 1];
-    int size = 0;
-    const char* refusal = nullptr;
-    if (fstat(descriptor, &info) != 0)
-        refusal = strerror(errno);
-    else if (!S_ISREG(info.st_mode))
-        refusal = kNotRegular;
-    else if (info.st_size > kMostBytes)
-        refusal = strerror(EFBIG);
-    else if (const int error = readAll(descriptor, bytes, size))
-        refusal = strerror(error);
-    close(descriptor);
-
-    // A half-read file is as good as none; it stays on disk for the save to keep.
-    if (refusal) return unreadable(refusal);
-    parse(bytes, size);
+    std::string bytes;
+    const FileRead read = readRegularFile(kSavePath, kMostBytes, bytes);
+    // A missing file is the first start; anything else may hold scores, and
+    // stays on disk for the save to keep (a half-read file is as good as none).
+    if (read.outcome != FileRead::Read) fprintf(stderr, "Error opening file: %s\n", read.reason.c_str());
+    if (read.outcome == FileRead::Refused) unreadFileOnDisk = true;
+    if (read.outcome == FileRead::Read) parse(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void ScoreFile::parse(const char* bytes, int size) {
@@ -199,49 +147,26 @@ int ScoreFile::getProgress() const { return progress; }
 // Renames the file that could not be read to Save.zrd.unreadable-<date-time>,
 // never over another file. False (message printed) when it cannot be moved.
 bool ScoreFile::moveUnreadFileAside() {
-    struct stat info;
-    if (lstat(kSavePath, &info) != 0) {
-        if (errno != ENOENT) {
-            reportSaveError(errno);
-            return false;
-        }
-        unreadFileOnDisk = false;   // gone meanwhile: nothing left to keep
-        return true;
-    }
-    char stamp[32];
-    const time_t now = time(nullptr);
-    struct tm local;
-    if (!localtime_r(&now, &local) || strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0)
-        snprintf(stamp, sizeof stamp, "%lld", static_cast<long long>(now));
-    char aside[96];
-    for (int n = 0;; ++n) {
-        if (n == 0)
-            snprintf(aside, sizeof aside, "%s.unreadable-%s", kSavePath, stamp);
-        else
-            snprintf(aside, sizeof aside, "%s.unreadable-%s-%d", kSavePath, stamp, n);
-        if (lstat(aside, &info) != 0 && errno == ENOENT) break;
-        if (n == 99) {
-            reportSaveError(EEXIST);
-            return false;
-        }
-    }
-    if (rename(kSavePath, aside) != 0) {
-        reportSaveError(errno);
+    std::string aside;
+    int error = 0;
+    if (!keepAside(kSavePath, aside, error)) {
+        reportSaveError(error);
         return false;
     }
-    fprintf(stderr, "Kept the unreadable score file as %s\n", aside);
+    // Gone meanwhile: nothing left to keep.
+    if (!aside.empty()) fprintf(stderr, "Kept the unreadable score file as %s\n", aside.c_str());
     unreadFileOnDisk = false;
     return true;
 }
 
-bool ScoreFile::writeLines() {
-    char line[kField + 2];
+std::string ScoreFile::lines() const {
+    std::string text;
+    char line[kField + 1];
     const char* word = progressWords[progress - 1];
     for (int i = 0; i < kField; ++i)
         line[i] = static_cast<char>(shifted(static_cast<unsigned char>(word[i]), kWordShift[i]));
     line[kField] = '\n';
-    line[kField + 1] = '\0';
-    if (fputs(line, file) == EOF) return false;
+    text.append(line, sizeof line);
 
     for (int s = 0; s < kSlotCount; ++s) {
         char digits[16];
@@ -250,76 +175,36 @@ bool ScoreFile::writeLines() {
             line[i] = static_cast<char>(
                 shifted(static_cast<unsigned char>(digits[i]),
                         static_cast<unsigned char>(scrambleKey[kField + kField * s + i])));
-        if (fputs(line, file) == EOF) return false;
+        text.append(line, sizeof line);
     }
-    reached(SaveStep::LinesWritten);
-    if (fflush(file) != 0) return false;
-    reached(SaveStep::LinesFlushed);
-    if (fsync(fileno(file)) != 0) return false;
-    reached(SaveStep::LinesSynced);
-    return true;
+    return text;
 }
 
 // Written beside the old file and renamed over it, so that at every moment
 // the disk holds either the old file or the new one.
 bool ScoreFile::save() {
-    if (mkdir(kSaveDir, 0777) != 0 && errno != EEXIST) {
-        reportSaveError(errno);
+    if (const int error = makeFolder(kSaveDir)) {
+        reportSaveError(error);
         return false;
     }
     if (unreadFileOnDisk && !moveUnreadFileAside()) return false;
     reached(SaveStep::UnreadFileMovedAside);
 
-    // A leftover temporary may be anything, a link included: it goes, and the
-    // new one is created afresh, so the save never writes through a link.
-    if (unlink(kTempPath) != 0 && errno != ENOENT) {
-        reportSaveError(errno);
-        return false;
-    }
-    reached(SaveStep::StaleTemporaryRemoved);
-    const int descriptor =
-        open(kTempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        reportSaveError(errno);
-        return false;
-    }
-    file = fdopen(descriptor, "w");
-    if (!file) {
-        const int error = errno;
-        close(descriptor);
-        unlink(kTempPath);
-        reportSaveError(error);
-        return false;
-    }
-    reached(SaveStep::TemporaryCreated);
-
-    errno = 0;
-    bool ok = writeLines();
-    int error = errno;
-    if (fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    file = nullptr;
-    if (ok) reached(SaveStep::TemporaryClosed);
-    if (ok && rename(kTempPath, kSavePath) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(kTempPath);
-        reportSaveError(error);
-        return false;
-    }
-    reached(SaveStep::Renamed);
-
-    // The rename is an entry in the folder; syncing the folder makes it last
-    // through a power cut. A folder that cannot be synced still holds the file.
-    const int folder = open(kSaveDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    reached(SaveStep::FolderSynced);
-    return true;
+    int error = 0;
+    const bool saved = replaceFile(kSaveDir, kSaveName, lines(), error, [](WriteStep step) {
+        switch (step) {
+        case WriteStep::StaleTemporaryRemoved: reached(SaveStep::StaleTemporaryRemoved); break;
+        case WriteStep::TemporaryCreated: reached(SaveStep::TemporaryCreated); break;
+        case WriteStep::BytesWritten:
+            reached(SaveStep::LinesWritten);
+            reached(SaveStep::LinesFlushed);
+            break;
+        case WriteStep::BytesSynced: reached(SaveStep::LinesSynced); break;
+        case WriteStep::TemporaryClosed: reached(SaveStep::TemporaryClosed); break;
+        case WriteStep::Renamed: reached(SaveStep::Renamed); break;
+        case WriteStep::FolderSynced: reached(SaveStep::FolderSynced); break;
+        }
+    });
+    if (!saved) reportSaveError(error);
+    return saved;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <string>
 
 // The nine best scores and the stage-select progress, kept between runs in the
 // scrambled text file ./Save/Save.zrd (relative to the working directory).
@@ -20,8 +20,8 @@ public:
         UnreadFileMovedAside,
         StaleTemporaryRemoved,
         TemporaryCreated,
-        LinesWritten,      // still in the stream's buffer
-        LinesFlushed,      // handed to the system
+        LinesWritten,      // handed to the system in one write,
+        LinesFlushed,      // so these two come together
         LinesSynced,
         TemporaryClosed,
         Renamed,
@@ -36,9 +36,8 @@ private:
     void load();
     void parse(const char* bytes, int size);
     bool moveUnreadFileAside();
-    bool writeLines();
+    std::string lines() const;  // the file as saved
 
-    FILE* file;                 // open only while saving
     int progress;               // 1..8: unlocked stage-select rows
     int scores[9];
     const char* scrambleKey;

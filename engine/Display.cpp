@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/SafeFile.h"
 #include "engine/Settings.h"
 
 void toggleDisplayMode() {
@@ -25,32 +26,35 @@ void setDisplayMode(bool fullScreen) {
     if (screen && ((screen->flags & SDL_FULLSCREEN) != 0) != fullScreen) toggleDisplayMode();
 }
 
-bool writeScreenPng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
+namespace {
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// The picture as PNG bytes, made in memory so that the file is written in
+// one go through the safe path.
+bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& error) {
+    bytes.clear();
     std::vector<png_byte> row(surface->w * 3);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
         error = "cannot encode the picture";
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
     png_set_IHDR(png, info, surface->w, surface->h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     SDL_LockSurface(surface);
-    const int bytes = surface->format->BytesPerPixel;
+    const int pixelBytes = surface->format->BytesPerPixel;
     for (int y = 0; y < surface->h; ++y) {
         const Uint8* line = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             Uint32 pixel = 0;
-            std::memcpy(&pixel, line + x * bytes, bytes);
+            std::memcpy(&pixel, line + x * pixelBytes, pixelBytes);
             SDL_GetRGB(pixel, surface->format, &row[x * 3], &row[x * 3 + 1], &row[x * 3 + 2]);
         }
         png_write_row(png, row.data());
@@ -58,30 +62,47 @@ bool writeScreenPng(SDL_Surface* surface, const std::string& path, std::string& 
     SDL_UnlockSurface(surface);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
     return true;
+}
+
+}  // namespace
+
+bool writeScreenPng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    std::string bytes;
+    if (!encodeScreenPng(surface, bytes, error)) return false;
+    const std::filesystem::path where(path);
+    const std::string folder = where.has_parent_path() ? where.parent_path().string() : ".";
+    int failure = 0;
+    if (replaceFile(folder, where.filename().string(), bytes, failure)) return true;
+    error = std::strerror(failure);
+    return false;
 }
 
 std::string saveScreenshot(SDL_Surface* frame) {
     if (!frame) return "";
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    fs::create_directories("Screenshots", failure);
+    const std::string folder = "Screenshots";
     char stamp[32];
     std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
-    // Two shots in one second get a number rather than overwrite each other.
-    std::string path = std::string("Screenshots/Ninefold_") + stamp + ".png";
-    for (int n = 2; fs::exists(path, failure); ++n)
-        path = std::string("Screenshots/Ninefold_") + stamp + "_" + std::to_string(n) + ".png";
-    std::string error;
-    if (writeScreenPng(frame, path, error)) return path;
-    // A half-written file is no screenshot.
-    fs::remove(path, failure);
-    std::fprintf(stderr, "Error saving screenshot %s: %s\n", path.c_str(), error.c_str());
+    std::tm local = {};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    // Shots in one second get a number; a name taken by anything, a planted
+    // link too, is passed over, never written through.
+    auto nameFor = [&](int n) {
+        return std::string("Ninefold_") + stamp + (n == 0 ? "" : "_" + std::to_string(n + 1)) + ".png";
+    };
+    std::string bytes, error, path;
+    int failure = makeFolder(folder);
+    if (failure == 0 && encodeScreenPng(frame, bytes, error) &&
+        writeNewFile(folder, nameFor, 1000, bytes, path, failure)) {
+        // Where it went, for a player who cannot guess the game's folder.
+        std::error_code unknown;
+        std::printf("Screenshot saved as %s\n", std::filesystem::absolute(path, unknown).c_str());
+        std::fflush(stdout);
+        return path;
+    }
+    if (error.empty()) error = std::strerror(failure);
+    std::fprintf(stderr, "Error saving screenshot in %s: %s\n", folder.c_str(), error.c_str());
     return "";
 }
 
@@ -97,7 +118,7 @@ std::function<void()>& lastWordsHook() {
 // here. Closing the display again would only fail, hence _Exit.
 int displayLost(void*) {
     std::fprintf(stderr, "Lost the connection to the display; leaving\n");
-    if (lastWordsHook()) lastWordsHook()();
+    sayLastWords();
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -105,6 +126,20 @@ int displayLost(void*) {
 }  // namespace
 
 void setLastWords(std::function<void()> lastWords) { lastWordsHook() = std::move(lastWords); }
+
+void sayLastWordsAtExit() {
+    // The hook is made before the handler is registered, so that it is
+    // destroyed after the handler has run, not before.
+    lastWordsHook();
+    std::atexit(sayLastWords);
+}
+
+void sayLastWords() {
+    // Taken out first: a save that ends in another exit must not run twice.
+    std::function<void()> words = std::move(lastWordsHook());
+    lastWordsHook() = nullptr;
+    if (words) words();
+}
 
 void endWhenDisplayIsLost() {
     // Looked up rather than linked: SDL loads Xlib only for an X display.

@@ -23,3 +23,8 @@ bool writeScreenPng(SDL_Surface* surface, const std::string& path, std::string& 
 void endWhenDisplayIsLost();
 // What to do before ending then, e.g. save the scores; null clears it.
 void setLastWords(std::function<void()> lastWords);
+// Runs the last words once, if any are set.
+void sayLastWords();
+// Has exit() run them too: Xlib's own handler for an X error (a window
+// destroyed from outside) calls exit(), as does a picture that cannot load.
+void sayLastWordsAtExit();

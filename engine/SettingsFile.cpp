@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/SafeFile.h"
+
 namespace {
 
 const char* const actionNames[actionCount] = {"up",       "down",     "left",     "right",
@@ -18,7 +20,11 @@ const char* const padActionNames[padActionCount] = {"weapon a", "weapon b", "wea
 const int highestButton = 31;
 // Enough for any line this file writes; a longer one is broken.
 const size_t longestLine = 200;
-const size_t largestFile = 4 << 20;
+// The game writes under a kilobyte; anything past this is not its file.
+const size_t largestFile = 64 << 10;
+// A file of broken lines tells what is wrong in its first few; the rest
+// would only bury the terminal.
+const int mostWarnings = 20;
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\r";
@@ -47,8 +53,35 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
-void warn(const std::string& source, int line, const char* reason) {
-    std::fprintf(stderr, "Warning: %s line %d skipped: %s\n", source.c_str(), line, reason);
+// Counts what it has printed for one file and keeps quiet past mostWarnings.
+class Warnings {
+public:
+    explicit Warnings(const std::string& source) : source(source) {}
+    ~Warnings() {
+        if (count > mostWarnings)
+            std::fprintf(stderr, "Warning: %s: %d more lines skipped or repeated\n", source.c_str(),
+                         count - mostWarnings);
+    }
+    void skipped(int line, const char* reason) {
+        if (++count <= mostWarnings)
+            std::fprintf(stderr, "Warning: %s line %d skipped: %s\n", source.c_str(), line, reason);
+    }
+    void setAgain(int line, const std::string& key, int firstLine) {
+        if (++count <= mostWarnings)
+            std::fprintf(stderr, "Warning: %s line %d sets \"%s\" again (first set on line %d); this line wins\n",
+                         source.c_str(), line, key.c_str(), firstLine);
+    }
+
+private:
+    const std::string& source;
+    int count = 0;
+};
+
+// The settings file that could not be read at start: the next save keeps it
+// under another name instead of writing defaults over the player's choices.
+std::string& unreadSettingsPath() {
+    static std::string path;
+    return path;
 }
 
 // Applies one `key = value`; returns the reason it cannot, or null.
@@ -133,6 +166,7 @@ SDLKey keyFromName(const std::string& name) {
 }
 
 void parseSettings(const std::string& text, const std::string& source, Settings& settings) {
+    Warnings warnings(source);
     std::string seen[32];
     int seenLine[32] = {};
     int seenCount = 0;
@@ -146,26 +180,25 @@ void parseSettings(const std::string& text, const std::string& source, Settings&
         std::string line = length > longestLine ? std::string() : trimmed(text.substr(start, length));
         start = end + 1;
         if (length > longestLine) {
-            warn(source, number, "line too long");
+            warnings.skipped(number, "line too long");
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            warn(source, number, "not a \"key = value\" line");
+            warnings.skipped(number, "not a \"key = value\" line");
             continue;
         }
         const std::string key = lowered(trimmed(line.substr(0, equals)));
         const std::string value = trimmed(line.substr(equals + 1));
         if (const char* reason = applyLine(key, value, settings)) {
-            warn(source, number, reason);
+            warnings.skipped(number, reason);
             continue;
         }
         // A hand-edited file may set something twice: the later line wins.
         for (int i = 0; i < seenCount; ++i) {
             if (seen[i] != key) continue;
-            std::fprintf(stderr, "Warning: %s line %d sets \"%s\" again (first set on line %d); this line wins\n",
-                         source.c_str(), number, key.c_str(), seenLine[i]);
+            warnings.setAgain(number, key, seenLine[i]);
             break;
         }
         if (seenCount < 32) {
@@ -177,27 +210,15 @@ void parseSettings(const std::string& text, const std::string& source, Settings&
 
 void loadSettings(const std::string& path, Settings& settings) {
     if (path.empty()) return;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno != ENOENT) std::fprintf(stderr, "Warning: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-        return;
-    }
     std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= largestFile)
-        text.append(buffer, got);
-    if (text.size() > largestFile) {
-        std::fprintf(stderr, "Warning: %s is over 4 MB; only its start is read\n", path.c_str());
-        text.resize(largestFile);
+    const FileRead read = readRegularFile(path, largestFile, text);
+    if (read.outcome == FileRead::Refused) {
+        // A folder, a FIFO, a file too big or not ours to read: nothing in it
+        // is used, and it is kept for the player at the next save.
+        std::fprintf(stderr, "Warning: cannot read %s: %s\n", path.c_str(), read.reason.c_str());
+        unreadSettingsPath() = path;
     }
-    if (std::ferror(file)) {
-        // A folder in its place, or a failing disk: nothing in it is used.
-        std::fprintf(stderr, "Warning: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-        std::fclose(file);
-        return;
-    }
-    std::fclose(file);
+    if (read.outcome != FileRead::Read) return;
     parseSettings(text, path, settings);
 }
 
@@ -226,30 +247,23 @@ bool saveSettings(const std::string& folder, const Settings& settings) {
         return false;
     }
     const std::string path = settingsPath(folder);
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) {
-        reportSaveError(errno);
+    // Kept aside rather than replaced: what could not be read at start, or
+    // what has turned into something else since.
+    std::string aside;
+    int error = 0;
+    const bool kept = unreadSettingsPath() == path ? keepAside(path, aside, error)
+                                                    : keepAsideIfUnreadable(path, largestFile, aside, error);
+    if (!kept) {
+        reportSaveError(error);
         return false;
     }
-    const std::string text = formatSettings(settings);
-    errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
-              fsync(fileno(file)) == 0;
-    int error = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        std::remove(temporary.c_str());
+    if (!aside.empty()) std::fprintf(stderr, "Kept the unreadable settings file as %s\n", aside.c_str());
+    unreadSettingsPath().clear();
+    if (!replaceFile(folder, "settings.ini", formatSettings(settings), error)) {
         reportSaveError(error);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 int mixerVolume(int level) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/SafeFile.h"
+
 namespace {
 
 const char magic[8] = {'N', 'I', 'N', 'E', 'F', 'R', 'E', 'P'};
@@ -180,18 +182,11 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
 }
 
 bool loadReplay(const std::string& path, const std::string& gameVersion, Replay& replay, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        reason = std::strerror(errno);
+    std::string bytes;
+    const FileRead read = readRegularFile(path, maxReplayFileBytes, bytes);
+    if (read.outcome != FileRead::Read) {
+        reason = read.error == EFBIG ? "the file is too large to be a replay" : read.reason;
         return false;
     }
-    std::vector<Uint8> bytes(maxReplayFileBytes + 1);
-    const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        reason = "it cannot be read";
-        return false;
-    }
-    return decodeReplay(bytes.data(), size, gameVersion, replay, reason);
+    return decodeReplay(reinterpret_cast<const Uint8*>(bytes.data()), bytes.size(), gameVersion, replay, reason);
 }

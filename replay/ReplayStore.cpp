@@ -1,7 +1,6 @@
 #include "replay/ReplayStore.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,48 +10,28 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/SafeFile.h"
+#include "replay/Replay.h"
+
 namespace {
+
+// Run numbers grow past six digits rather than wrap: a wrapped number would
+// sort first and have the new run deleted as the oldest at once.
+const long highestRunNumber = 999999999;
 
 // The sequence number of a kept run's file name, or -1 for any other file.
 long runNumber(const std::string& name) {
     long number = -1;
     int length = 0;
-    if (std::sscanf(name.c_str(), "run-%6ld-%*8d-%*6d.nfr%n", &number, &length) < 1) return -1;
-    return static_cast<std::size_t>(length) == name.size() ? number : -1;
+    if (std::sscanf(name.c_str(), "run-%9ld-%*8d-%*6d.nfr%n", &number, &length) < 1) return -1;
+    return static_cast<std::size_t>(length) == name.size() && number >= 0 ? number : -1;
 }
 
-bool writeReplacing(const std::string& folder, const std::string& name, const std::vector<Uint8>& bytes,
-                    int& error) {
-    const std::string path = folder + "/" + name;
-    const std::string temporary = path + ".tmp";
-    if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        error = errno;
-        return false;
-    }
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        error = errno;
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (step < 0 && errno == EINTR) continue;
-        if (step <= 0) break;
-        written += static_cast<std::size_t>(step);
-    }
-    bool ok = written == bytes.size() && fsync(descriptor) == 0;
-    error = ok ? 0 : (errno ? errno : EIO);
-    if (close(descriptor) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+std::string runName(long number, const std::tm& local) {
+    char name[64];
+    std::snprintf(name, sizeof name, "run-%06ld-%04d%02d%02d-%02d%02d%02d.nfr", number, local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return name;
 }
 
 }  // namespace
@@ -88,7 +67,7 @@ bool ReplayStore::keep(const std::vector<Uint8>& file, const std::vector<int>& b
         std::fprintf(stderr, "Cannot keep the replay in %s: %s\n", folder.c_str(), std::strerror(error));
         return false;
     };
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return fail(errno);
+    if (const int error = makeFolder(folder)) return fail(error);
 
     std::vector<std::string> kept = runs();
     long number = 1;
@@ -96,23 +75,27 @@ bool ReplayStore::keep(const std::vector<Uint8>& file, const std::vector<int>& b
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
     localtime_r(&now, &local);
-    char name[64];
-    std::snprintf(name, sizeof name, "run-%06ld-%04d%02d%02d-%02d%02d%02d.nfr", number % 1000000,
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    // A name already taken (by anything, a dangling link too) moves on to the next number.
+    const int tries = 100;
+    if (number > highestRunNumber - tries) return fail(EOVERFLOW);
+    const std::string bytes(file.begin(), file.end());
+    std::string written;
     int error = 0;
-    if (!writeReplacing(folder, name, file, error)) return fail(error);
+    if (!writeNewFile(folder, [&](int n) { return runName(number + n, local); }, tries, bytes, written, error))
+        return fail(error);
     for (int slot : bestSlots) {
         if (slot < 0 || slot >= slotCount) continue;
         const std::string best = bestPath(slot);
-        if (!writeReplacing(folder, best.substr(folder.size() + 1), file, error)) return fail(error);
+        std::string aside;
+        if (!keepAsideIfUnreadable(best, maxReplayFileBytes, aside, error) ||
+            !replaceFile(folder, best.substr(folder.size() + 1), bytes, error))
+            return fail(error);
+        if (!aside.empty()) std::fprintf(stderr, "Kept the unreadable replay as %s\n", aside.c_str());
     }
 
+    // The oldest go; the run just written is the newest and always stays.
     kept = runs();
-    for (std::size_t i = 0; i + keptRuns < kept.size(); ++i) unlink(kept[i].c_str());
-    const int listing = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing >= 0) {
-        fsync(listing);
-        close(listing);
-    }
+    for (std::size_t i = 0; i + keptRuns < kept.size(); ++i)
+        if (kept[i] != written) unlink(kept[i].c_str());
     return true;
 }

@@ -9,11 +9,15 @@
 #   bash scripts/fuzz.sh replay [SECONDS] ...   fuzzes the replay loader the same
 #   way, from tests/fuzz/replay-corpus/, keeping failures for
 #   tests/fuzz/replay-regressions/ (build-fuzz/replay-corpus, replay-artifacts).
+#
+#   bash scripts/fuzz.sh settings [SECONDS] ...   fuzzes the settings loader
+#   from tests/fuzz/settings-corpus/, keeping failures for
+#   tests/fuzz/settings-regressions/ (build-fuzz/settings-corpus, settings-artifacts).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target=scorefile
-if [ "${1:-}" = replay ]; then
-  target=replay
+if [ "${1:-}" = replay ] || [ "${1:-}" = settings ]; then
+  target=$1
   shift
 fi
 seconds="${1:-600}"
@@ -36,6 +40,16 @@ if [ "$target" = replay ]; then
   cp -n "$root"/tests/fuzz/replay-corpus/* "$build/replay-corpus/"
   exec "$build/tests/fuzz/replay_fuzz" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$build/replay-artifacts/" "$@" "$build/replay-corpus" "$root/tests/fuzz/replay-regressions"
+fi
+
+if [ "$target" = settings ]; then
+  mkdir -p "$build/settings-corpus" "$build/settings-artifacts"
+  cp -n "$root"/tests/fuzz/settings-corpus/* "$build/settings-corpus/"
+  # Past the loader's 64 KB bound, so the refusal and keeping aside are
+  # reached; stderr closed, as every broken line is a warning.
+  exec "$build/tests/fuzz/settings_fuzz" -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
+    -close_fd_mask=2 -artifact_prefix="$build/settings-artifacts/" "$@" "$build/settings-corpus" \
+    "$root/tests/fuzz/settings-regressions"
 fi
 
 mkdir -p "$build/corpus" "$build/artifacts"

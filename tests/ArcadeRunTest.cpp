@@ -69,7 +69,13 @@ TEST_P(ArcadeRun, RecordsAndUnlocksByTheChainingTable) {
     // phases of the ending (when it plays) and the menu.
     InputScript script;
     script.at[1] = {keyDown(SDLK_RETURN)};
+    // What is on disk in the first frame after the run, before the menu is left.
+    std::vector<int> onDisk;
     script.eachFrame = [&](long wait) {
+        if (!order.empty() && onDisk.empty()) {
+            const ScoreFile saved;
+            for (int slot = 0; slot < 9; ++slot) onDisk.push_back(saved.scoreAt(slot));
+        }
         if (wait >= 3) pushEvents({keyDown(SDLK_ESCAPE)});
     };
     script.install(seam);
@@ -78,13 +84,14 @@ TEST_P(ArcadeRun, RecordsAndUnlocksByTheChainingTable) {
     std::vector<int> scores;
     for (int slot = 0; slot < 9; ++slot) scores.push_back(menu.getScoreFile().scoreAt(slot));
     EXPECT_EQ(scores, c.expectedScores);
+    EXPECT_EQ(onDisk, c.expectedScores) << "saved as the run ends";
     EXPECT_EQ(menu.getProgress(), c.expectedProgress);
     // Lives and score are handed from each stage to the next.
     const int startLives = c.unlimited ? 99999 : 24;
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(fakes[i]->handedLives, startLives - static_cast<int>(i)) << "stage " << i + 1;
         EXPECT_EQ(fakes[i]->handedScore, 100 * static_cast<int>(i * (i + 1) / 2)) << "stage " << i + 1;
-        EXPECT_FALSE(fakes[i]->sawSaveFile) << "the file is written only when the menu is left";
+        EXPECT_FALSE(fakes[i]->sawSaveFile) << "the file is written when the run ends, not between its stages";
     }
 }
 

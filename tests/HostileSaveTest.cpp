@@ -1,11 +1,13 @@
-// The score file in environments that fight back: things at Save.zrd that
-// are no score file, a temporary that is a link, permission bits that root
-// would walk through (root's override is dropped for the test), and a write
-// cut short by a file-size limit, as on a full disk.
+// Every file the game writes, in folders that fight back: one table of
+// hostile things planted where each kind of file (scores, settings, replays,
+// screenshots) is read or written; then the score file's own cases:
+// permission bits that root would walk through (root's override is dropped
+// for the test), and a write cut short by a file-size limit, as on a full disk.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,13 +17,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/ScoreFile.h"
+#include "engine/Display.h"
+#include "engine/SafeFile.h"
+#include "engine/SettingsFile.h"
+#include "engine/Version.h"
+#include "replay/Replay.h"
+#include "replay/ReplayStore.h"
 #include "tests/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +87,259 @@ std::vector<fs::path> keptAside() {
 std::string keptMessage(const fs::path& aside) {
     return "Kept the unreadable score file as ./" + aside.string() + "\n";
 }
+
+
+// ---- One table over every kind of file the game writes ----
+
+// What the game does with one kind of file, from a scratch working folder.
+struct FileKind {
+    const char* name;
+    const char* folder;
+    // The names the next save may write: one for a file that is replaced,
+    // a few for a new file named by the time (this second and the next two).
+    std::function<std::vector<std::string>()> targets;
+    bool makesNewFiles;   // a new name each time: anything there is passed over
+    std::function<void()> load;     // as at start; null when the game never reads it
+    std::function<bool()> save;     // true when it says it saved
+    std::function<void()> checkSaved;
+};
+void PrintTo(const FileKind& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::string> stampedNames(const char* format) {
+    std::vector<std::string> names;
+    const std::time_t now = std::time(nullptr);
+    for (int ahead = 0; ahead < 3; ++ahead) {
+        const std::time_t then = now + ahead;
+        std::tm local = {};
+        localtime_r(&then, &local);
+        char name[96];
+        std::strftime(name, sizeof name, format, &local);
+        names.push_back(name);
+    }
+    return names;
+}
+
+const std::string kReplayBytes = "a replay's bytes";
+
+// Every entry of `folder` that is a regular file holding `bytes`.
+int filesHolding(const std::string& folder, const std::string& bytes) {
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!fs::is_regular_file(fs::symlink_status(entry.path()))) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (std::string(std::istreambuf_iterator<char>(in), {}) == bytes) ++found;
+    }
+    return found;
+}
+
+const FileKind kKinds[] = {
+    {"ScoreFile", "Save", [] { return std::vector<std::string>{"Save.zrd"}; }, false,
+     [] { ScoreFile file; },
+     [] {
+         ScoreFile file;
+         file.recordScore(4, 2500);
+         return file.save();
+     },
+     [] {
+         ScoreFile reread;
+         EXPECT_EQ(reread.scoreAt(4), 2500);
+     }},
+    {"Settings", "config", [] { return std::vector<std::string>{"settings.ini"}; }, false,
+     [] {
+         Settings settings;
+         loadSettings("config/settings.ini", settings);
+     },
+     [] {
+         Settings settings;
+         settings.musicVolume = 3;
+         return saveSettings("config", settings);
+     },
+     [] {
+         Settings settings;
+         loadSettings("config/settings.ini", settings);
+         EXPECT_EQ(settings.musicVolume, 3);
+     }},
+    {"BestReplay", "Replays", [] { return std::vector<std::string>{"best-slot-1.nfr"}; }, false,
+     [] {
+         Replay replay;
+         std::string reason;
+         EXPECT_FALSE(loadReplay("Replays/best-slot-1.nfr", gameVersion(), replay, reason));
+     },
+     [] { return ReplayStore().keep(std::vector<Uint8>(kReplayBytes.begin(), kReplayBytes.end()), {0}); },
+     [] { EXPECT_EQ(fs::file_size("Replays/best-slot-1.nfr"), kReplayBytes.size()); }},
+    {"RunReplay", "Replays", [] { return stampedNames("run-000001-%Y%m%d-%H%M%S.nfr"); }, true, nullptr,
+     [] { return ReplayStore().keep(std::vector<Uint8>(kReplayBytes.begin(), kReplayBytes.end()), {}); },
+     [] { EXPECT_EQ(filesHolding("Replays", kReplayBytes), 1); }},
+    {"Screenshot", "Screenshots", [] { return stampedNames("Ninefold_%Y-%m-%d_%H-%M-%S.png"); }, true, nullptr,
+     [] {
+         SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xff0000, 0xff00, 0xff, 0);
+         testing::internal::CaptureStdout();
+         const std::string path = saveScreenshot(frame);
+         const std::string told = testing::internal::GetCapturedStdout();
+         SDL_FreeSurface(frame);
+         EXPECT_NE(told.find(path), std::string::npos) << told;
+         return !path.empty();
+     },
+     [] {
+         int pictures = 0;
+         for (const auto& entry : fs::directory_iterator("Screenshots")) {
+             if (!fs::is_regular_file(fs::symlink_status(entry.path()))) continue;
+             std::ifstream in(entry.path(), std::ios::binary);
+             char magic[4] = {};
+             in.read(magic, sizeof magic);
+             if (std::string(magic, sizeof magic) == "\x89PNG") ++pictures;
+         }
+         EXPECT_EQ(pictures, 1);
+     }},
+};
+
+// Where a hostile thing is planted: at the name the save writes, or at the
+// temporary it writes first.
+enum class Spot { Target, Temporary };
+
+struct HostileSetup {
+    const char* name;
+    Spot spot;
+    std::function<void(const std::string&)> plant;
+    bool unreadable;           // what a read refuses: kept aside, never replaced
+    bool needsPermissionBits;  // only means something when root's override is dropped
+};
+void PrintTo(const HostileSetup& c, std::ostream* out) { *out << c.name; }
+
+const char kOutside[] = "outside.txt";
+const char kOutsideText[] = "the player's own file, outside the game's folders\n";
+
+void plantFile(const std::string& path, const std::string& text) {
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_TRUE(f) << path;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+const HostileSetup kSetups[] = {
+    {"LinkToAFileOutside", Spot::Target, [](const std::string& at) { fs::create_symlink("../outside.txt", at); },
+     false, false},
+    {"DanglingLink", Spot::Target, [](const std::string& at) { fs::create_symlink("../planted.txt", at); }, false,
+     false},
+    {"Fifo", Spot::Target, [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, true, false},
+    {"Folder", Spot::Target,
+     [](const std::string& at) {
+         fs::create_directory(at);
+         plantFile(at + "/keep", "keep\n");
+     },
+     true, false},
+    {"UnreadableFile", Spot::Target,
+     [](const std::string& at) {
+         plantFile(at, "nobody may read this\n");
+         fs::permissions(at, fs::perms::owner_write);
+     },
+     true, true},
+    // Sparse, so it costs no disk.
+    {"HugeFile", Spot::Target,
+     [](const std::string& at) {
+         plantFile(at, "");
+         fs::resize_file(at, 100'000'000);
+     },
+     true, false},
+    {"LinkAtTemporary", Spot::Temporary, [](const std::string& at) { fs::create_symlink("../outside.txt", at); },
+     false, false},
+    {"DanglingLinkAtTemporary", Spot::Temporary,
+     [](const std::string& at) { fs::create_symlink("../planted.txt", at); }, false, false},
+    {"FifoAtTemporary", Spot::Temporary, [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+     false, false},
+    {"StaleTemporary", Spot::Temporary, [](const std::string& at) { plantFile(at, "half a file"); }, false,
+     false},
+};
+
+std::set<std::string> entriesOf(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class HostileFolder : public ::testing::TestWithParam<std::tuple<FileKind, HostileSetup>> {};
+
+// Nothing written outside the game's folder, nothing waited on, the file
+// saved, and what could not be read kept under another name.
+TEST_P(HostileFolder, SavesWithoutWritingThroughOrLosingAnything) {
+    const FileKind& kind = std::get<0>(GetParam());
+    const HostileSetup& setup = std::get<1>(GetParam());
+    ScratchDir dir;
+    dir.writeFile(kOutside, kOutsideText);
+    fs::create_directory(kind.folder);
+    const std::string folder = kind.folder;
+    const std::vector<std::string> targets = kind.targets();
+    for (const std::string& target : targets) {
+        const std::string temporary =
+            kind.makesNewFiles ? target + "." + std::to_string(getpid()) + ".tmp" : target + ".tmp";
+        setup.plant(folder + "/" + (setup.spot == Spot::Target ? target : temporary));
+    }
+    PermissionBitsApply guard;
+    if (setup.needsPermissionBits && !PermissionBitsApply::bind())
+        GTEST_SKIP() << "this process cannot give up root's override";
+    const std::set<std::string> before = entriesOf(".");
+    const std::set<std::string> plantedBefore = entriesOf(folder);
+
+    // A regression here would block on a FIFO; the alarm ends the test instead.
+    alarm(60);
+    testing::internal::CaptureStderr();
+    if (kind.load) kind.load();
+    const bool saved = kind.save();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    alarm(0);
+
+    EXPECT_TRUE(saved) << printed;
+    EXPECT_EQ(dir.readFile(kOutside), kOutsideText);
+    EXPECT_FALSE(fs::exists(fs::symlink_status("planted.txt"))) << "written through a dangling link";
+    EXPECT_EQ(entriesOf("."), before) << "nothing new beside the game's folder";
+    kind.checkSaved();
+
+    int keptAside = 0;
+    for (const std::string& name : entriesOf(folder)) {
+        if (name.find(".unreadable-") != std::string::npos) ++keptAside;
+        const bool temporary = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+        // A new file's temporaries for the seconds not used are only planted, never touched.
+        if (temporary && !kind.makesNewFiles) ADD_FAILURE() << "left behind: " << name;
+    }
+    const bool atTarget = setup.spot == Spot::Target;
+    if (kind.makesNewFiles && atTarget) {
+        // Passed over for a fresh name, and left exactly as planted.
+        EXPECT_EQ(keptAside, 0);
+        for (const std::string& target : targets) EXPECT_TRUE(plantedBefore.count(target) == 1) << target;
+        for (const std::string& target : targets) EXPECT_TRUE(fs::exists(fs::symlink_status(folder + "/" + target)));
+    } else {
+        EXPECT_EQ(keptAside, atTarget && setup.unreadable ? 1 : 0) << printed;
+        if (!kind.makesNewFiles) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "/" + targets[0])));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileTheGameWrites, HostileFolder,
+                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kSetups)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// What a save killed before its rename leaves (a temporary of any kind) is
+// removed at the next start; nothing else in the folder is, and a link is
+// removed, never followed.
+TEST(StrandedTemporaries, AreRemovedAndNothingElse) {
+    ScratchDir dir;
+    dir.writeFile(kOutside, kOutsideText);
+    dir.writeFile("Replays/run-000007-20260101-000000.nfr.tmp", "a whole replay, never renamed");
+    dir.writeFile("Replays/run-000006-20260101-000000.nfr", "a kept run");
+    dir.writeFile("Replays/notes.txt", "the player's own");
+    fs::create_symlink("../outside.txt", "Replays/best-slot-1.nfr.tmp");
+    ASSERT_EQ(mkfifo("Replays/best-slot-2.nfr.tmp", 0644), 0);
+    fs::create_directory("Replays/folder.tmp");
+    removeStrandedTemporaries("Replays");
+    EXPECT_EQ(entriesOf("Replays"),
+              (std::set<std::string>{"run-000006-20260101-000000.nfr", "notes.txt", "folder.tmp"}));
+    EXPECT_EQ(dir.readFile(kOutside), kOutsideText);
+}
+
+// ---- The score file's own cases ----
 
 struct PermissionCase {
     const char* name;

@@ -1,7 +1,10 @@
 // Replay files: what the loader refuses and why, and which runs the replays
 // folder keeps. Recording and playing whole stages back is in trace/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,6 +20,8 @@
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 #include "TestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -129,7 +134,13 @@ TEST(ReplayFile, LoadingTellsWhyAFileCannotBeRead) {
     EXPECT_FALSE(loadReplay("missing.nfr", version, replay, reason));
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(loadReplay(".", version, replay, reason));
-    EXPECT_EQ(reason, "it cannot be read");
+    EXPECT_EQ(reason, "Is a directory");
+    // A FIFO would block the open for ever; it is refused without waiting.
+    ASSERT_EQ(mkfifo("pipe.nfr", 0644), 0);
+    alarm(60);
+    EXPECT_FALSE(loadReplay("pipe.nfr", version, replay, reason));
+    alarm(0);
+    EXPECT_EQ(reason, "Not a regular file");
     const std::vector<Uint8> file = sampleFile();
     std::ofstream("run.nfr", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
     EXPECT_TRUE(loadReplay("run.nfr", version, replay, reason)) << reason;
@@ -192,6 +203,43 @@ TEST(ReplayStore, KeepsTheLastTwentyRunsAndEachSlotsBestUntilBeaten) {
     EXPECT_EQ(contents(store.bestPath(3)), "run 1") << "a best run outlives its place among the last runs";
     EXPECT_EQ(contents(store.bestPath(8)), "run 21") << "a better run takes the slot";
     EXPECT_FALSE(store.hasBest(0));
+}
+
+// Run numbers grow rather than wrap: a wrapped number would sort first and
+// the new run be deleted as the oldest. Where numbers run out, the run is
+// refused and nothing kept is touched.
+TEST(ReplayStore, NumbersNeverWrapIntoDeletingTheNewRun) {
+    struct Case {
+        const char* name;
+        long highest;       // the number of the newest run already kept
+        bool kept;
+        const char* newName;  // the new run's name starts so
+    };
+    const Case cases[] = {
+        {"the last six-digit number", 999999, true, "run-1000000-"},
+        {"far past it", 123456789, true, "run-123456790-"},
+        {"numbers used up", 999999990, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        for (long n = c.highest - 19; n <= c.highest; ++n)
+            dir.writeFile("Replays/run-" + std::to_string(n) + "-20260101-000000.nfr", "old " + std::to_string(n));
+        ReplayStore store;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.keep(bytesOf("new"), {}), c.kept);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> runs = store.runs();
+        ASSERT_EQ(runs.size(), 20u);
+        if (c.kept) {
+            EXPECT_EQ(contents(runs.back()), "new");
+            EXPECT_EQ(fs::path(runs.back()).filename().string().rfind(c.newName, 0), 0u) << runs.back();
+            EXPECT_EQ(contents(runs.front()), "old " + std::to_string(c.highest - 18));
+        } else {
+            EXPECT_NE(printed.find("Cannot keep the replay in ./Replays: "), std::string::npos) << printed;
+            EXPECT_EQ(contents(runs.front()), "old " + std::to_string(c.highest - 19));
+        }
+    }
 }
 
 TEST(ReplayStore, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {

@@ -204,6 +204,21 @@ for entry in "${cases[@]}"; do
         same_text "$(sed -n 2p "$report" 2>/dev/null)" '<two words><><$HOME>'
 done
 
+# Asking for the help or the version makes no player's folder and leaves
+# the working folder as it was; a --replay file named --version is a file.
+for question in --version --help -h; do
+    rm -rf "$scratch/xdg"
+    rm -f "$report"
+    (cd "$scratch" && HOME="$stub_home" XDG_DATA_HOME="$scratch/xdg" "$stub/$bindir/ninefold" "$question" >/dev/null 2>&1)
+    check "[$question] answered by the game" same_text "$(sed -n 2p "$report" 2>/dev/null)" "<$question>"
+    check "[$question] from where it was asked" same_text "$(head -n 1 "$report" 2>/dev/null)" "$(cd "$scratch" && pwd -P)"
+    check "[$question] makes no player folder" test ! -e "$scratch/xdg"
+done
+rm -f "$report"
+HOME="$stub_home" XDG_DATA_HOME="$scratch/xdg" "$stub/$bindir/ninefold" --replay --version >/dev/null 2>&1
+check "a replay named --version is played from the player's folder" \
+    same_text "$(head -n 1 "$report" 2>/dev/null)" "$scratch/xdg/ninefold"
+
 # Through a link to the launcher, as a player's own ~/bin entry would be.
 mkdir "$scratch/links"
 ln -s "$stub/$bindir/ninefold" "$scratch/links/ninefold"
