@@ -13,10 +13,14 @@
 #   bash scripts/fuzz.sh settings [SECONDS] ...   fuzzes the settings loader
 #   from tests/fuzz/settings-corpus/, keeping failures for
 #   tests/fuzz/settings-regressions/ (build-fuzz/settings-corpus, settings-artifacts).
+#
+#   bash scripts/fuzz.sh check   builds every fuzz target and runs each once
+#   over its committed seeds and regressions, fuzzing nothing: CI's proof
+#   that the targets still build and start.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target=scorefile
-if [ "${1:-}" = replay ] || [ "${1:-}" = settings ]; then
+if [ "${1:-}" = replay ] || [ "${1:-}" = settings ] || [ "${1:-}" = check ]; then
   target=$1
   shift
 fi
@@ -32,6 +36,16 @@ build="$root/build-fuzz"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNINEFOLD_FUZZ=ON -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF
+fi
+if [ "$target" = check ]; then
+  cmake --build "$build" --target scorefile_fuzz replay_fuzz settings_fuzz -j"$(nproc)"
+  fuzz="$build/tests/fuzz"
+  # -runs=0: only the inputs named, each once.
+  "$fuzz/scorefile_fuzz" -runs=0 "$root/tests/fuzz/corpus" "$root/tests/fuzz/regressions"
+  "$fuzz/replay_fuzz" -runs=0 "$root/tests/fuzz/replay-corpus" "$root/tests/fuzz/replay-regressions"
+  "$fuzz/settings_fuzz" -runs=0 -close_fd_mask=2 "$root/tests/fuzz/settings-corpus" \
+    "$root/tests/fuzz/settings-regressions"
+  exit 0
 fi
 cmake --build "$build" --target "${target}_fuzz" -j"$(nproc)"
 
