@@ -138,7 +138,9 @@ bool pollSeam(SDL_Event* event) {
             continue;
         }
         if (isKey(*event, SDLK_F12)) {
-            announceScreenshot(saveScreenshot(gameSurface()));
+            // Tests and tools that set their own mode draw straight on the window.
+            SDL_Surface* frame = gameSurface() ? gameSurface() : SDL_GetVideoSurface();
+            announceScreenshot(saveScreenshot(frame));
             continue;
         }
         if (event->type == SDL_QUIT) requestProgramQuit();

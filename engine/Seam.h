@@ -75,7 +75,7 @@ bool losesFocus(const SDL_Event& event);
 // program is to quit, and the wait should end.
 bool listenDuringWait();
 // How often a long wait listens.
-const Uint32 waitSliceMs = 20;
+const Uint32 waitSliceMs = 10;
 
 // Installs `seam` (not owned); null restores SDL. The game clock starts
 // unpaused with the new seam.

@@ -31,9 +31,9 @@ public:
     long delayCount() const { return delays; }
     // Called after every delay with the new count: the place to script input.
     std::function<void(long)> onDelay;
-    // Called as a long wait passes each slice, with the clock: the place to
-    // script what happens in the middle of one.
-    std::function<void(Uint32)> onSlice;
+    // Called as a wait passes each slice, with the milliseconds waited so
+    // far: the place to script what happens in the middle of a long one.
+    std::function<void(Uint32 waitedMs)> onSlice;
 
 private:
     Uint32 now;

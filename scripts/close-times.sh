@@ -98,10 +98,11 @@ go_to() {
     wait_until still         # its card
     if [ "$1" != card ]; then
       wait_until moving; sleep 2
-      [ "$1" = pause ] && { xdotool key p; sleep 1; }
+      if [ "$1" = pause ]; then xdotool key p; sleep 1; fi
     fi
     ;;
   esac
+  return 0
 }
 
 # Sends the close and prints the milliseconds until the game has exited.

@@ -50,25 +50,22 @@ protected:
         clearProgramQuit();
     }
 
-    // Enters the arcade splash from the menu; `during` is called as the
-    // splash's wait passes each slice, with the milliseconds since it began.
+    // Enters the arcade splash from the menu; `during` is called as each
+    // wait passes a slice, with the milliseconds waited: only the splash
+    // waits seconds.
     void playSplash(VirtualSeam& seam, const std::function<void(Uint32 since)>& during) {
         MainMenu menu(screen, 13);
         InputScript script;
         script.at[1] = {keyDown(SDLK_RETURN)};
         script.frameLimit = 100;
         script.install(seam);
-        seam.onSlice = [&](Uint32 now) {
-            if (splashFrom == 0) splashFrom = now - waitSliceMs;
-            during(now - splashFrom);
-        };
+        seam.onSlice = during;
         menu.run(false);
         seam.onSlice = nullptr;
     }
 
     ScratchDir dir;
     SDL_Surface* screen = nullptr;
-    Uint32 splashFrom = 0;
 };
 
 TEST_F(ListeningWaits, F11DuringTheSplashSwitchesAtOnceAndOtherKeysWait) {
