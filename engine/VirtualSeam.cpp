@@ -9,14 +9,16 @@ VirtualSeam::~VirtualSeam() { installSeam(nullptr); }
 // A long wait listens as the real one does, slice by slice of the clock.
 void VirtualSeam::delay(Uint32 ms) {
     Uint32 waited = 0;
+    bool endedEarly = false;
     while (ms > waitSliceMs) {
-        if (listenDuringWait()) break;
+        endedEarly = listenDuringWait();
+        if (endedEarly) break;
         now += waitSliceMs;
         ms -= waitSliceMs;
         waited += waitSliceMs;
         if (onSlice) onSlice(waited);
     }
-    if (!programQuitRequested()) now += ms;
+    if (!endedEarly) now += ms;
     ++delays;
     if (onDelay) onDelay(delays);
 }
