@@ -185,8 +185,9 @@ void MainMenu::takeArt() {
 
 MainMenu::~MainMenu() {
     if (art) {
-        // A picture that could not be loaded stops the program even when the menu never ran.
-        art->finish();
+        // A picture that could not be loaded stops the program even when the
+        // menu never ran; a program that was closed does not wait for the rest.
+        if (!programQuitRequested()) art->finish();
         art.reset();
     }
 }

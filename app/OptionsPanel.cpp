@@ -1,5 +1,6 @@
 #include "app/OptionsPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/MenuAxis.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-void (*displayHook)(bool fullScreen) = nullptr;
+void (*displayHook)(bool fullScreen, int windowScale) = nullptr;
 
 SDL_Rect boxOf(int row) {
     const layout::Box& b = layout::optionValueBoxes[row];
@@ -34,10 +35,14 @@ bool reservedKey(SDLKey key) { return key == SDLK_ESCAPE || key == SDLK_F11 || k
 
 }  // namespace
 
-void OptionsPanel::setDisplayHook(void (*hook)(bool fullScreen)) { displayHook = hook; }
+std::string displayLabel(const Settings& settings) {
+    return settings.fullScreen ? "FULL SCREEN" : "WINDOW " + std::to_string(settings.windowScale) + "X";
+}
 
-OptionsPanel::OptionsPanel(SDL_Surface* screen, int framePeriodMs)
-    : screen(screen), framePeriodMs(framePeriodMs) {
+void OptionsPanel::setDisplayHook(void (*hook)(bool fullScreen, int windowScale)) { displayHook = hook; }
+
+OptionsPanel::OptionsPanel(SDL_Surface* screen, int framePeriodMs, int largestScale)
+    : screen(screen), framePeriodMs(framePeriodMs), largestScale(largestScale < 1 ? 1 : largestScale) {
     background = loadImage("./Images/Options/Options.png");
     marker = loadImageKeyed("./Images/Options/Marker.png", 0, 0, 0);
     frame = loadImageKeyed("./Images/Options/Frame.png", 0, 0, 0);
@@ -61,7 +66,8 @@ void OptionsPanel::run() {
         flipScreen(screen);
 
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        // F11, F12 and a resized window are handled on the way, as everywhere.
+        while (pollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 // Leaves the panel and whatever opened it.
                 requestProgramQuit();
@@ -117,8 +123,13 @@ void OptionsPanel::change(int direction) {
         if (level > 10) level = 10;
         applyVolumes(settings);
     } else if (row == RowDisplay) {
-        settings.fullScreen = !settings.fullScreen;
-        if (displayHook) displayHook(settings.fullScreen);
+        // Round the choices: a window of each size the screen allows, then full screen.
+        const int choices = largestScale + 1;
+        int choice = settings.fullScreen ? choices - 1 : std::min(settings.windowScale, largestScale) - 1;
+        choice = (choice + direction + choices) % choices;
+        settings.fullScreen = choice == choices - 1;
+        if (!settings.fullScreen) settings.windowScale = choice + 1;
+        if (displayHook) displayHook(settings.fullScreen, settings.windowScale);
     }
 }
 
@@ -153,7 +164,7 @@ void OptionsPanel::draw() {
                        makeRect(left + n * layout::notchStep, box.y + (box.h - layout::notchHeight) / 2,
                                 layout::notchWidth, layout::notchHeight));
         } else if (r == RowDisplay) {
-            text.drawCentred(screen, settings.fullScreen ? "FULL SCREEN" : "WINDOW", box);
+            text.drawCentred(screen, displayLabel(settings), box);
         } else if (chosen && waiting) {
             text.drawCentred(screen, isKeyRow(r) ? "PRESS A KEY" : "PUSH BUTTON", box);
         } else if (isKeyRow(r)) {

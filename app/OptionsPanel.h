@@ -2,10 +2,16 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
+#include "engine/Display.h"
 #include "engine/Owned.h"
+#include "engine/Settings.h"
 
 class GlyphFont;
+
+// What the options panel's display row shows: "FULL SCREEN" or "WINDOW 2X".
+std::string displayLabel(const Settings& settings);
 
 // The options screen: volumes, full screen or window, and the keys and
 // joystick buttons of the stage actions. Changes apply at once and are
@@ -20,7 +26,8 @@ public:
         rowCount
     };
 
-    OptionsPanel(SDL_Surface* screen, int framePeriodMs);
+    // `largestScale`: the largest window size the screen allows.
+    OptionsPanel(SDL_Surface* screen, int framePeriodMs, int largestScale = screenWindowScales());
     ~OptionsPanel();
     OptionsPanel(const OptionsPanel&) = delete;
     OptionsPanel& operator=(const OptionsPanel&) = delete;
@@ -31,7 +38,7 @@ public:
 
     // What switches the display when the player picks full screen or window;
     // null (the default) only records the choice.
-    static void setDisplayHook(void (*hook)(bool fullScreen));
+    static void setDisplayHook(void (*hook)(bool fullScreen, int windowScale));
 
     // Read by scripts that drive the panel.
     int currentRow() const { return row; }
@@ -46,6 +53,7 @@ private:
 
     SDL_Surface* screen;
     int framePeriodMs;
+    int largestScale;
     OwnedSurface background;
     OwnedSurface marker;
     OwnedSurface frame;

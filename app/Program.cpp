@@ -136,10 +136,7 @@ int runProgram(const CommandLine& options) {
 
     // The video mode is set before SDL_Init, and the audio opened in between.
     setWindowIcon();
-    const Uint32 flags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
-    SDL_Surface* screen = nullptr;
-    if (fullScreenForThisRun(options)) screen = SDL_SetVideoMode(640, 480, 32, flags | SDL_FULLSCREEN);
-    if (!screen) screen = SDL_SetVideoMode(640, 480, 32, flags);
+    SDL_Surface* screen = openDisplay(fullScreenForThisRun(options), settings.windowScale);
     if (!screen) {
         std::fprintf(stderr, "Unable to set 640x480 video: %s\n", SDL_GetError());
         return 1;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/PictureBatch.h"
+#include "engine/QuitRequest.h"
 
 void cannotLoad(const char* path, const char* reason) {
     std::fprintf(stderr, "Cannot load %s: %s\n", path, reason);
@@ -102,6 +103,11 @@ OwnedChunk loadSound(const char* path) {
     OwnedChunk sound(Mix_LoadWAV_RW(file, 1));
     if (!sound) cannotLoad(path);
     return sound;
+}
+
+void freeMusic(Mix_Music* music) {
+    if (programQuitRequested() && Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
+    Mix_FreeMusic(music);
 }
 
 OwnedMusic loadMusic(const char* path) {

@@ -3,27 +3,228 @@
 #include <dlfcn.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/GlyphFont.h"
+#include "engine/Graphics.h"
+#include "engine/Owned.h"
+#include "engine/PanelLayout.h"
 #include "engine/SafeFile.h"
+#include "engine/Seam.h"
 #include "engine/Settings.h"
+#include "engine/SettingsFile.h"
 
-void toggleDisplayMode() {
-    SDL_Surface* screen = SDL_GetVideoSurface();
-    if (!screen) return;
-    if (SDL_WM_ToggleFullScreen(screen)) gameSettings().fullScreen = (screen->flags & SDL_FULLSCREEN) != 0;
+namespace {
+
+const int gameWidth = 640;
+const int gameHeight = 480;
+const Uint32 videoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
+const Uint32 messageShownMs = 2000;
+
+struct DisplayState {
+    OwnedSurface game;      // what every screen draws into
+    OwnedSurface composed;  // the frame with a message over it
+    std::unique_ptr<GlyphFont> font;
+    bool fullScreen = false;
+    int windowScale = 1;
+    int largestScale = 1;
+    // Where the window shows the game, and at which multiple.
+    int shownScale = 1;
+    int shownLeft = 0;
+    int shownTop = 0;
+    std::string message[2];
+    Uint32 messageFrom = 0;
+};
+
+DisplayState& display() {
+    static DisplayState state;
+    return state;
 }
 
-void setDisplayMode(bool fullScreen) {
-    SDL_Surface* screen = SDL_GetVideoSurface();
-    if (screen && ((screen->flags & SDL_FULLSCREEN) != 0) != fullScreen) toggleDisplayMode();
+// The largest window size the screen offers: SDL lists the full-screen modes
+// largest first, and the first is the screen's own.
+int largestScaleOfScreen() {
+    SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN);
+    if (!modes || modes == reinterpret_cast<SDL_Rect**>(-1) || !modes[0]) return 1;
+    return largestWindowScale(modes[0]->w, modes[0]->h);
+}
+
+// Sets the mode and works out where the game shows in it.
+SDL_Surface* setMode(bool fullScreen, int windowScale) {
+    SDL_Surface* video = fullScreen
+                             ? SDL_SetVideoMode(gameWidth, gameHeight, 32, videoFlags | SDL_FULLSCREEN)
+                             : SDL_SetVideoMode(gameWidth * windowScale, gameHeight * windowScale, 32,
+                                                videoFlags | SDL_RESIZABLE);
+    if (!video) return nullptr;
+    DisplayState& state = display();
+    state.fullScreen = fullScreen;
+    if (!fullScreen) state.windowScale = windowScale;
+    state.shownScale = scaleForWindow(video->w, video->h);
+    state.shownLeft = (video->w - gameWidth * state.shownScale) / 2;
+    state.shownTop = (video->h - gameHeight * state.shownScale) / 2;
+    SDL_FillRect(video, nullptr, SDL_MapRGB(video->format, 0, 0, 0));
+    return video;
+}
+
+bool sameFormat(const SDL_Surface* a, const SDL_Surface* b) {
+    return a->format->BytesPerPixel == 4 && b->format->BytesPerPixel == 4 && a->format->Rmask == b->format->Rmask &&
+           a->format->Gmask == b->format->Gmask && a->format->Bmask == b->format->Bmask;
+}
+
+// The message's two lines on a dark band at the foot of the frame.
+void drawMessage(DisplayState& state, SDL_Surface* target) {
+    const int lineHeight = 20;
+    SDL_Rect band = makeRect(0, gameHeight - 2 * lineHeight - 8, gameWidth, 2 * lineHeight + 8);
+    SDL_FillRect(target, &band, SDL_MapRGB(target->format, 8, 8, 16));
+    for (int line = 0; line < 2; ++line)
+        state.font->drawCentred(target, state.message[line],
+                                makeRect(0, band.y + 4 + line * lineHeight, gameWidth, lineHeight));
+}
+
+}  // namespace
+
+int largestWindowScale(int width, int height) {
+    const int scale = std::min(width / gameWidth, height / gameHeight);
+    return scale < 1 ? 1 : scale;
+}
+
+int scaleForWindow(int width, int height) { return largestWindowScale(width, height); }
+
+int screenWindowScales() { return display().largestScale; }
+
+SDL_Surface* openDisplay(bool fullScreen, int windowScale) {
+    DisplayState& state = display();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return nullptr;
+    state.largestScale = largestScaleOfScreen();
+    windowScale = std::clamp(windowScale, 1, state.largestScale);
+    SDL_Surface* video = fullScreen ? setMode(true, windowScale) : nullptr;
+    if (!video) video = setMode(false, windowScale);
+    if (!video) return nullptr;
+    if (!state.game) {
+        const SDL_PixelFormat* f = video->format;
+        state.game.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, gameWidth, gameHeight, 32, f->Rmask, f->Gmask,
+                                              f->Bmask, 0));
+        state.composed.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, gameWidth, gameHeight, 32, f->Rmask, f->Gmask,
+                                                  f->Bmask, 0));
+        if (!state.game || !state.composed) return nullptr;
+        SDL_FillRect(state.game, nullptr, 0);
+    }
+    return state.game;
+}
+
+SDL_Surface* gameSurface() { return display().game; }
+
+void scaleFrame(SDL_Surface* from, SDL_Surface* to, int scale, int left, int top) {
+    if (scale == 1 || !sameFormat(from, to)) {
+        SDL_Rect where = makeRect(left, top, 0, 0);
+        SDL_BlitSurface(from, nullptr, to, &where);
+        return;
+    }
+    if (left < 0 || top < 0 || left + from->w * scale > to->w || top + from->h * scale > to->h) return;
+    SDL_LockSurface(from);
+    SDL_LockSurface(to);
+    const size_t rowBytes = static_cast<size_t>(from->w) * scale * 4;
+    for (int y = 0; y < from->h; ++y) {
+        const Uint32* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+        Uint8* firstRow = static_cast<Uint8*>(to->pixels) + (top + y * scale) * to->pitch + left * 4;
+        Uint32* out = reinterpret_cast<Uint32*>(firstRow);
+        for (int x = 0; x < from->w; ++x)
+            for (int k = 0; k < scale; ++k) *out++ = source[x];
+        // The other rows of the pixel squares are the same row again.
+        for (int k = 1; k < scale; ++k) std::memcpy(firstRow + k * to->pitch, firstRow, rowBytes);
+    }
+    SDL_UnlockSurface(to);
+    SDL_UnlockSurface(from);
+}
+
+void presentFrame(SDL_Surface* frame) {
+    DisplayState& state = display();
+    SDL_Surface* video = SDL_GetVideoSurface();
+    if (!frame || frame != state.game || !video) {
+        if (frame) SDL_Flip(frame);
+        return;
+    }
+    SDL_Surface* shown = state.game;
+    if (!state.message[0].empty()) {
+        if (realTicks() - state.messageFrom < messageShownMs) {
+            SDL_BlitSurface(state.game, nullptr, state.composed, nullptr);
+            drawMessage(state, state.composed);
+            shown = state.composed;
+        } else {
+            state.message[0].clear();
+        }
+    }
+    scaleFrame(shown, video, state.shownScale, state.shownLeft, state.shownTop);
+    SDL_Flip(video);
+}
+
+void setDisplayMode(bool fullScreen, int windowScale) {
+    DisplayState& state = display();
+    if (!state.game) return;
+    windowScale = std::clamp(windowScale, 1, state.largestScale);
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    const bool sized = video && video->w == gameWidth * windowScale && video->h == gameHeight * windowScale;
+    if (video && fullScreen == state.fullScreen && (fullScreen || (windowScale == state.windowScale && sized)))
+        return;
+    const bool wasFull = state.fullScreen;
+    const int wasScale = state.windowScale;
+    if (!setMode(fullScreen, windowScale)) setMode(wasFull, wasScale);
+}
+
+void toggleDisplayMode() {
+    DisplayState& state = display();
+    if (!state.game) return;
+    setDisplayMode(!state.fullScreen, state.windowScale);
+    Settings& settings = gameSettings();
+    settings.fullScreen = state.fullScreen;
+    settings.windowScale = state.windowScale;
+    // Kept at once: a game that ends any way at all still remembers it.
+    saveSettings(settingsFolder(), settings);
+}
+
+void resizeWindow(int width, int height) {
+    DisplayState& state = display();
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    if (!state.game || state.fullScreen || !video || (video->w == width && video->h == height)) return;
+    const SDL_Surface* resized = SDL_SetVideoMode(width, height, 32, videoFlags | SDL_RESIZABLE);
+    if (!resized) {
+        setMode(false, state.windowScale);
+        return;
+    }
+    state.shownScale = scaleForWindow(resized->w, resized->h);
+    state.shownLeft = (resized->w - gameWidth * state.shownScale) / 2;
+    state.shownTop = (resized->h - gameHeight * state.shownScale) / 2;
+    SDL_FillRect(SDL_GetVideoSurface(), nullptr, 0);
+}
+
+void announceScreenshot(const std::string& path) {
+    DisplayState& state = display();
+    if (!state.game) return;
+    if (!state.font) state.font = std::make_unique<GlyphFont>("./Images/Options/Font.png");
+    if (path.empty()) {
+        state.message[0] = "SCREENSHOT NOT SAVED";
+        state.message[1] = "THE TERMINAL SAYS WHY";
+    } else {
+        namespace fs = std::filesystem;
+        std::error_code failure;
+        fs::path where = fs::absolute(path, failure);
+        if (failure) where = path;
+        state.message[0] = "SCREENSHOT " + where.filename().string();
+        state.message[1] = "IN " + where.parent_path().string();
+        // The end of a long folder tells where it is; its start is cut.
+        const size_t fits = gameWidth / layout::glyphWidth - 2;
+        if (state.message[1].size() > fits) state.message[1] = "..." + state.message[1].substr(state.message[1].size() - fits + 3);
+    }
+    state.messageFrom = realTicks();
 }
 
 namespace {

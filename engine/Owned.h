@@ -46,4 +46,8 @@ private:
 
 using OwnedSurface = Owned<SDL_Surface, SDL_FreeSurface>;
 using OwnedChunk = Owned<Mix_Chunk, Mix_FreeChunk>;
-using OwnedMusic = Owned<Mix_Music, Mix_FreeMusic>;
+// Frees music. SDL_mixer waits for a fading tune to fall silent before it
+// lets it go; a program that is quitting stops it instead, so a close never
+// waits a second for a fade-out.
+void freeMusic(Mix_Music* music);
+using OwnedMusic = Owned<Mix_Music, freeMusic>;

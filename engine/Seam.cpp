@@ -5,28 +5,30 @@
 
 namespace {
 
-bool windowClosePending() {
-    SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+bool isKey(const SDL_Event& event, SDLKey key) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
 }
+
+bool isDisplaySwitch(const SDL_Event& event) {
+    return isKey(event, SDLK_F11) || (isKey(event, SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT));
+}
+
+// The whole queue, taken out and put back while a long wait listens.
+SDL_Event waitingEvents[256];
 
 class SdlSeam : public Seam {
 public:
     Uint32 ticks() override { return SDL_GetTicks(); }
-    // Long waits (intro cards, splash, the pause after a stage) end early on
-    // a window close, so quitting never waits for them.
     void delay(Uint32 ms) override {
-        const Uint32 slice = 20;
-        while (ms > slice) {
-            if (programQuitRequested() || windowClosePending()) return;
-            SDL_Delay(slice);
-            ms -= slice;
+        while (ms > waitSliceMs) {
+            if (listenDuringWait()) return;
+            SDL_Delay(waitSliceMs);
+            ms -= waitSliceMs;
         }
         SDL_Delay(ms);
     }
     Uint8* keyState() override { return SDL_GetKeyState(nullptr); }
-    void flip(SDL_Surface* screen) override { SDL_Flip(screen); }
+    void flip(SDL_Surface* screen) override { presentFrame(screen); }
 };
 
 SdlSeam sdlSeam;
@@ -40,15 +42,30 @@ Uint32 pausedMs = 0;
 bool paused = false;
 Uint32 pauseStart = 0;
 
-bool isKey(const SDL_Event& event, SDLKey key) {
-    return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
-}
-
-bool isDisplaySwitch(const SDL_Event& event) {
-    return isKey(event, SDLK_F11) || (isKey(event, SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT));
-}
-
 }  // namespace
+
+bool listenDuringWait() {
+    if (programQuitRequested()) return true;
+    SDL_PumpEvents();
+    const int count = SDL_PeepEvents(waitingEvents, 256, SDL_GETEVENT, SDL_ALLEVENTS);
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Event& event = waitingEvents[i];
+        if (isDisplaySwitch(event)) {
+            toggleDisplayMode();
+            continue;
+        }
+        if (event.type == SDL_VIDEORESIZE) {
+            resizeWindow(event.resize.w, event.resize.h);
+            continue;
+        }
+        // Stays queued for the screen that reads it, which leaves on it.
+        if (event.type == SDL_QUIT) requestProgramQuit();
+        waitingEvents[kept++] = event;
+    }
+    if (kept > 0) SDL_PeepEvents(waitingEvents, kept, SDL_ADDEVENT, 0);
+    return programQuitRequested();
+}
 
 Uint32 realTicks() { return installed->ticks(); }
 
@@ -116,8 +133,14 @@ bool pollSeam(SDL_Event* event) {
             toggleDisplayMode();
             continue;
         }
+        if (event->type == SDL_VIDEORESIZE) {
+            resizeWindow(event->resize.w, event->resize.h);
+            continue;
+        }
         if (isKey(*event, SDLK_F12)) {
-            saveScreenshot(SDL_GetVideoSurface());
+            // Tests and tools that set their own mode draw straight on the window.
+            SDL_Surface* frame = gameSurface() ? gameSurface() : SDL_GetVideoSurface();
+            announceScreenshot(saveScreenshot(frame));
             continue;
         }
         if (event->type == SDL_QUIT) requestProgramQuit();

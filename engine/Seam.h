@@ -68,6 +68,15 @@ bool pollEvent(SDL_Event* event);
 // The window lost the input focus or was minimised.
 bool losesFocus(const SDL_Event& event);
 
+// What a long wait must not hold back, for the seams' delays to call every
+// slice: F11 / Alt+Return switch the display and a resized window is redrawn
+// at once, and a window close or signal asks the program to quit (its event
+// stays queued). Every other event stays queued in order. True when the
+// program is to quit, and the wait should end.
+bool listenDuringWait();
+// How often a long wait listens.
+const Uint32 waitSliceMs = 10;
+
 // Installs `seam` (not owned); null restores SDL. The game clock starts
 // unpaused with the new seam.
 void installSeam(Seam* seam);

@@ -11,10 +11,15 @@ const int actionCount = 8;
 enum class PadAction { WeaponA, WeaponB, WeaponC, Pause };
 const int padActionCount = 4;
 
+// The largest window size a settings file may ask for.
+const int largestWindowSetting = 16;
+
 struct Settings {
     int musicVolume = 10;    // 0..10, 10 is the mixer's full volume
     int effectsVolume = 10;  // 0..10
     bool fullScreen = true;
+    // The window is this many times 640 x 480, as far as the screen allows.
+    int windowScale = 1;
     SDLKey keys[actionCount] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d, SDLK_p};
     int buttons[padActionCount] = {0, 1, 2, 7};
 

@@ -98,6 +98,12 @@ const char* applyLine(const std::string& key, const std::string& value, Settings
         else return "display must be \"full screen\" or \"window\"";
         return nullptr;
     }
+    if (key == "window size") {
+        int scale;
+        if (!parseNumber(value, 1, largestWindowSetting, scale)) return "window size must be 1 to 16";
+        settings.windowScale = scale;
+        return nullptr;
+    }
     for (int a = 0; a < actionCount; ++a) {
         if (key != std::string("key ") + actionNames[a]) continue;
         SDLKey bound = keyFromName(value);
@@ -228,6 +234,7 @@ std::string formatSettings(const Settings& settings) {
     text += "music volume = " + std::to_string(settings.musicVolume) + "\n";
     text += "effects volume = " + std::to_string(settings.effectsVolume) + "\n";
     text += std::string("display = ") + (settings.fullScreen ? "full screen" : "window") + "\n";
+    text += "window size = " + std::to_string(settings.windowScale) + "\n";
     for (int a = 0; a < actionCount; ++a) {
         const char* name = keyName(settings.keys[a]);
         if (name) text += std::string("key ") + actionNames[a] + " = " + name + "\n";

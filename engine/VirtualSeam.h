@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/Display.h"
 #include "engine/Seam.h"
 
 // A clock that only moves when the game waits, and a keyboard that holds
@@ -17,7 +18,7 @@ public:
     Uint8* keyState() override { return keys; }
     // Presenting costs milliseconds a frame headless and shows nobody anything.
     void flip(SDL_Surface* screen) override {
-        if (showFrames) SDL_Flip(screen);
+        if (showFrames) presentFrame(screen);
     }
     bool showFrames = false;
 
@@ -30,6 +31,9 @@ public:
     long delayCount() const { return delays; }
     // Called after every delay with the new count: the place to script input.
     std::function<void(long)> onDelay;
+    // Called as a wait passes each slice, with the milliseconds waited so
+    // far: the place to script what happens in the middle of a long one.
+    std::function<void(Uint32 waitedMs)> onSlice;
 
 private:
     Uint32 now;

@@ -24,7 +24,7 @@ if [ "$build" = "$root/build" ]; then
 elif [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j"$(nproc)" --target ninefold startup_bench stage_bench boss_bench pacing_bench replay_bench
+cmake --build "$build" -j"$(nproc)" --target ninefold startup_bench stage_bench boss_bench pacing_bench replay_bench scale_bench
 
 cd "$build/run"
 export SDL_AUDIODRIVER=dummy
@@ -47,6 +47,10 @@ SDL_VIDEODRIVER=dummy ../bench/boss_bench --window 6000 "$((runs > 1 ? runs : 2)
 echo
 echo "== 6. Recording replays: the cost a frame and the file sizes (stages 1 and 9)"
 SDL_VIDEODRIVER=dummy ../bench/replay_bench --runs "$((runs > 1 ? runs : 2))" 1 9
+
+echo
+echo "== 7. A larger window: scaling the frame by a whole multiple at the flip"
+../bench/scale_bench 600
 
 echo
 echo "== 4. Frame pacing on the real clock under Xvfb"

@@ -30,8 +30,12 @@ cmake --build "$build" --target ninefold-stage-shots -j"$(nproc)"
 
 scratch="$(mktemp -d)"
 xvfb_pid=""
+xvfb2_pid=""
+wm_pid=""
 game_pid=""
 cleanup() {
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb2_pid" ]; then kill "$xvfb2_pid" 2>/dev/null || true; fi
   # Killed outright: a game that lost its X server may never notice, and
   # its scratch scores are thrown away anyway.
   if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
@@ -142,6 +146,34 @@ if kill -0 "$game_pid" 2>/dev/null; then
 fi
 game_pid=""
 
+# The title in a window at 2x, as a desktop shows it: a screen of its own
+# with room for it, a window manager, and settings that ask for the size.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display2" 2>"$scratch/xvfb2.log" &
+xvfb2_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display2" ] && break; sleep 0.1; done
+DISPLAY=":$(head -n 1 "$scratch/display2")" openbox >/dev/null 2>&1 &
+wm_pid=$!
+mkdir -p "$scratch/config2"
+printf 'display = window\nwindow size = 2\n' >"$scratch/config2/settings.ini"
+(cd "$scratch" && SDL_AUDIODRIVER=dummy NINEFOLD_CONFIG_HOME="$scratch/config2" DISPLAY=":$(head -n 1 "$scratch/display2")" \
+  exec env -u SDL_VIDEODRIVER "$build/ninefold" >"$scratch/game2.log" 2>&1) &
+game_pid=$!
+window_id="$(DISPLAY=":$(head -n 1 "$scratch/display2")" timeout 60 xdotool search --sync --name '^Ninefold$' | head -n 1)"
+sleep 4
+DISPLAY=":$(head -n 1 "$scratch/display2")" xdotool key Return
+sleep 0.7
+DISPLAY=":$(head -n 1 "$scratch/display2")" xdotool key Return
+sleep 2.5                  # the title
+# The middle quarter at its real size shows the 2 x 2 pixels, at a quarter of the bytes.
+DISPLAY=":$(head -n 1 "$scratch/display2")" import -window "$window_id" "$scratch/window-2x-whole.png"
+convert "$scratch/window-2x-whole.png" -crop 640x480+320+240 +repage "$scratch/window-2x.png"
+kill -TERM "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+kill "$wm_pid" "$xvfb2_pid" 2>/dev/null || true
+wm_pid=""
+xvfb2_pid=""
+
 shots="$build/tools/screenshots/ninefold-stage-shots"
 (cd "$scratch" && export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy &&
   "$shots" "$boss_stage" "$scratch/shots/boss.bmp" boss "$boss_frames" &&
@@ -163,7 +195,7 @@ montage "$scratch"/busy{1..9}.png -geometry +2+2 -tile 9x1 -background '#101018'
 # Small enough to keep in the repository: a palette where it looks the same,
 # then lossless squeezing.
 mkdir -p "$out"
-for name in title controls menu options stage boss report stages; do
+for name in title controls menu options stage boss report stages window-2x; do
   picture="$scratch/$name.png"
   pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
   optipng -quiet -o2 -strip all "$picture"

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app/Program.h"
+#include "engine/Display.h"
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
+#include "engine/SettingsFile.h"
 #include "engine/VirtualSeam.h"
 #include "TestSupport.h"
 
@@ -32,29 +34,40 @@ std::vector<SDLKey> drain() {
     return handed;
 }
 
-TEST(DisplaySwitch, KeepsTheScreenSurfaceAndRecordsTheChoice) {
-    SDL_Surface* screen = openTestScreen();
+TEST(DisplaySwitch, KeepsTheGameSurfaceAndSavesTheChoiceAtOnce) {
+    ScratchDir dir;
+    setenv("NINEFOLD_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
+    ASSERT_NE(openTestScreen(), nullptr);
+    gameSettings() = Settings();
+    gameSettings().windowScale = 1;
+    SDL_Surface* screen = openDisplay(false, 1);
     ASSERT_NE(screen, nullptr);
-    gameSettings().fullScreen = false;
-    const bool startsFull = (screen->flags & SDL_FULLSCREEN) != 0;
-    ASSERT_FALSE(startsFull);
+    auto savedFullScreen = [&] {
+        Settings saved;
+        loadSettings(settingsPath(dir.path() + "/config"), saved);
+        return saved.fullScreen;
+    };
 
     pushEvents({keyDown(SDLK_F11), keyDown(SDLK_SPACE)});
     EXPECT_EQ(drain(), std::vector<SDLKey>{SDLK_SPACE});
-    EXPECT_EQ(SDL_GetVideoSurface(), screen);
-    EXPECT_TRUE(screen->flags & SDL_FULLSCREEN);
+    EXPECT_EQ(gameSurface(), screen);
+    EXPECT_TRUE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
     EXPECT_TRUE(gameSettings().fullScreen);
+    EXPECT_TRUE(savedFullScreen());
 
     pushEvents({altReturn(), keyDown(SDLK_RETURN)});
     // A plain Return is still the screens' own.
     EXPECT_EQ(drain(), std::vector<SDLKey>{SDLK_RETURN});
-    EXPECT_EQ(SDL_GetVideoSurface(), screen);
-    EXPECT_FALSE(screen->flags & SDL_FULLSCREEN);
+    EXPECT_EQ(gameSurface(), screen);
+    EXPECT_FALSE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
     EXPECT_FALSE(gameSettings().fullScreen);
+    EXPECT_FALSE(savedFullScreen());
 
-    // Drawing on the kept surface still works after two switches.
+    // Drawing on the kept surface still reaches the window after two switches.
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
-    EXPECT_EQ(SDL_Flip(screen), 0);
+    presentFrame(screen);
+    EXPECT_TRUE(drawnAt(SDL_GetVideoSurface(), screen, 0, 0));
+    unsetenv("NINEFOLD_CONFIG_HOME");
 }
 
 TEST(Screenshot, F12SavesTheFrameAsAPngNamedByTime) {

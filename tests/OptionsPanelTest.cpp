@@ -53,7 +53,11 @@ TEST(Rebinding, ATakenKeyOrButtonSwaps) {
 }
 
 std::vector<bool> displayCalls;
-void recordDisplay(bool fullScreen) { displayCalls.push_back(fullScreen); }
+std::vector<int> windowScaleCalls;
+void recordDisplay(bool fullScreen, int windowScale) {
+    displayCalls.push_back(fullScreen);
+    windowScaleCalls.push_back(windowScale);
+}
 
 class OptionsPanelTest : public ::testing::Test {
 protected:
@@ -64,6 +68,7 @@ protected:
         clearProgramQuit();
         setenv("NINEFOLD_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
         displayCalls.clear();
+        windowScaleCalls.clear();
         OptionsPanel::setDisplayHook(recordDisplay);
     }
     void TearDown() override {
@@ -78,7 +83,7 @@ protected:
         script.frameLimit = 200;
         VirtualSeam seam;  // frames count from 0 for every run
         script.install(seam);
-        OptionsPanel panel(screen, 13);
+        OptionsPanel panel(screen, 13, largestScale);
         panel.run();
     }
     Settings saved() const {
@@ -90,6 +95,7 @@ protected:
     ScratchDir dir;
     InputScript script;
     SDL_Surface* screen = nullptr;
+    int largestScale = 1;  // the window sizes the screen allows
 };
 
 std::vector<SDL_Event> downs(int count) { return std::vector<SDL_Event>(count, keyDown(SDLK_DOWN)); }
@@ -143,6 +149,48 @@ TEST_F(OptionsPanelTest, ChangesApplyAndAreSavedOnLeaving) {
         EXPECT_FALSE(programQuitRequested());
     }
     EXPECT_EQ(displayCalls, std::vector<bool>{false});
+}
+
+// The display row goes round the window sizes the screen allows and full
+// screen; each step is applied at once and the last is kept.
+TEST_F(OptionsPanelTest, TheDisplayRowGoesRoundTheWindowSizes) {
+    struct Case {
+        const char* name;
+        int largestScale;
+        bool fullScreen;  // before
+        int windowScale;  // before
+        std::vector<SDL_Event> keys;
+        std::vector<bool> fullScreens;
+        std::vector<int> windowScales;
+        const char* label;  // after
+    };
+    const Case cases[] = {
+        {"right from full screen wraps to 1x", 3, true, 1, {keyDown(SDLK_RIGHT)}, {false}, {1}, "WINDOW 1X"},
+        {"right steps up the sizes", 3, false, 1, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, {false, false}, {2, 3},
+         "WINDOW 3X"},
+        {"past the largest is full screen", 3, false, 3, {keyDown(SDLK_RIGHT)}, {true}, {3}, "FULL SCREEN"},
+        {"left from 1x wraps to full screen", 2, false, 1, {keyDown(SDLK_LEFT)}, {true}, {1}, "FULL SCREEN"},
+        {"left from full screen is the largest", 2, true, 1, {keyDown(SDLK_LEFT)}, {false}, {2}, "WINDOW 2X"},
+        {"a size the screen no longer has steps from the largest", 2, false, 5, {keyDown(SDLK_LEFT)}, {false}, {1},
+         "WINDOW 1X"},
+        {"a screen with room for one size", 1, false, 1, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, {true, false},
+         {1, 1}, "WINDOW 1X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameSettings() = Settings();
+        gameSettings().fullScreen = c.fullScreen;
+        gameSettings().windowScale = c.windowScale;
+        displayCalls.clear();
+        windowScaleCalls.clear();
+        script = InputScript();
+        largestScale = c.largestScale;
+        run({downs(2), c.keys, {keyDown(SDLK_ESCAPE)}});
+        EXPECT_EQ(displayCalls, c.fullScreens);
+        EXPECT_EQ(windowScaleCalls, c.windowScales);
+        EXPECT_EQ(displayLabel(gameSettings()), c.label);
+        EXPECT_EQ(displayLabel(saved()), c.label);
+    }
 }
 
 TEST_F(OptionsPanelTest, AWindowCloseSavesAndPassesTheQuitOn) {
