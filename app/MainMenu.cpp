@@ -18,6 +18,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
@@ -366,7 +367,8 @@ void MainMenu::keepReplay(const Replay& replay, const int* scoresBefore) {
 void MainMenu::runStageSelect() {
     takeArt();
     // Higher than the design's 377, so the window's frame is not cut off at the screen's edge.
-    const SDL_Rect animationRect = makeRect(37, 362, 100, 100);
+    const SDL_Rect animationRect = makeRect(menuLayout::listPilotX, menuLayout::listPilotY, menuLayout::listPilotSize,
+                                            menuLayout::listPilotSize);
     listRow = 0;
     PanelAnimation panels;
     MenuAxis axis;
@@ -402,7 +404,9 @@ void MainMenu::runStageSelect() {
                 // The other locked rows look locked too, not only the highlighted one.
                 for (int row = 1; row < 8; ++row)
                     if (row != listRow && !unlocked(row))
-                        blitAt(levelRowsDimmed[row], screen, makeRect(8, 35 + 34 * row, 230, 32));
+                        blitAt(levelRowsDimmed[row], screen,
+                               makeRect(menuLayout::listStripX, menuLayout::listRowTop + menuLayout::listRowStep * row,
+                                        0, 0));
                 blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
                 blitAt(animationFrames[panels.animationFrame], screen, animationRect);
             },

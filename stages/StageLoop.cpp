@@ -11,6 +11,7 @@
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/Hud.h"
+#include "engine/MenuLayout.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "engine/StageReport.h"
@@ -22,10 +23,12 @@
 
 namespace {
 const int clearSequenceFrames = 751;
-// Under GAME OVER: the score's plate, its digits in the plate's well, NEW BEST below.
-const SDL_Rect scorePlateRect = makeRect(170, 296, 300, 44);
-const int scoreDigitsX = 331, scoreDigitsY = 300;
-const SDL_Rect newBestRect = makeRect(190, 348, 260, 44);
+// Under GAME OVER: the score's plate, its digits centred in the plate's well, NEW BEST below.
+const SDL_Rect scorePlateRect = makeRect(menuLayout::scorePlateX, menuLayout::scorePlateY, 0, 0);
+const int scoreDigitsX = menuLayout::scorePlateX + menuLayout::scoreWellLeft +
+                         (menuLayout::scoreWellWidth - menuLayout::scoreDigitsWidth) / 2;
+const int scoreDigitsY = menuLayout::scorePlateY + menuLayout::scoreWellTop;
+const SDL_Rect newBestRect = makeRect(menuLayout::newBestX, menuLayout::newBestY, 0, 0);
 }  // namespace
 
 StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../engine/MenuLayout.h"
 #include "Canvas.h"
 #include "Generator.h"
 #include "Palette.h"
@@ -384,8 +385,9 @@ void drawScoreKeys(Canvas& c, bool watch) {
 
 // Rows a little closer than the menu's, so the pilot window and its words
 // fit above the screen's bottom edge.
-const double listTop = 35, listStep = 34, listRowHeight = 32;
-const double listViewportY = 362;
+const double listTop = menuLayout::listRowTop, listStep = menuLayout::listRowStep;
+const double listRowHeight = menuLayout::listRowHeight;
+const double listViewportY = menuLayout::listPilotY;
 
 // `selected` 0..7 for the stages, 8 for EXIT; `dimmed`: that row (1..7) is
 // drawn as a locked row nobody has highlighted, for the strip cut from it.
@@ -481,7 +483,7 @@ void drawStageList(Canvas& c, int selected, bool locked, int dimmed = -1) {
 
     // Animation window, and the chosen stage spelled out beside it.
     const Color frame = locked ? ash : selected == 8 ? rose : cyan;
-    drawViewport(c, 37, listViewportY, 100, 100, frame);
+    drawViewport(c, menuLayout::listPilotX, listViewportY, menuLayout::listPilotSize, menuLayout::listPilotSize, frame);
     TextStyle big;
     big.size = 54;
     big.italic = true;
@@ -796,8 +798,8 @@ void generateMenuArt(const std::string& root) {
         Canvas c(panelWidth, panelHeight);
         drawStageList(c, -1, false, stage - 1);  // no band lit to spill its glow into the strip
         const int top = static_cast<int>(listTop + listStep * (stage - 1));
-        Canvas strip(230, static_cast<int>(listRowHeight));
-        cairo_set_source_surface(strip.cr(), c.surface(), -8, -top);
+        Canvas strip(menuLayout::listStripWidth, menuLayout::listRowHeight);
+        cairo_set_source_surface(strip.cr(), c.surface(), -menuLayout::listStripX, -top);
         cairo_paint(strip.cr());
         writePng(strip, root, menu + "Menu_Little_Level" + std::to_string(stage) + "D.png");
     }

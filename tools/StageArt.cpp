@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/MenuLayout.h"
 #include "Canvas.h"
 #include "Generator.h"
 #include "Palette.h"
@@ -264,7 +265,8 @@ void drawGameOverScore(Canvas& c) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // The well the five digits sit in.
-    roundedRect(cr, w - 146, 4, 138, h - 8, 4);
+    roundedRect(cr, menuLayout::scoreWellLeft, menuLayout::scoreWellTop, menuLayout::scoreWellWidth,
+                h - 2 * menuLayout::scoreWellTop, 4);
     setColor(cr, hex(0x0c0410));
     cairo_fill_preserve(cr);
     setColor(cr, hex(palette::amber, 0.7));
@@ -569,12 +571,12 @@ void gameOver(const std::string& root) {
         writePng(c, root, "Images/Fond/GameOver" + suffix + ".png");
     }
     {
-        Canvas c(300, 44);
+        Canvas c(menuLayout::scorePlateWidth, menuLayout::scorePlateHeight);
         drawGameOverScore(c);
         writeKeyedPng(c, root, "Images/Fond/GameOverScore.png");
     }
     {
-        Canvas c(260, 44);
+        Canvas c(menuLayout::newBestWidth, menuLayout::newBestHeight);
         drawNewBest(c);
         writeKeyedPng(c, root, "Images/Fond/GameOverBest.png");
     }
