@@ -17,8 +17,8 @@
 #include "engine/Display.h"
 #include "engine/FrameLoop.h"
 #include "engine/GamePad.h"
-#include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
@@ -152,6 +152,15 @@ MainMenu::MainMenu(SDL_Surface* screen, int framePeriodMs)
         request.keyed = true;  // on black
         add(animationFrames[i], request);
     }
+    for (int row = 1; row < 8; ++row)
+        add(levelRowsDimmed[row], plain("Menu_Little_Level" + std::to_string(row + 1) + "D"));
+    for (int slot = 0; slot < 9; ++slot) {
+        PictureRequest request = plain("Menu_Watch" + std::to_string(slot + 1));
+        request.keyed = true;  // on black
+        add(watchMarks[slot], request);
+    }
+    add(scoreKeys, plain("Menu_ScoreKeys"));
+    add(scoreKeysBack, plain("Menu_ScoreKeysBack"));
     // The score table's nine fonts, each with its own digits: the ten files
     // decoded once, the other rows copies. The fonts are made when these are taken.
     for (int row = 0; row < 9; ++row)
@@ -327,6 +336,12 @@ bool MainMenu::playArcadeStages(int lives, int& lastStage) {
         // No next stage starts after a window close in the stage-clear sequence.
         if (programQuitRequested()) return false;
         Stage* stage = stages[k - 1].get();
+        // Slot k - 1 holds stage k's running score, slot 7 stages 8 and 9, slot 8 a run's end.
+        const int slot = k <= 7 ? k - 1 : 7;
+        // A game over records the score into both: beating either is a new best.
+        stage->setGameOverNote({.showsScore = true,
+                                .recordsScore = true,
+                                .bestToBeat = std::min(scoreFile->scoreAt(slot), scoreFile->scoreAt(8))});
         stage->setLives(lives);
         stage->setScore(score);
         lastStage = k;
@@ -334,8 +349,6 @@ bool MainMenu::playArcadeStages(int lives, int& lastStage) {
         const int result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
-        // Slot k - 1 holds stage k's running score, slot 7 stages 8 and 9, slot 8 a run's end.
-        const int slot = k <= 7 ? k - 1 : 7;
         if (result == Cleared && k < 9) {
             if (normal && k <= 7) {
                 if (k >= 2) unlockUpTo(k);
@@ -370,7 +383,9 @@ void MainMenu::keepReplay(const Replay& replay, const int* scoresBefore) {
 
 void MainMenu::runStageSelect() {
     takeArt();
-    const SDL_Rect animationRect = makeRect(37, 377, 100, 100);
+    // Higher than the design's 377, so the window's frame is not cut off at the screen's edge.
+    const SDL_Rect animationRect = makeRect(menuLayout::listPilotX, menuLayout::listPilotY, menuLayout::listPilotSize,
+                                            menuLayout::listPilotSize);
     listRow = 0;
     PanelAnimation panels;
     MenuAxis axis;
@@ -386,6 +401,7 @@ void MainMenu::runStageSelect() {
         Stage* stage = stages[listRow].get();
         stage->setLives(24);
         stage->setScore(0);
+        stage->setGameOverNote({.showsScore = true});  // nothing is recorded here
         {
             ReplayRecorder recorder(Replay::StageSelect, listRow + 1, 24, 0, unlimitedLives);
             // A few seconds' try would push real runs out of the last ones kept.
@@ -414,6 +430,12 @@ void MainMenu::runStageSelect() {
             [&] {
                 if (!Mix_PlayingMusic()) playMusic(menuMusic, -1);
                 blitAt(unlocked(listRow) ? levelStripsOpen[listRow] : levelStripsLocked[listRow], screen, leftPanel);
+                // The other locked rows look locked too, not only the highlighted one.
+                for (int row = 1; row < 8; ++row)
+                    if (row != listRow && !unlocked(row))
+                        blitAt(levelRowsDimmed[row], screen,
+                               makeRect(menuLayout::listStripX, menuLayout::listRowTop + menuLayout::listRowStep * row,
+                                        0, 0));
                 blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
                 blitAt(animationFrames[panels.animationFrame], screen, animationRect);
             },
@@ -444,7 +466,6 @@ void MainMenu::runScoreScreen() {
     bool done = false;
     FrameLoop loop(screen, framePeriodMs);
     // Which slots have their best run to show; looked up again after each showing.
-    GlyphFont font("./Images/Options/Font.png");
     bool hasReplay[stageCount];
     bool anyReplay = false;
     auto lookUpReplays = [&]() {
@@ -463,10 +484,8 @@ void MainMenu::runScoreScreen() {
                 for (int row = 0; row < 9; ++row) scoreFonts[row]->drawNumber(scoreFile->scoreAt(row));
                 // Beside the table, on the effect panel: the key that plays the slot's best run.
                 for (int row = 0; row < 9; ++row)
-                    if (hasReplay[row])
-                        font.drawCentred(screen, "< " + std::to_string(row + 1), makeRect(252, 39 + 49 * row, 30, 20));
-                if (anyReplay)
-                    font.drawCentred(screen, "< N: PRESS N TO WATCH THE BEST RUN", makeRect(247, 452, 393, 20));
+                    if (hasReplay[row]) blitAt(watchMarks[row], screen, makeRect(251, 36 + 49 * row, 0, 0));
+                blitAt(anyReplay ? scoreKeys : scoreKeysBack, screen, makeRect(247, 456, 0, 0));
             },
         .onEvent =
             [&](const SDL_Event& event) {
@@ -499,6 +518,16 @@ void MainMenu::playBestReplay(int slot) {
     }
     Mix_FadeOutMusic(500);
     ReplayPlayer player(replay, screen, [this](int number) { return stages[number - 1].get(); });
+    // From the stage whose score the slot keeps: stages 1 to 7 each their own,
+    // the slot of stages 8 and 9 and the run total where the run ended.
+    player.showFromStage = slot < 7 ? std::min(slot + 1, replay.endStage) : replay.endStage;
+    if (player.showFromStage > replay.startStage) {
+        // While the stages before it play through unseen, the card of the stage it starts at.
+        const std::string card = "./Images/Fond/Fond" + std::to_string(player.showFromStage) + ".png";
+        const OwnedSurface picture = loadImage(card.c_str());
+        blitAt(picture, screen, makeRect(0, 0, 640, 480));
+        flipScreen(screen);
+    }
     if (player.play() == ReplayPlayer::Diverged)
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());

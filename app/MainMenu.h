@@ -81,6 +81,13 @@ private:
     SDL_Surface* levelStripsLocked[9] = {};
     SDL_Surface* effectFrames[20] = {};
     SDL_Surface* animationFrames[45] = {};
+    // Laid over the stage list: rows 2 to 8 locked and not highlighted.
+    SDL_Surface* levelRowsDimmed[9] = {};
+    // Beside the score table: the key that plays a slot's best run.
+    SDL_Surface* watchMarks[9] = {};
+    // The score screen's keys: with and without the one that watches.
+    SDL_Surface* scoreKeys = nullptr;
+    SDL_Surface* scoreKeysBack = nullptr;
     // Every picture of the batch, the fonts' digits too; before the fonts,
     // which borrow them.
     ImageSequence artPictures;

@@ -31,6 +31,13 @@ bool isKey(const SDL_Event& event, SDLKey key) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
 }
 
+// Without an audio device there is nothing to silence (and the mixer has no channels to set).
+bool audioOpen() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
 const char* readName(Uint8 op) {
     if (op < ReplayOp::smallTickStepEnd || op == ReplayOp::tickStep) return "a clock read";
     switch (op) {
@@ -65,6 +72,9 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         Stage* stage = stageFor(k);
         stage->setLives(lives);
         stage->setScore(score);
+        // What the run's bests were then is not kept: the score, without NEW BEST.
+        stage->setGameOverNote({.showsScore = true});
+        setUnseen(k < showFromStage);
         stage->run();
         lastStage = k;
         result = stage->getResult();
@@ -73,6 +83,7 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         if (stopped || replay.mode == Replay::StageSelect || result != Cleared) break;
     }
 
+    setUnseen(false);
     installSeamTap(nullptr);
     gameRandom().restore(savedRandom);
     std::memcpy(GamePad::padState(), savedPad, sizeof savedPad);
@@ -229,8 +240,34 @@ bool ReplayPlayer::poll(SDL_Event* event) {
     return true;
 }
 
+void ReplayPlayer::setUnseen(bool on) {
+    if (on == unseen) return;
+    unseen = on;
+    if (on) {
+        // Every blit is clipped away: the stages draw nothing.
+        SDL_Rect nowhere = makeRect(0, 0, 0, 0);
+        SDL_SetClipRect(screen, &nowhere);
+        shownMusicVolume = Mix_VolumeMusic(-1);
+        Mix_VolumeMusic(0);
+        if (audioOpen()) {
+            shownEffectsVolume = Mix_Volume(0, -1);
+            Mix_Volume(-1, 0);
+        }
+        return;
+    }
+    SDL_SetClipRect(screen, nullptr);
+    // Nothing started unseen goes on sounding.
+    Mix_HaltMusic();
+    Mix_VolumeMusic(shownMusicVolume);
+    if (audioOpen()) {
+        Mix_HaltChannel(-1);
+        Mix_Volume(-1, shownEffectsVolume);
+    }
+    paced = false;
+}
+
 void ReplayPlayer::delay(Uint32 ms) {
-    if (stopped || unpaced || gameClockPaused()) return;
+    if (stopped || unpaced || unseen || gameClockPaused()) return;
     if (!paced) {
         paced = true;
         realBase = realTicks();
@@ -245,7 +282,7 @@ void ReplayPlayer::delay(Uint32 ms) {
 
 void ReplayPlayer::flip(SDL_Surface* target) {
     if (gameClockPaused()) {
-        seamFlip(target);
+        if (!unseen) seamFlip(target);
         return;
     }
     quitSentThisFrame = false;
@@ -256,6 +293,7 @@ void ReplayPlayer::flip(SDL_Surface* target) {
             else diverge(std::string("the game showed a frame where the recording has ") + readName(op));
         }
     }
+    if (unseen) return;
     drawMark();
     seamFlip(target);
 }

@@ -36,6 +36,9 @@ public:
     bool unpaced = false;
     // Tests that compare frames with the recording's leave the mark out.
     bool showMark = true;
+    // The first stage shown: the ones before it are played through unseen,
+    // without drawing, sound or waits, so the run shows from that stage's start.
+    int showFromStage = 0;
 
     bool throughPauses() const override { return true; }
     Uint32 ticks(Uint32 gameTicks) override;
@@ -52,6 +55,7 @@ private:
     void takeViewerInput();
     void pauseForViewer();
     void drawMark();
+    void setUnseen(bool on);
 
     const Replay& replay;
     SDL_Surface* screen;
@@ -74,6 +78,10 @@ private:
     bool quitSentThisFrame = false;
     bool fast = false;
     std::string why;
+
+    bool unseen = false;
+    int shownMusicVolume = 0;
+    int shownEffectsVolume = 0;
 
     // Real time is kept to the recorded clock from here.
     Uint32 realBase = 0;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Takes the README's pictures into docs/screenshots/. The title, the controls,
-# the main menu, the options panel and a stage in play are the game's real window under a virtual
-# X server (Xvfb), driven with xdotool. A boss fight and the stage report take
-# minutes of play to reach, so tools/screenshots plays a stage under the
-# virtual clock with the tests' autopilot and saves those frames. Everything
-# runs in a scratch folder: no player's scores are read or written.
+# the main menu, the options panel, the score screen and a stage in play are
+# the game's real window under a virtual X server (Xvfb), driven with xdotool.
+# A boss fight, the stage report and a game over take minutes of play to
+# reach, so tools/screenshots plays a stage under the virtual clock with the
+# tests' autopilot and saves those frames. Everything runs in a scratch
+# folder: no player's scores are read or written (the score screen shows
+# docs/screenshots/scores.zrd).
 #
 # Usage: bash scripts/screenshots.sh [BUILD_DIR]   (default: build/)
 set -euo pipefail
@@ -45,7 +47,13 @@ cleanup() {
 trap cleanup EXIT
 ln -s "$build/run/Images" "$scratch/Images"
 ln -s "$build/run/Sound" "$scratch/Sound"
-mkdir "$scratch/Save" "$scratch/shots"
+mkdir "$scratch/Save" "$scratch/shots" "$scratch/Replays"
+# The score screen with a few bests, and the best runs of slots 1, 2, 3 and 9
+# kept (any replay file shows the mark; none is played here).
+cp "$root/docs/screenshots/scores.zrd" "$scratch/Save/Save.zrd"
+for slot in 1 2 3 9; do
+  cp "$root/tests/fuzz/replay-corpus/stage1-left.nfr" "$scratch/Replays/best-slot-$slot.nfr"
+done
 
 # A display of our own: Xvfb picks a free number and writes it to the file.
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
@@ -122,7 +130,13 @@ sleep 0.5
 capture "$scratch/options.png"
 xdotool key Escape    # back to the menu
 sleep 1
-xdotool key Down      # stage select
+xdotool key Down Down # the score screen
+xdotool key Return
+sleep 1.2
+capture "$scratch/scores.png"
+xdotool key Escape    # back to the menu, on its score entry
+sleep 1
+xdotool key Up        # stage select
 xdotool key Return
 sleep 1
 xdotool key Return    # row 1: stage 1
@@ -180,6 +194,8 @@ shots="$build/tools/screenshots/ninefold-stage-shots"
   "$shots" "$report_stage" "$scratch/shots/report.bmp" report)
 convert "$scratch/shots/boss.bmp" "$scratch/boss.png"
 convert "$scratch/shots/report.bmp" "$scratch/report.png"
+(cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$shots" 1 "$scratch/shots/gameover.bmp" gameover 3000)
+convert "$scratch/shots/gameover.bmp" "$scratch/gameover.png"
 
 # A busy frame of every stage, side by side at half size: its boss fight
 # 300 frames in, or for stage 5, whose boss the autopilot rarely reaches,
@@ -195,7 +211,7 @@ montage "$scratch"/busy{1..9}.png -geometry +2+2 -tile 9x1 -background '#101018'
 # Small enough to keep in the repository: a palette where it looks the same,
 # then lossless squeezing.
 mkdir -p "$out"
-for name in title controls menu options stage boss report stages window-2x; do
+for name in title controls menu options scores stage boss report gameover stages window-2x; do
   picture="$scratch/$name.png"
   pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
   optipng -quiet -o2 -strip all "$picture"

@@ -6,6 +6,16 @@
 // What a stage hands back after a run.
 enum StageResult { Cleared = 0, Quit = 1, GameOver = 2 };
 
+// What the game-over screen says under GAME OVER, told by whoever plays the
+// stage: a stage played on its own says nothing more.
+struct GameOverNote {
+    bool showsScore = false;
+    // A game over here records the score into slots whose lowest best is
+    // `bestToBeat`; beating it says NEW BEST.
+    bool recordsScore = false;
+    int bestToBeat = 0;
+};
+
 // The outward contract of every stage: lives and score are handed in, `run`
 // plays the stage once with its own frame loop, and the outcome is read back.
 class Stage {
@@ -17,10 +27,13 @@ public:
 
     void setLives(int value) { lives = value; }
     void setScore(int value) { score = value; }
+    void setGameOverNote(const GameOverNote& value) { gameOverNote = value; }
     virtual void run() = 0;
     StageResult getResult() const { return result; }
     int getLivesLeft() const { return lives; }
     int getScore() const { return score; }
+    // The game-over screen says NEW BEST: the score beats a best it is recorded against.
+    bool beatsBest() const { return gameOverNote.recordsScore && score > gameOverNote.bestToBeat; }
 
     // Opened by the pause panel's Options entry; none set, the entry does nothing.
     std::function<void()> openOptions;
@@ -31,4 +44,5 @@ protected:
     int framePeriodMs;
     StageResult result;
     int score;
+    GameOverNote gameOverNote;
 };

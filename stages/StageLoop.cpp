@@ -6,9 +6,11 @@
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"
+#include "engine/DigitFont.h"
 #include "engine/FrameTimer.h"
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
 #include "hud/Hud.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
@@ -21,6 +23,12 @@
 
 namespace {
 const int clearSequenceFrames = 751;
+// Under GAME OVER: the score's plate, its digits centred in the plate's well, NEW BEST below.
+const SDL_Rect scorePlateRect = makeRect(menuLayout::scorePlateX, menuLayout::scorePlateY, 0, 0);
+const int scoreDigitsX = menuLayout::scorePlateX + menuLayout::scoreWellLeft +
+                         (menuLayout::scoreWellWidth - menuLayout::scoreDigitsWidth) / 2;
+const int scoreDigitsY = menuLayout::scorePlateY + menuLayout::scoreWellTop;
+const SDL_Rect newBestRect = makeRect(menuLayout::newBestX, menuLayout::newBestY, 0, 0);
 }  // namespace
 
 StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}
@@ -48,6 +56,9 @@ void StageLoop::run() {
 
     OwnedSurface introCard = loadImage(config.introCard);
     gameOverImages = loadNumbered("./Images/Fond/GameOver", 6);
+    scorePlate = loadImageKeyed("./Images/Fond/GameOverScore.png", 0, 0, 0);
+    newBestImage = loadImageKeyed("./Images/Fond/GameOverBest.png", 0, 0, 0);
+    scoreDigits = std::make_unique<DigitFont>(screen, scoreDigitsX, scoreDigitsY, false);
     loadExtraImages();
     pausePanel = std::make_unique<PausePanel>(screen, framePeriodMs);
     pausePanel->openOptions = openOptions;
@@ -102,6 +113,9 @@ void StageLoop::run() {
     slots.clear();
     introCard.reset();
     gameOverImages = {};
+    scorePlate.reset();
+    newBestImage.reset();
+    scoreDigits.reset();
     freeExtraImages();
     stageMusic.reset();
     bossMusic.reset();
@@ -240,6 +254,11 @@ void StageLoop::playGameOver() {
     while (!done) {
         blitAt(gameOverImages[image], screen, makeRect(0, 0, 640, 480));
         image = (image + 1) % 6;
+        if (gameOverNote.showsScore) {
+            blitAt(scorePlate, screen, scorePlateRect);
+            scoreDigits->drawNumber(score);
+            if (beatsBest()) blitAt(newBestImage, screen, newBestRect);
+        }
         flipScreen(screen);
         timer->waitFrame(currentTicks());
         // Return or a button ends it, other keys do nothing; closing the

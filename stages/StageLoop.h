@@ -10,6 +10,7 @@
 #include "stages/ScrollingBackground.h"
 #include "stages/Stage.h"
 
+class DigitFont;
 class Enemy;
 class FrameTimer;
 class GamePad;
@@ -99,6 +100,10 @@ private:
 
     // Alive only while `run` plays.
     ImageSequence gameOverImages;
+    // What the game-over screen says: the run's score on its plate, NEW BEST.
+    OwnedSurface scorePlate;
+    OwnedSurface newBestImage;
+    std::unique_ptr<DigitFont> scoreDigits;
     OwnedMusic bossMusic;
     OwnedMusic gameOverMusic;
     OwnedChunk victorySound;

@@ -29,11 +29,14 @@ public:
         if (outcome == Quit) score = 0;
         else score += points;
         if (outcome == Cleared) lives -= 1;
+        // What its game-over screen would say.
+        saidNewBest = beatsBest();
     }
     StageResult outcome;
     int points;
     int handedLives = -1, handedScore = -1;
     bool sawSaveFile = false;
+    bool saidNewBest = false;
     std::vector<SDL_Event> leftQueued;
     std::vector<int>& order;
     int number;
@@ -123,6 +126,67 @@ INSTANTIATE_TEST_SUITE_P(
         ArcadeCase{"UnlimitedAllNine", true, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The game-over screen says NEW BEST exactly when the loss raises a slot the
+// score file keeps: the stage's own slot or the run total, ties not counted.
+struct NewBestCase {
+    const char* name;
+    bool unlimited;
+    int lostOn;  // stage; the running score there is 100 + 200 + ... + 100 * lostOn
+    std::vector<std::pair<int, int>> bestsBefore;  // slot, score
+    bool newBest;
+};
+void PrintTo(const NewBestCase& c, std::ostream* out) { *out << c.name; }
+
+class GameOverNewBest : public ::testing::TestWithParam<NewBestCase> {};
+
+TEST_P(GameOverNewBest, SaidWhenTheLossRaisesASlot) {
+    const NewBestCase& c = GetParam();
+    ScratchDir dir;
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    VirtualSeam seam;
+    MainMenu menu(screen, 13);
+    for (const auto& [slot, score] : c.bestsBefore) menu.getScoreFile().recordScore(slot, score);
+    int before[9];
+    for (int slot = 0; slot < 9; ++slot) before[slot] = menu.getScoreFile().scoreAt(slot);
+    std::vector<int> order;
+    FakeStage* lost = nullptr;
+    for (int k = 0; k < 9; ++k) {
+        auto fake = std::make_unique<FakeStage>(screen, k + 1 == c.lostOn ? GameOver : Cleared, 100 * (k + 1), order,
+                                                k + 1);
+        if (k + 1 == c.lostOn) lost = fake.get();
+        menu.replaceStage(k, std::move(fake));
+    }
+    InputScript script;
+    script.at[1] = {keyDown(SDLK_RETURN)};
+    script.eachFrame = [&](long wait) {
+        if (wait >= 3) pushEvents({keyDown(SDLK_ESCAPE)});
+    };
+    script.install(seam);
+    menu.run(c.unlimited);
+
+    ASSERT_EQ(order.back(), c.lostOn);
+    EXPECT_EQ(lost->saidNewBest, c.newBest);
+    // The cleared stages before raised their own slots; the loss records its stage's slot and the run total.
+    bool raised = false;
+    for (int slot : {c.lostOn <= 7 ? c.lostOn - 1 : 7, 8})
+        raised = raised || menu.getScoreFile().scoreAt(slot) > before[slot];
+    EXPECT_EQ(raised, c.newBest) << "the screen says what the score file did";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameOverNewBest,
+    ::testing::Values(NewBestCase{"FirstEverRun", false, 1, {}, true},
+                      NewBestCase{"BelowBothSlots", false, 1, {{0, 500}, {8, 500}}, false},
+                      NewBestCase{"BeatsTheRunTotalOnly", false, 1, {{0, 500}, {8, 50}}, true},
+                      NewBestCase{"BeatsTheStageSlotOnly", false, 3, {{2, 599}, {8, 9999}}, true},
+                      NewBestCase{"ATieIsNoBest", false, 3, {{2, 600}, {8, 600}}, false},
+                      NewBestCase{"StageNineUsesTheSlotOfStagesEightAndNine", false, 9, {{7, 4499}, {8, 9999}},
+                                  true},
+                      NewBestCase{"StageNineBelowItsSlot", false, 9, {{6, 1}, {7, 4500}, {8, 9999}}, false},
+                      NewBestCase{"UnlimitedLivesStillRecordALoss", true, 2, {{1, 100}, {8, 9999}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The stage list, over nine stand-ins, with `progress` rows unlocked.
 class StageList : public ::testing::Test {
 protected:
@@ -170,9 +234,11 @@ void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
 
 class StageListChoice : public StageList, public ::testing::WithParamInterface<ListCase> {};
 
+// Every stand-in loses: a loss from the list records nothing either.
 TEST_P(StageListChoice, PlaysOnlyUnlockedRows) {
     const ListCase& c = GetParam();
     makeMenu(c.progress);
+    for (FakeStage* fake : fakes) fake->outcome = GameOver;
     script.at[1] = c.frameOne;
     script.at[3] = {keyDown(SDLK_ESCAPE)};
     runList();
@@ -182,6 +248,7 @@ TEST_P(StageListChoice, PlaysOnlyUnlockedRows) {
     for (int stage : order) {
         EXPECT_EQ(fakes[stage - 1]->handedLives, 24);
         EXPECT_EQ(fakes[stage - 1]->handedScore, 0);
+        EXPECT_FALSE(fakes[stage - 1]->saidNewBest) << "a lost stage from the list records nothing";
     }
     // Nothing recorded, nothing unlocked.
     for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(menu->getScoreFile().scoreAt(slot), 0);

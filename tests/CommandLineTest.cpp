@@ -101,9 +101,24 @@ std::vector<std::string> optionsIn(const std::string& text) {
     return options;
 }
 
+std::vector<std::string> wordsIn(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
 // Every option the game takes is in its help, and every option the help
-// shows is taken.
-TEST(CommandLineTest, HelpShowsEveryOptionAndWhereThingsAreKept) {
+// shows is taken; the keys a player needs and the folders the game writes.
+TEST(CommandLineTest, HelpShowsEveryOptionEveryKeyAndWhereThingsAreKept) {
     const std::string help = helpText();
     const std::vector<std::string> shown = optionsIn(help);
     EXPECT_FALSE(shown.empty());
@@ -116,8 +131,14 @@ TEST(CommandLineTest, HelpShowsEveryOptionAndWhereThingsAreKept) {
     for (const char* name : {"--window", "--fullscreen", "--replay", "--help", "-h", "--version"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
-    for (const char* place : {"Save/Save.zrd", "Replays/", "settings.ini", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    for (const char* place :
+         {"Save/Save.zrd", "Replays/", "Screenshots/", "settings.ini", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
         EXPECT_NE(help.find(place), std::string::npos) << place;
+    }
+    // Every key a player has to know, each as a word of its own ("F1" inside "F11" does not count).
+    const std::vector<std::string> words = wordsIn(help);
+    for (const char* key : {"P", "F1", "F11", "F12", "J", "Escape", "Enter"}) {
+        EXPECT_NE(std::find(words.begin(), words.end(), key), words.end()) << key;
     }
     EXPECT_EQ(help.rfind(usageText(), 0), 0u) << "the help starts with the usage";
 }

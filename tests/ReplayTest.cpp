@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL_mixer.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MainMenu.h"
+#include "engine/Graphics.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayStore.h"
 #include "engine/QuitRequest.h"
@@ -181,6 +185,120 @@ TEST(ReplayPlayer, ARunThatGoesAnotherWayIsToldWhereAndEndsAtOnce) {
     EXPECT_EQ(gameRandom().state().front, before.front);
     EXPECT_EQ(gameRandom().state().words[7], before.words[7]);
     EXPECT_FALSE(programQuitRequested());
+}
+
+// A clock that also counts the frames shown.
+class CountingSeam : public VirtualSeam {
+public:
+    void flip(SDL_Surface* screen) override {
+        ++flips;
+        VirtualSeam::flip(screen);
+    }
+    long flips = 0;
+};
+
+// A stage of a few frames that reads the clock, the keys and the events as a
+// real one does, draws a dot of its own colour and adds its points; it notes
+// what of each run reached the player: frames shown, waits, the dot, the music's volume.
+class DotStage : public Stage {
+public:
+    DotStage(SDL_Surface* screen, CountingSeam& seam, int number, StageResult outcome)
+        : Stage(screen, 13), seam(seam), number(number), outcome(outcome),
+          dot(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xff0000, 0xff00, 0xff, 0)) {
+        SDL_FillRect(dot, nullptr, SDL_MapRGB(dot->format, 10 * number, 200, 100));
+    }
+    struct Seen {
+        long flips, waits;
+        bool dotDrawn;
+        int musicVolume;
+    };
+    void run() override {
+        const long flipsBefore = seam.flips, waitsBefore = seam.delayCount();
+        *static_cast<Uint32*>(screen->pixels) = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            currentTicks();
+            SDL_Event event;
+            while (pollEvent(&event)) {
+            }
+            keyboardState();
+            blitAt(dot, screen, makeRect(0, 0, 1, 1));
+            flipScreen(screen);
+            sleepMs(13);
+        }
+        const Uint32 pixel = *static_cast<Uint32*>(screen->pixels);
+        runs.push_back({seam.flips - flipsBefore, seam.delayCount() - waitsBefore,
+                        pixel == SDL_MapRGB(screen->format, 10 * number, 200, 100), Mix_VolumeMusic(-1)});
+        result = outcome;
+        score += 100 * number;
+    }
+    CountingSeam& seam;
+    int number;
+    StageResult outcome;
+    OwnedSurface dot;
+    std::vector<Seen> runs;
+};
+
+// The best run of a slot, watched from the score screen, shows from the
+// stage that slot keeps: the stages before it play through unseen, unheard
+// and without waiting, and the run still ends as recorded.
+TEST(ReplayFromTheScoreScreen, ASlotsBestShowsFromTheStageItKeeps) {
+    ScratchDir dir;
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    clearProgramQuit();
+    CountingSeam seam;
+    MainMenu menu(screen, 13);
+    std::vector<DotStage*> stages;
+    for (int k = 0; k < 9; ++k) {
+        auto stage = std::make_unique<DotStage>(screen, seam, k + 1, k < 3 ? Cleared : GameOver);
+        stages.push_back(stage.get());
+        menu.replaceStage(k, std::move(stage));
+    }
+    // An arcade run cleared to stage 3 and lost on stage 4: the best of slots
+    // 1 to 4 and of the run total.
+    {
+        InputScript script;
+        script.at[1] = {keyDown(SDLK_RETURN)};
+        script.eachFrame = [&](long) {
+            if (stages[3]->runs.size() == 1) pushEvents({keyDown(SDLK_ESCAPE)});
+        };
+        script.install(seam);
+        menu.run(false);
+    }
+    ASSERT_EQ(stages[3]->runs.size(), 1u);
+    Mix_VolumeMusic(70);
+
+    const struct {
+        SDLKey key;
+        int firstShown;
+    } cases[] = {{SDLK_1, 1}, {SDLK_3, 3}, {SDLK_4, 4}, {SDLK_9, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("slot " + std::to_string(c.key - SDLK_0));
+        for (DotStage* stage : stages) stage->runs.clear();
+        // The waits go on counting from the run above: the script goes by what has happened.
+        InputScript script;
+        bool asked = false;
+        script.eachFrame = [&](long) {
+            if (!asked) pushEvents({keyDown(c.key)});
+            asked = true;
+            if (stages[3]->runs.size() == 1) pushEvents({keyDown(SDLK_ESCAPE)});
+        };
+        script.install(seam);
+        testing::internal::CaptureStderr();
+        menu.runScoreScreen();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the run ends as recorded";
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE("stage " + std::to_string(k));
+            ASSERT_EQ(stages[k - 1]->runs.size(), 1u);
+            const DotStage::Seen& seen = stages[k - 1]->runs[0];
+            const bool shown = k >= c.firstShown;
+            EXPECT_EQ(seen.flips, shown ? 30 : 0);
+            EXPECT_EQ(seen.waits > 0, shown);
+            EXPECT_EQ(seen.dotDrawn, shown);
+            EXPECT_EQ(seen.musicVolume, shown ? 70 : 0);
+        }
+        EXPECT_EQ(Mix_VolumeMusic(-1), 70) << "the volume is the player's again afterwards";
+    }
 }
 
 TEST(ReplayStore, KeepsTheLastTwentyRunsAndEachSlotsBestUntilBeaten) {

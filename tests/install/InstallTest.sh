@@ -63,7 +63,8 @@ for picture in "$build/run/Images/Icon/"ninefold-*.png; do
 done
 check "the generator drew icons" test "$icons" -gt 0
 desktop="$prefix/$datadir/applications/io.github.ninefold.Ninefold.desktop"
-for line in '[Desktop Entry]' 'Type=Application' 'Exec=ninefold' 'Icon=ninefold' 'Terminal=false'; do
+for line in '[Desktop Entry]' 'Type=Application' 'Exec=ninefold' 'Icon=ninefold' 'Terminal=false' \
+    'StartupWMClass=ninefold'; do
     check "desktop entry has $line" grep -qxF "$line" "$desktop"
 done
 check "the manual in section 6" test -s "$prefix/$datadir/man/man6/ninefold.6.gz"

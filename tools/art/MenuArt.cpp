@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/MenuLayout.h"
 #include "kit/Canvas.h"
 #include "Generator.h"
 #include "kit/Palette.h"
@@ -16,7 +17,7 @@ namespace {
 const double pi = 3.14159265358979323846;
 const int panelWidth = 249, panelHeight = 480;
 
-enum class RowState { Plain, Lit, Locked };
+enum class RowState { Plain, Lit, Locked, Dimmed };
 
 // ---- Shared panel parts ----------------------------------------------
 
@@ -335,19 +336,72 @@ void drawScores(Canvas& c) {
     }
 }
 
+// A key drawn as on the main menu's F1: a small cap with its name.
+void drawKeyCap(Canvas& c, double x, double y, double w, const std::string& key) {
+    cairo_t* cr = c.cr();
+    roundedRect(cr, x + 0.5, y + 0.5, w, 19, 4);
+    setColor(cr, hex(0x1c2050));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(palette::amber));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    smallText(c, key, x + 0.5 + w / 2, y + 14, Align::Center, hex(palette::white), 10, 0.5);
+}
+
+// Beside a score row whose best run is kept: the key that plays it.
+void drawWatchMark(Canvas& c, int slot) {
+    cairo_t* cr = c.cr();
+    // A dark plate, so the mark reads over the scene behind it.
+    roundedRect(cr, 0.5, 0.5, c.width() - 1, c.height() - 1, 6);
+    setColor(cr, hex(palette::panel));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(palette::cyan, 0.8));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    drawChevron(cr, 8, c.height() / 2.0, 5, hex(palette::cyan));
+    drawKeyCap(c, 19, 3, 20, std::to_string(slot + 1));
+}
+
+// The keys of the score screen along the foot of the scene: `watch` when
+// some slot has its best run to show.
+void drawScoreKeys(Canvas& c, bool watch) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    c.verticalGradient(0, 0, w, h, {{0, hex(palette::panelLight)}, {1, hex(palette::panel)}});
+    cairo_rectangle(cr, 0, 0, w, 1);
+    setLinear(cr, 0, 0, w, 0,
+              {{0, hex(palette::cyan, 0.9)}, {0.6, hex(palette::cyan, 0.5)}, {1, hex(palette::magenta, 0.7)}});
+    cairo_fill(cr);
+    const double y = (h - 19) / 2;
+    if (watch) {
+        drawKeyCap(c, 14, y, 34, "1-9");
+        smallText(c, "WATCH A BEST RUN", 56, y + 14, Align::Left, hex(palette::amber), 11, 2);
+    }
+    drawKeyCap(c, w - 120, y, 34, "ESC");
+    smallText(c, "BACK", w - 78, y + 14, Align::Left, hex(palette::amber), 11, 2);
+}
+
 // ---- Stage select ----------------------------------------------------
 
-// `selected` 0..7 for the stages, 8 for EXIT.
-void drawStageList(Canvas& c, int selected, bool locked) {
+// Rows a little closer than the menu's, so the pilot window and its words
+// fit above the screen's bottom edge.
+const double listTop = menuLayout::listRowTop, listStep = menuLayout::listRowStep;
+const double listRowHeight = menuLayout::listRowHeight;
+const double listViewportY = menuLayout::listPilotY;
+
+// `selected` 0..7 for the stages, 8 for EXIT; `dimmed`: that row (1..7) is
+// drawn as a locked row nobody has highlighted, for the strip cut from it.
+void drawStageList(Canvas& c, int selected, bool locked, int dimmed = -1) {
     drawPanel(c);
     drawHeader(c, "STAGE SELECT", hex(palette::cyan));
     cairo_t* cr = c.cr();
     const Color cyan = hex(palette::cyan), rose = hex(palette::magenta), ash = hex(palette::ash);
     for (int row = 0; row < 9; ++row) {
-        const double top = 35 + 37 * row, h = 32, cy = top + h / 2;
+        const double top = listTop + listStep * row, h = listRowHeight, cy = top + h / 2;
         const bool exit = row == 8;
         RowState state = RowState::Plain;
         if (row == selected) state = locked ? RowState::Locked : RowState::Lit;
+        if (row == dimmed) state = RowState::Dimmed;
         const Color accent = exit ? rose : cyan;
         const std::string label = exit ? "EXIT" : "STAGE " + std::to_string(row + 1);
 
@@ -356,16 +410,17 @@ void drawStageList(Canvas& c, int selected, bool locked) {
 
         // Badge with the stage number, or a back arrow for EXIT.
         const double bx = 28;
-        const Color badge = state == RowState::Locked ? ash
-                            : state == RowState::Lit  ? hex(palette::white)
-                                                      : withAlpha(accent, 0.7);
+        const Color badge = state == RowState::Locked   ? ash
+                            : state == RowState::Dimmed ? hex(palette::ashDark)
+                            : state == RowState::Lit    ? hex(palette::white)
+                                                        : withAlpha(accent, 0.7);
         cairo_new_path(cr);
         for (int k = 0; k < 6; ++k) {
             const double a = pi / 6 + k * pi / 3;
             cairo_line_to(cr, bx + 11 * std::cos(a), cy + 11 * std::sin(a));
         }
         cairo_close_path(cr);
-        setColor(cr, state == RowState::Plain ? hex(0x070926) : hex(0x0a0c2c, 0.8));
+        setColor(cr, state == RowState::Plain || state == RowState::Dimmed ? hex(0x070926) : hex(0x0a0c2c, 0.8));
         cairo_fill_preserve(cr);
         setColor(cr, badge);
         cairo_set_line_width(cr, 1.5);
@@ -390,7 +445,7 @@ void drawStageList(Canvas& c, int selected, bool locked) {
         }
 
         TextStyle t;
-        t.size = state == RowState::Plain ? 15 : 16;
+        t.size = state == RowState::Plain || state == RowState::Dimmed ? 15 : 16;
         t.tracking = 1.5;
         const TextBox box = c.measure(label, t);
         const double baseline = cy - (box.top + box.bottom) / 2;
@@ -412,6 +467,10 @@ void drawStageList(Canvas& c, int selected, bool locked) {
             cairo_fill(cr);
             smallText(c, "LOCKED", 203, cy + 3.5, Align::Right, hex(palette::amber), 9, 1);
             drawPadlock(cr, 220, cy, 18, hex(0xb8bccc), hex(0xd8dce8), hex(0x24263a));
+        } else if (state == RowState::Dimmed) {
+            // Sunk into the panel, with a small padlock: out of reach at a glance.
+            c.text(label, t, 48, baseline, Align::Left, hex(0x3a3e5e));
+            drawPadlock(cr, 220, cy, 14, hex(0x4a4e66), hex(0x5a5e76), hex(0x14162a));
         } else {
             c.text(label, t, 48, baseline, Align::Left, exit ? hex(0xc07ab0) : hex(0x8a94c4));
         }
@@ -424,7 +483,7 @@ void drawStageList(Canvas& c, int selected, bool locked) {
 
     // Animation window, and the chosen stage spelled out beside it.
     const Color frame = locked ? ash : selected == 8 ? rose : cyan;
-    drawViewport(c, 37, 377, 100, 100, frame);
+    drawViewport(c, menuLayout::listPilotX, listViewportY, menuLayout::listPilotSize, menuLayout::listPilotSize, frame);
     TextStyle big;
     big.size = 54;
     big.italic = true;
@@ -436,23 +495,23 @@ void drawStageList(Canvas& c, int selected, bool locked) {
     n.outlineWidth = 2;
     n.glow = withAlpha(frame, locked ? 0.3 : 0.9);
     n.glowRadius = 6;
-    const double mid = 196;
+    const double mid = 196, lift = 377 - listViewportY;  // the words move with the window
     if (selected == 8) {
-        smallText(c, "BACK TO", mid, 398, Align::Center, hex(0x9aa4d4), 9, 2);
+        smallText(c, "BACK TO", mid, 398 - lift, Align::Center, hex(0x9aa4d4), 9, 2);
         TextStyle t;
         t.size = 20;
         t.italic = true;
-        c.neonText("MENU", t, mid, 428, Align::Center, n);
+        c.neonText("MENU", t, mid, 428 - lift, Align::Center, n);
     } else {
-        smallText(c, "STAGE", mid, 398, Align::Center, hex(0x9aa4d4), 9, 3);
+        smallText(c, "STAGE", mid, 398 - lift, Align::Center, hex(0x9aa4d4), 9, 3);
         const std::string number = std::to_string(selected + 1);
-        c.neonText(number, big, mid, 452, Align::Center, n);
+        c.neonText(number, big, mid, 452 - lift, Align::Center, n);
         if (locked) {
             const TextBox b = c.measure(number, big);
-            drawPadlock(cr, mid + (b.right - b.left) / 2 + 13, 440, 16, hex(0xb8bccc),
+            drawPadlock(cr, mid + (b.right - b.left) / 2 + 13, 440 - lift, 16, hex(0xb8bccc),
                         hex(0xd8dce8), hex(0x24263a));
         }
-        smallText(c, locked ? "LOCKED" : "READY", mid, 472, Align::Center,
+        smallText(c, locked ? "LOCKED" : "READY", mid, 472 - lift, Align::Center,
                   locked ? hex(palette::amber) : hex(palette::cyan), 9, 2);
     }
 }
@@ -722,6 +781,27 @@ void generateMenuArt(const std::string& root) {
         Canvas c(panelWidth, panelHeight);
         drawStageList(c, 0, false);
         writePng(c, root, menu + "Menu_Little_Level1.png");
+    }
+    for (int slot = 0; slot < 9; ++slot) {
+        Canvas c(44, 26);
+        drawWatchMark(c, slot);
+        writeKeyedPng(c, root, menu + "Menu_Watch" + std::to_string(slot + 1) + ".png");
+    }
+    for (int watch = 0; watch < 2; ++watch) {
+        Canvas c(393, 24);
+        drawScoreKeys(c, watch != 0);
+        writePng(c, root, menu + (watch ? "Menu_ScoreKeys.png" : "Menu_ScoreKeysBack.png"));
+    }
+    // Rows 2 to 8 as they look locked when another row is highlighted: the
+    // row's band cut from a list drawn so, laid over the list by the game.
+    for (int stage = 2; stage <= 8; ++stage) {
+        Canvas c(panelWidth, panelHeight);
+        drawStageList(c, -1, false, stage - 1);  // no band lit to spill its glow into the strip
+        const int top = static_cast<int>(listTop + listStep * (stage - 1));
+        Canvas strip(menuLayout::listStripWidth, menuLayout::listRowHeight);
+        cairo_set_source_surface(strip.cr(), c.surface(), -menuLayout::listStripX, -top);
+        cairo_paint(strip.cr());
+        writePng(strip, root, menu + "Menu_Little_Level" + std::to_string(stage) + "D.png");
     }
     for (int stage = 2; stage <= 8; ++stage) {
         for (int locked = 0; locked < 2; ++locked) {

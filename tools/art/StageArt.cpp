@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MenuLayout.h"
 #include "kit/Canvas.h"
 #include "Generator.h"
 #include "kit/Palette.h"
@@ -244,8 +245,63 @@ void drawGameOver(Canvas& c, int k) {
     soft.glow = hex(palette::cyan, 0.5);
     soft.glowRadius = 5;
     soft.glowStrength = 0.8 + 0.03 * phase;
-    c.neonText("PRESS ENTER", small, 320, 380, Align::Center, soft);
+    // Low enough to leave room for the run's score and NEW BEST, drawn over this by the game.
+    c.neonText("PRESS ENTER", small, 320, 446, Align::Center, soft);
     c.vignette(0.5);
+}
+
+// The plate the game-over screen shows the run's score on: the label on the
+// left, the in-game digits drawn by the game into its right-hand well.
+// Keyed, so the game-over pictures' breath shows round it.
+void drawGameOverScore(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    roundedRect(cr, 1, 1, w - 2, h - 2, 8);
+    setLinear(cr, 0, 0, 0, h, {{0, hex(0x2a0c2e)}, {1, hex(0x14061c)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(palette::rose, 0.9));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The well the five digits sit in.
+    roundedRect(cr, menuLayout::scoreWellLeft, menuLayout::scoreWellTop, menuLayout::scoreWellWidth,
+                h - 2 * menuLayout::scoreWellTop, 4);
+    setColor(cr, hex(0x0c0410));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(palette::amber, 0.7));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 20;
+    t.tracking = 6;
+    NeonStyle n;
+    n.fill = {{0, hex(palette::white)}, {1, hex(palette::rose)}};
+    n.outline = hex(0x1a0412);
+    n.outlineWidth = 1.2;
+    const TextBox box = c.measure("SCORE", t);
+    c.neonText("SCORE", t, 18, h / 2 - (box.top + box.bottom) / 2, Align::Left, n);
+}
+
+// Said under the score when the run beat a best score.
+void drawNewBest(Canvas& c) {
+    TextStyle t;
+    t.size = 30;
+    t.italic = true;
+    t.tracking = 6;
+    t = c.fitWidth("NEW BEST", t, c.width() - 16);
+    const TextBox box = c.measure("NEW BEST", t);
+    const double baseline = c.height() / 2.0 - (box.top + box.bottom) / 2;
+    const double cx = c.width() / 2.0;
+    // Keyed: a solid dark halo stands in for the glow, every edge hard.
+    textPath(c.cr(), "NEW BEST", t, cx, baseline, Align::Center);
+    setColor(c.cr(), hex(0x3a1206));
+    cairo_set_line_width(c.cr(), 8);
+    cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(c.cr());
+    NeonStyle n;
+    n.fill = {{0, hex(palette::white)}, {0.45, hex(palette::gold)}, {1, hex(palette::amber)}};
+    n.outline = hex(palette::red);
+    n.outlineWidth = 1.5;
+    c.neonText("NEW BEST", t, cx, baseline, Align::Center, n);
 }
 
 // ---- Intro cards of every stage ---------------------------------------
@@ -468,6 +524,16 @@ void gameOver(const std::string& root) {
         drawGameOver(c, k);
         const std::string suffix = k == 0 ? "" : std::to_string(k);
         writePng(c, root, "Images/Fond/GameOver" + suffix + ".png");
+    }
+    {
+        Canvas c(menuLayout::scorePlateWidth, menuLayout::scorePlateHeight);
+        drawGameOverScore(c);
+        writeKeyedPng(c, root, "Images/Fond/GameOverScore.png");
+    }
+    {
+        Canvas c(menuLayout::newBestWidth, menuLayout::newBestHeight);
+        drawNewBest(c);
+        writeKeyedPng(c, root, "Images/Fond/GameOverBest.png");
     }
 }
 

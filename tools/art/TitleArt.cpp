@@ -177,6 +177,11 @@ void drawCredit(Canvas& c, double s) {
                mix(hex(palette::white), tint, 0.25));
         x += widths[i] + gap;
     }
+    // The credit waits for a key, as the controls after it do: say so the same way.
+    TextStyle foot;
+    foot.size = 12;
+    foot.tracking = 4;
+    c.text("PRESS ENTER TO CONTINUE", foot, 320, 464, Align::Center, hex(palette::steel));
     c.vignette(0.6);
 }
 

@@ -5,6 +5,9 @@
 //   ninefold-stage-shots STAGE OUT.bmp boss FRAMES   FRAMES frames into the boss fight
 //   ninefold-stage-shots STAGE OUT.bmp report        the finished tally of a cleared stage
 //   ninefold-stage-shots STAGE OUT.bmp frame N       the stage's Nth frame
+//   ninefold-stage-shots STAGE OUT.bmp gameover N    its game-over screen, as an arcade run's
+//                                                    first loss shows it: the autopilot flies
+//                                                    N frames on the last life, then lets go
 #include <SDL.h>
 
 #include <cstdio>
@@ -41,7 +44,13 @@ public:
     void flip(SDL_Surface* screen) override {
         if (saved) return;
         const int result = stage.getResult();
-        if (result == GameOver) {
+        if (gameOverShot && result == GameOver) {
+            // Once its music has started and a few pictures of its loop have shown.
+            if (++gameOverFrames == 30) {
+                save(screen);
+                push(SDLK_RETURN);
+            }
+        } else if (result == GameOver) {
             // The game-over screen waits for Return.
             push(SDLK_RETURN);
         } else if (stageFrame > 0) {
@@ -52,8 +61,7 @@ public:
         } else if (report) {
             if (result == Cleared && ++clearFrames == reportFrame) save(screen);
         } else {
-            const auto& slots = stage.getSlots();
-            const Enemy* boss = slots.empty() ? nullptr : slots.back().get();
+            const Enemy* boss = stage.getSlots().empty() ? nullptr : stage.getSlots().back().get();
             if (boss && boss->isEngaged() && ++fightFrames == fightFrame) {
                 save(screen);
                 push(SDLK_ESCAPE);  // nothing more to see: leave the stage
@@ -62,6 +70,7 @@ public:
     }
 
     bool saved = false;
+    bool gameOverShot = false;
 
 private:
     void save(SDL_Surface* screen) {
@@ -76,6 +85,7 @@ private:
     long stageFrame;
     int fightFrames = 0;
     int clearFrames = 0;
+    int gameOverFrames = 0;
 };
 
 }  // namespace
@@ -85,8 +95,9 @@ int main(int argc, char** argv) {
     const bool boss = argc == 5 && std::strcmp(argv[3], "boss") == 0 && std::atoi(argv[4]) > 0;
     const bool report = argc == 4 && std::strcmp(argv[3], "report") == 0;
     const long stageFrame = argc == 5 && std::strcmp(argv[3], "frame") == 0 ? std::atol(argv[4]) : 0;
-    if (number < 1 || number > 9 || (!boss && !report && stageFrame <= 0)) {
-        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES | report | frame N\n", argv[0]);
+    const long flownFrames = argc == 5 && std::strcmp(argv[3], "gameover") == 0 ? std::atol(argv[4]) : 0;
+    if (number < 1 || number > 9 || (!boss && !report && stageFrame <= 0 && flownFrames <= 0)) {
+        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES | report | frame N | gameover N\n", argv[0]);
         return 2;
     }
     SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
@@ -99,6 +110,16 @@ int main(int argc, char** argv) {
     stage->setLives(24);
     ShotSeam seam(*stage, argv[2], report, boss ? std::atoi(argv[4]) : 0, stageFrame);
     seam.onDelay = [&](long) { autopilot(seam, *stage); };
+    if (flownFrames > 0) {
+        // A first arcade run lost here: every score beats the empty slots.
+        stage->setLives(1);
+        stage->setGameOverNote({.showsScore = true, .recordsScore = true, .bestToBeat = 0});
+        seam.gameOverShot = true;
+        seam.onDelay = [&](long) {
+            if (stage->getFrame() < flownFrames) autopilot(seam, *stage);
+            else for (SDLKey key : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_g, SDLK_f, SDLK_d}) seam.release(key);
+        };
+    }
     stage->run();
     if (!seam.saved) {
         std::fprintf(stderr, "The autopilot %s stage %d before the picture\n",
