@@ -7,7 +7,9 @@
 
 #include "app/MainMenu.h"
 #include "app/ScoreFile.h"
+#include "engine/Seam.h"
 #include "engine/VirtualSeam.h"
+#include "replay/ReplayStore.h"
 #include "stages/Stage.h"
 #include "TestSupport.h"
 
@@ -17,7 +19,7 @@ namespace {
 class FakeStage : public Stage {
 public:
     FakeStage(SDL_Surface* screen, StageResult outcome, int points, std::vector<int>& order, int number)
-        : Stage(screen, 13), outcome(outcome), points(points), order(order), number(number) {}
+        : Stage(screen, 13), outcome(outcome), points(points), order(order), number(number), target(screen) {}
     void run() override {
         order.push_back(number);
         handedLives = lives;
@@ -25,6 +27,7 @@ public:
         sawSaveFile = sawSaveFile || std::filesystem::exists("Save/Save.zrd");
         // What a player hammering through the stage's last sequence leaves queued.
         pushEvents(leftQueued);
+        for (int frame = 0; frame < framesShown; ++frame) flipScreen(target);
         result = outcome;
         if (outcome == Quit) score = 0;
         else score += points;
@@ -40,6 +43,8 @@ public:
     std::vector<SDL_Event> leftQueued;
     std::vector<int>& order;
     int number;
+    int framesShown = 0;  // 13 ms each, as the recorder counts play
+    SDL_Surface* target;
 };
 
 struct ArcadeCase {
@@ -379,5 +384,34 @@ TEST_F(StageList, MenuDropsWhatTheArcadeRunLeftButNotAWindowClose) {
     EXPECT_EQ(order, (std::vector<int>{1}));
     EXPECT_TRUE(std::filesystem::exists("Save/Save.zrd"));
 }
+
+// A stage-list try shorter than 15 s of play keeps no replay, so that a few
+// quick tries never push real runs out of the last twenty.
+struct TryCase {
+    const char* name;
+    int frames;
+    bool kept;
+};
+void PrintTo(const TryCase& c, std::ostream* out) { *out << c.name; }
+
+class StageListTry : public StageList, public ::testing::WithParamInterface<TryCase> {};
+
+TEST_P(StageListTry, KeepsAReplayOnlyFromFifteenSecondsOfPlay) {
+    makeMenu(1);
+    fakes[0]->framesShown = GetParam().frames;
+    script.at[1] = {keyDown(SDLK_RETURN)};
+    script.eachFrame = [&](long) {
+        if (!order.empty()) pushEvents({keyDown(SDLK_ESCAPE)});
+    };
+    runList();
+    ASSERT_EQ(order, (std::vector<int>{1}));
+    EXPECT_EQ(ReplayStore().runs().size(), GetParam().kept ? 1u : 0u);
+    EXPECT_TRUE(std::filesystem::exists("Save/Save.zrd")) << "saved as the try ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, StageListTry,
+                         ::testing::Values(TryCase{"NoFrameAtAll", 0, false}, TryCase{"JustUnder", 1153, false},
+                                           TryCase{"FifteenSeconds", 1154, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
