@@ -65,7 +65,7 @@ std::string helpText() {
            "each ending with a boss.\n"
            "\n"
            "Options:\n"
-           "  --window       play in a 640x480 window this time, whatever the settings say\n"
+           "  --window       play in a window this time, at the size the settings say\n"
            "  --fullscreen   play full screen this time, whatever the settings say\n"
            "  --replay FILE  watch a recorded run, then exit: 0 when it ended as\n"
            "                 recorded, 1 when it went another way or cannot be read\n"

@@ -111,6 +111,12 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
 
 bool ReplayPlayer::next(Uint8& byte) {
     if (at >= replay.reads.size()) {
+        // A run cut short (its window destroyed, its display lost) was kept
+        // up to its last frame and marked as left: the recording ends there.
+        if (replay.endResult == Quit && frames >= replay.frames) {
+            stop(false);
+            return false;
+        }
         diverge("the game read on past the end of the recording");
         return false;
     }

@@ -16,6 +16,7 @@
 #include "app/MainMenu.h"
 #include "engine/Graphics.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "replay/ReplayStore.h"
 #include "engine/QuitRequest.h"
 #include "replay/Replay.h"
@@ -23,6 +24,7 @@
 #include "engine/Version.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
+#include "Autopilot.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +187,43 @@ TEST(ReplayPlayer, ARunThatGoesAnotherWayIsToldWhereAndEndsAtOnce) {
     EXPECT_EQ(gameRandom().state().front, before.front);
     EXPECT_EQ(gameRandom().state().words[7], before.words[7]);
     EXPECT_FALSE(programQuitRequested());
+}
+
+// A run cut short from outside (its window destroyed, its display lost) is
+// kept up to that moment, marked as left; watched, it plays to that frame and
+// stops there, which is no divergence.
+TEST(ReplayPlayer, ARunCutShortPlaysToItsLastFrameAndStops) {
+    ScratchDir dir;
+    SDL_Surface* screen = openTestScreen();
+    ASSERT_NE(screen, nullptr);
+    Replay cut;
+    {
+        VirtualSeam seam;
+        std::unique_ptr<StageLoop> stage(createStage(1, screen, 13));
+        stage->setLives(24);
+        stage->setScore(0);
+        auto recorder = std::make_unique<ReplayRecorder>(Replay::StageSelect, 1, 24, 0, false);
+        InputScript script;
+        script.frameLimit = 5000;
+        script.eachFrame = [&](long frame) {
+            autopilot(seam, *stage);
+            // As the last words do, in the middle of the run; then the stage is left unrecorded.
+            if (frame == 700) {
+                cut = recorder->finish(1, Quit, stage->getScore());
+                pushEvents({keyDown(SDLK_ESCAPE)});
+            }
+        };
+        script.install(seam);
+        stage->run();
+    }
+    ASSERT_GT(cut.frames, 600u);
+
+    VirtualSeam seam;
+    std::unique_ptr<StageLoop> stage(createStage(1, screen, 13));
+    ReplayPlayer player(cut, screen, [&](int) { return stage.get(); });
+    player.unpaced = true;
+    EXPECT_EQ(player.play(), ReplayPlayer::Stopped) << player.divergence();
+    EXPECT_EQ(player.framesShown(), cut.frames);
 }
 
 // A clock that also counts the frames shown.
