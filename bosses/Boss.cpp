@@ -14,12 +14,12 @@ Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks
     : Enemy(at, body, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
       bullets(constants.bulletCapacity),
-      explosionPeriodMs(constants.explosionPeriodMs), explosionSteps(constants.explosionSteps),
-      explosionFrameW(constants.explosionFrameW), explosionFrameH(constants.explosionFrameH),
+      explosionPeriodMs(constants.explosion.periodMs), explosionSteps(constants.explosion.steps),
+      explosionFrameW(constants.explosion.frameW), explosionFrameH(constants.explosion.frameH),
       script(script), idleImageA(idleImageA), idleImageB(idleImageB),
       colourAware(constants.colourAware), leavesField(constants.leavesField) {
-    const Uint8* key = constants.explosionKey;
-    explosionStrip = loadImageKeyed(constants.explosionStrip.c_str(), key[0], key[1], key[2]);
+    const Uint8* key = constants.explosion.key;
+    explosionStrip = loadImageKeyed(constants.explosion.strip, key[0], key[1], key[2]);
     explosionSound = loadSound("Sound/Explosion_Boss.wav");
     voiceSound = loadSound(constants.voiceSound.c_str());
     shotSound = loadSound("Sound/Shot2.wav");

@@ -79,16 +79,30 @@ struct FourStates {
     int bodyEvery;
 };
 
+// A boss's death explosion: a strip of frames, keyed, played step by step.
+struct BossExplosion {
+    const char* strip;
+    Uint8 key[3];
+    int frameW, frameH;
+    int steps;
+    int periodMs;  // per step
+};
+
+// The explosion every boss but the first has: sixteen steps of 192 x 192,
+// 60 ms each.
+inline constexpr BossExplosion largeExplosion = {.strip = "./Images/Explosions/Explosion_192.png",
+                                                 .key = {0, 1, 1},
+                                                 .frameW = 192,
+                                                 .frameH = 192,
+                                                 .steps = 16,
+                                                 .periodMs = 60};
+
 // What differs between bosses in the shared mechanics.
 struct BossConstants {
     int points;
     int hitPoints;
     int bulletCapacity;
-    std::string explosionStrip;
-    Uint8 explosionKey[3];
-    int explosionFrameW, explosionFrameH;
-    int explosionSteps;
-    int explosionPeriodMs;
+    BossExplosion explosion;
     std::string voiceSound;
     bool colourAware;  // only shots of its colour hurt it
     // Removed at once, without explosion or points, when it stood entirely

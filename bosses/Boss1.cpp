@@ -8,12 +8,12 @@ const BossConstants constants = {
     .points = 250,
     .hitPoints = 500,
     .bulletCapacity = 200,
-    .explosionStrip = "./Images/Explosions/Explosion_78.png",
-    .explosionKey = {0, 0, 0},
-    .explosionFrameW = 78,
-    .explosionFrameH = 121,
-    .explosionSteps = 27,
-    .explosionPeriodMs = 60,
+    .explosion = {.strip = "./Images/Explosions/Explosion_78.png",
+                  .key = {0, 0, 0},
+                  .frameW = 78,
+                  .frameH = 121,
+                  .steps = 27,
+                  .periodMs = 60},
     .voiceSound = "Sound/Rire1.wav",
     .colourAware = false,  // every colour hurts it
 };

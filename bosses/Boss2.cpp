@@ -14,12 +14,7 @@ const BossConstants constants = {
     .points = 250 * 2,
     .hitPoints = 1000,
     .bulletCapacity = 400,
-    .explosionStrip = "./Images/Explosions/Explosion_192.png",
-    .explosionKey = {0, 1, 1},
-    .explosionFrameW = 192,
-    .explosionFrameH = 192,
-    .explosionSteps = 16,
-    .explosionPeriodMs = 60,
+    .explosion = largeExplosion,
     .voiceSound = "Sound/Boss2.wav",
     .colourAware = true,  // only hurt while its colour is `Any`, that is while open
 };

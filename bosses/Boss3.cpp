@@ -10,12 +10,7 @@ const BossConstants constants = {
     .points = 750,
     .hitPoints = 3000,
     .bulletCapacity = 300,
-    .explosionStrip = "./Images/Explosions/Explosion_192.png",
-    .explosionKey = {0, 1, 1},
-    .explosionFrameW = 192,
-    .explosionFrameH = 192,
-    .explosionSteps = 16,
-    .explosionPeriodMs = 60,
+    .explosion = largeExplosion,
     .voiceSound = "Sound/Boss3.wav",
     .colourAware = false,  // every colour hurts it
 };

@@ -11,12 +11,7 @@ const BossConstants constants = {
     .points = 1250,
     .hitPoints = 2000,
     .bulletCapacity = 400,
-    .explosionStrip = "./Images/Explosions/Explosion_192.png",
-    .explosionKey = {0, 1, 1},
-    .explosionFrameW = 192,
-    .explosionFrameH = 192,
-    .explosionSteps = 16,
-    .explosionPeriodMs = 60,
+    .explosion = largeExplosion,
     .voiceSound = "Sound/Boss5.wav",
     .colourAware = true,  // but its colour stays `Any`: every shot hurts it
 };

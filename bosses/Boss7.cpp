@@ -10,12 +10,13 @@ const BossConstants constants = {
     .points = 1750,
     .hitPoints = 2500,
     .bulletCapacity = 1000,
-    .explosionStrip = "./Images/Explosions/Explosion_192.png",
-    .explosionKey = {0, 1, 1},
-    .explosionFrameW = 192,
-    .explosionFrameH = 192,
-    .explosionSteps = 16,
-    .explosionPeriodMs = 80,  // a slower explosion than the others
+    // The large explosion, played slower than the others.
+    .explosion = {.strip = largeExplosion.strip,
+                  .key = {0, 1, 1},
+                  .frameW = largeExplosion.frameW,
+                  .frameH = largeExplosion.frameH,
+                  .steps = largeExplosion.steps,
+                  .periodMs = 80},
     .voiceSound = "Sound/Boss2.wav",
     .colourAware = true,  // but its colour stays `Any`: every shot hurts it
     .leavesField = true,  // gone at once, without explosion or points, once entirely off the field
