@@ -7,9 +7,11 @@ void EnemyFixture::SetUp() {
     screen = openTestScreen();
     ASSERT_NE(screen, nullptr);
     dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    kinds = std::make_unique<EnemyKinds>(screen);
 }
 
 void EnemyFixture::TearDown() {
+    kinds.reset();
     SDL_FreeSurface(dot);
 }
 

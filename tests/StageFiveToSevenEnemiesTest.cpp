@@ -27,63 +27,9 @@
 
 namespace {
 
-enum Type { Alien, Fleche, Bloc, Metroid, AvionDuo, Soldat };
-const char* const typeNames[] = {"DarkAlien", "DarkFleche", "DarkBloc", "DarkMetroid", "DarkAvionDuo", "DarkSoldat"};
+using enum Kind;
 
-class StageFiveToSevenEnemies : public EnemyFixture {
-protected:
-    void SetUp() override {
-        EnemyFixture::SetUp();
-        stage5 = std::make_unique<SpriteSet>(
-            std::vector<SpriteType>{DarkAlien::files, DarkFleche::files, DarkBloc::files});
-        stage6 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkMetroid::files});
-        stage7 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkAvionDuo::files, DarkSoldat::files});
-    }
-
-    // Each type with the size and margins its stage gives it; stage 5 gives
-    // all of its enemies `None`, the others keep `Any`.
-    std::unique_ptr<RegularEnemy> make(Type type, int x, int y) {
-        std::unique_ptr<RegularEnemy> enemy;
-        switch (type) {
-        case Alien:
-            enemy = std::make_unique<DarkAlien>(screen, *stage5, Position{x, y}, 0);
-            enemy->setColour(ShotColour::None);
-            break;
-        case Fleche:
-            enemy = std::make_unique<DarkFleche>(screen, *stage5, Position{x, y}, 0);
-            enemy->setColour(ShotColour::None);
-            break;
-        case Bloc:
-            enemy = std::make_unique<DarkBloc>(screen, *stage5, Position{x, y}, 0);
-            enemy->setColour(ShotColour::None);
-            break;
-        case Metroid:
-            enemy = std::make_unique<DarkMetroid>(screen, *stage6, Position{x, y}, 0);
-            break;
-        case AvionDuo:
-            enemy = std::make_unique<DarkAvionDuo>(screen, *stage7, Position{x, y}, 0);
-            break;
-        case Soldat:
-            enemy = std::make_unique<DarkSoldat>(screen, *stage7, Position{x, y}, 0);
-            break;
-        }
-        return enemy;
-    }
-    // Where its stage would put each type.
-    std::unique_ptr<RegularEnemy> make(Type type) {
-        switch (type) {
-        case Alien: return make(type, 300, -47);
-        case Fleche: return make(type, 200, 479);
-        case Bloc: return make(type, 300, -29);
-        case Metroid: return make(type, 300, -28);
-        case AvionDuo: return make(type, 250, -123);
-        case Soldat: return make(type, 502, 100);
-        }
-        return nullptr;
-    }
-
-    std::unique_ptr<SpriteSet> stage5, stage6, stage7;
-};
+using StageFiveToSevenEnemies = EnemyFixture;
 
 // The first seed for which `accept` holds after seeding.
 template <typename Accept>
@@ -124,8 +70,9 @@ TEST_F(StageFiveToSevenEnemies, EachTypeNamesArtThatExistsWithItsColourKey) {
         key << int(file.r) << ',' << int(file.g) << ',' << int(file.b);
         EXPECT_EQ(found->second, key.str()) << file.path;
     };
+    const Kind order[] = {Alien, Fleche, Bloc, Metroid, AvionDuo, Soldat};
     for (int type = 0; type < 6; ++type) {
-        SCOPED_TRACE(typeNames[type]);
+        SCOPED_TRACE(kindName(order[type]));
         const SpriteSectionFiles files = sections[type]();
         EXPECT_EQ(files.images.size(), static_cast<size_t>(imageCounts[type]));
         EXPECT_EQ(files.flashImages.size(), files.images.size());
@@ -143,15 +90,18 @@ TEST_F(StageFiveToSevenEnemies, EachTypeNamesArtThatExistsWithItsColourKey) {
 // a set that lists stage 5's types the other way round serves them as well.
 TEST_F(StageFiveToSevenEnemies, EachTypeDrawsItselfFromItsOwnSection) {
     struct Case {
-        Type type;
+        Kind type;
         const SpriteSet* sprites;
         SpriteType section;
     };
-    const Case cases[] = {{Alien, stage5.get(), DarkAlien::files},      {Fleche, stage5.get(), DarkFleche::files},
-                          {Bloc, stage5.get(), DarkBloc::files},        {Metroid, stage6.get(), DarkMetroid::files},
-                          {AvionDuo, stage7.get(), DarkAvionDuo::files}, {Soldat, stage7.get(), DarkSoldat::files}};
+    const SpriteSet* stage5 = kinds->sprites(5).get();
+    const SpriteSet* stage6 = kinds->sprites(6).get();
+    const SpriteSet* stage7 = kinds->sprites(7).get();
+    const Case cases[] = {{Alien, stage5, DarkAlien::files},      {Fleche, stage5, DarkFleche::files},
+                          {Bloc, stage5, DarkBloc::files},        {Metroid, stage6, DarkMetroid::files},
+                          {AvionDuo, stage7, DarkAvionDuo::files}, {Soldat, stage7, DarkSoldat::files}};
     auto check = [&](const Case& c) {
-        SCOPED_TRACE(typeNames[c.type]);
+        SCOPED_TRACE(kindName(c.type));
         auto enemy = make(c.type, 250, 200);
         SDL_FillRect(screen, nullptr, 0);
         frame(*enemy);
@@ -160,18 +110,20 @@ TEST_F(StageFiveToSevenEnemies, EachTypeDrawsItselfFromItsOwnSection) {
         EXPECT_TRUE(drawnAt(screen, c.sprites->section(c.section).images[enemy->getImageIndex()], at.x, at.y));
     };
     for (const Case& c : cases) check(c);
-    stage5 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkBloc::files, DarkFleche::files, DarkAlien::files});
-    for (Type type : {Alien, Fleche, Bloc}) check({type, stage5.get(), cases[type].section});
+    auto& reversed = kinds->sprites(5);
+    reversed = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkBloc::files, DarkFleche::files, DarkAlien::files});
+    for (int i = 0; i < 3; ++i) check({cases[i].type, reversed.get(), cases[i].section});
 }
 
 // A type its stage's set does not hold is a fault in the stage, caught before any drawing.
 TEST_F(StageFiveToSevenEnemies, ATypeMissingFromTheSetStopsTheGame) {
-    EXPECT_DEATH({ DarkBloc bloc(screen, *stage6, Position{250, 200}, 0); }, "missing from its stage.s sprite set");
+    const SpriteSet& stage6 = *kinds->sprites(6);
+    EXPECT_DEATH({ DarkBloc bloc(screen, stage6, Position{250, 200}, 0); }, "missing from its stage.s sprite set");
 }
 
 TEST_F(StageFiveToSevenEnemies, EachTypeTakesDamageByItsColourRule) {
     struct Case {
-        Type type;
+        Kind type;
         ShotColour shotColour;
         int shotDamage, taken;
     };
@@ -186,7 +138,7 @@ TEST_F(StageFiveToSevenEnemies, EachTypeTakesDamageByItsColourRule) {
         {Soldat, WeaponB, 2, 2},   {Soldat, WeaponC, 4, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << typeNames[c.type] << " shot colour " << static_cast<int>(c.shotColour)
+        SCOPED_TRACE(::testing::Message() << kindName(c.type) << " shot colour " << static_cast<int>(c.shotColour)
                                           << " damage " << c.shotDamage);
         auto enemy = make(c.type);
         const int before = enemy->getHitPoints();
@@ -246,9 +198,9 @@ TEST_F(StageFiveToSevenEnemies, AlienAndSoldatHeadAwayFromTheEdgeTheyStartOn) {
         {300, 479, 2}, {138, 479, 2},                                 // from the bottom
         {501, 100, 0}, {138, 100, 0},  {300, 1, 0},  {300, 478, 0},   // none of those: from the right
     };
-    for (Type type : {Alien, Soldat}) {
+    for (Kind type : {Alien, Soldat}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << typeNames[type] << " at " << c.x << ", " << c.y);
+            SCOPED_TRACE(::testing::Message() << kindName(type) << " at " << c.x << ", " << c.y);
             EXPECT_EQ(make(type, c.x, c.y)->getHeading(), c.heading);
         }
     }
@@ -400,7 +352,7 @@ TEST_F(StageFiveToSevenEnemies, FlecheVolleySlowsToOnePixelAFrame) {
 // The image each type shows after each of its first 20 frames.
 TEST_F(StageFiveToSevenEnemies, EachTypeCyclesItsImagesAtItsOwnPace) {
     struct Case {
-        Type type;
+        Kind type;
         std::vector<int> images;
     };
     const Case cases[] = {
@@ -411,7 +363,7 @@ TEST_F(StageFiveToSevenEnemies, EachTypeCyclesItsImagesAtItsOwnPace) {
         {Soldat, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(typeNames[c.type]);
+        SCOPED_TRACE(kindName(c.type));
         auto enemy = make(c.type);
         std::vector<int> shown;
         for (int f = 0; f < 20; ++f) {
@@ -599,7 +551,7 @@ TEST_F(StageFiveToSevenEnemies, SoldatStartingAboveOrBelowStandsStill) {
 // Which types go on moving while their explosion plays; none fires then.
 TEST_F(StageFiveToSevenEnemies, DestroyedEnemiesThatMoveOnWhileExplodingFireNoMore) {
     struct Case {
-        Type type;
+        Kind type;
         int x, y;
         bool movesOn;
     };
@@ -608,7 +560,7 @@ TEST_F(StageFiveToSevenEnemies, DestroyedEnemiesThatMoveOnWhileExplodingFireNoMo
         {AvionDuo, 250, 0, true},  {Soldat, 400, 100, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(typeNames[c.type]);
+        SCOPED_TRACE(kindName(c.type));
         auto enemy = make(c.type, c.x, c.y);
         enemy->setColour(ShotColour::Any);  // so that a shot can destroy the block too
         for (int f = 0; f < 15; ++f) frame(*enemy);

@@ -23,62 +23,13 @@
 
 namespace {
 
-enum Type { Diable, Volta, Libel, Plane, CityPlane };
-const char* const typeNames[] = {"DarkDiable", "DarkVoltaPlane", "DarkLibel", "DarkPlane", "DarkCityPlane"};
+using enum Kind;
 
-class StageTwoToFourEnemies : public EnemyFixture {
-protected:
-    void SetUp() override {
-        EnemyFixture::SetUp();
-        stage2 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkDiable::files});
-        stage3 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkLibel::files, DarkRobot::files});
-        stage4 = std::make_unique<SpriteSet>(std::vector<SpriteType>{DarkPlane::files, DarkCityPlane::files});
-    }
-
-    // Each type with the size, margins and colour its stage gives it.
-    std::unique_ptr<RegularEnemy> make(Type type, int x, int y) {
-        std::unique_ptr<RegularEnemy> enemy;
-        switch (type) {
-        case Diable:
-            enemy = std::make_unique<DarkDiable>(screen, *stage2, Position{x, y}, 0);
-            enemy->setColour(ShotColour::WeaponC);
-            break;
-        case Volta:
-            enemy = std::make_unique<DarkVoltaPlane>(screen, Position{x, y}, 0);
-            break;
-        case Libel:
-            enemy = std::make_unique<DarkLibel>(screen, *stage3, Position{x, y}, 0);
-            enemy->setColour(ShotColour::WeaponA);
-            break;
-        case Plane:
-            enemy = std::make_unique<DarkPlane>(screen, *stage4, Position{x, y}, 0);
-            enemy->setColour(ShotColour::WeaponA);
-            break;
-        case CityPlane:
-            enemy = std::make_unique<DarkCityPlane>(screen, *stage4, Position{x, y}, 0);
-            enemy->setColour(ShotColour::WeaponC);
-            break;
-        }
-        return enemy;
-    }
-    // Where the stage would put each type.
-    std::unique_ptr<RegularEnemy> make(Type type) {
-        switch (type) {
-        case Diable: return make(type, 502, 100);
-        case Volta: return make(type, 203, -216);
-        case Libel: return make(type, 200, -119);
-        case Plane: return make(type, 250, -106);
-        case CityPlane: return make(type, 300, 200);
-        }
-        return nullptr;
-    }
-
-    std::unique_ptr<SpriteSet> stage2, stage3, stage4;
-};
+using StageTwoToFourEnemies = EnemyFixture;
 
 TEST_F(StageTwoToFourEnemies, EachTypeTakesDamageByItsColourRule) {
     struct Case {
-        Type type;
+        Kind type;
         ShotColour shotColour;
         int shotDamage, taken;
     };
@@ -92,7 +43,7 @@ TEST_F(StageTwoToFourEnemies, EachTypeTakesDamageByItsColourRule) {
         {CityPlane, WeaponC, 1, 17}, {CityPlane, WeaponC, 4, 20}, {CityPlane, WeaponA, 3, 3}, {CityPlane, WeaponB, 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << typeNames[c.type] << " shot colour " << static_cast<int>(c.shotColour)
+        SCOPED_TRACE(::testing::Message() << kindName(c.type) << " shot colour " << static_cast<int>(c.shotColour)
                                           << " damage " << c.shotDamage);
         auto enemy = make(c.type);
         const int before = enemy->getHitPoints();
@@ -378,7 +329,7 @@ TEST_F(StageTwoToFourEnemies, CityPlaneStopsFiringAfterItsMoveFramesButFliesOn) 
 TEST_F(StageTwoToFourEnemies, DestroyedShooterIsRemovedOnlyIfItsBulletsAreGoneOnTheThirtySixthFrame) {
     struct Case {
         const char* name;
-        Type type;
+        Kind type;
         bool volleyInFlight;
         ShotColour shotColour;
         int wait;  // frames from the hit to removal: explosion + 36
