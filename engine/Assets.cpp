@@ -47,14 +47,14 @@ void setKey(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, r, g, b));
 }
 
+}  // namespace
+
 bool audioOpen() {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
     return Mix_QuerySpec(&frequency, &format, &channels) != 0;
 }
-
-}  // namespace
 
 OwnedSurface loadImage(const char* path) { return toDisplayFormat(path, decodePng(path)); }
 

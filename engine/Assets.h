@@ -31,6 +31,9 @@ OwnedSurface loadBitmap(const char* path);
 // BMP with the exact colour (r, g, b) transparent.
 OwnedSurface loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b);
 
+// Whether an audio device is open; without one the mixer has no channels.
+bool audioOpen();
+
 // Without an audio device these still check that the file is there and
 // readable, then return an empty handle: the game plays on silently.
 OwnedChunk loadSound(const char* path);

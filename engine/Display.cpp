@@ -58,6 +58,14 @@ int largestScaleOfScreen() {
     return largestWindowScale(modes[0]->w, modes[0]->h);
 }
 
+// The largest whole multiple of the game that fits `video`, centred on black.
+void placeGame(DisplayState& state, SDL_Surface* video) {
+    state.shownScale = scaleForWindow(video->w, video->h);
+    state.shownLeft = (video->w - gameWidth * state.shownScale) / 2;
+    state.shownTop = (video->h - gameHeight * state.shownScale) / 2;
+    SDL_FillRect(video, nullptr, SDL_MapRGB(video->format, 0, 0, 0));
+}
+
 // Sets the mode and works out where the game shows in it.
 SDL_Surface* setMode(bool fullScreen, int windowScale) {
     SDL_Surface* video = fullScreen
@@ -68,10 +76,7 @@ SDL_Surface* setMode(bool fullScreen, int windowScale) {
     DisplayState& state = display();
     state.fullScreen = fullScreen;
     if (!fullScreen) state.windowScale = windowScale;
-    state.shownScale = scaleForWindow(video->w, video->h);
-    state.shownLeft = (video->w - gameWidth * state.shownScale) / 2;
-    state.shownTop = (video->h - gameHeight * state.shownScale) / 2;
-    SDL_FillRect(video, nullptr, SDL_MapRGB(video->format, 0, 0, 0));
+    placeGame(state, video);
     return video;
 }
 
@@ -195,15 +200,12 @@ void resizeWindow(int width, int height) {
     DisplayState& state = display();
     const SDL_Surface* video = SDL_GetVideoSurface();
     if (!state.game || state.fullScreen || !video || (video->w == width && video->h == height)) return;
-    const SDL_Surface* resized = SDL_SetVideoMode(width, height, 32, videoFlags | SDL_RESIZABLE);
+    SDL_Surface* resized = SDL_SetVideoMode(width, height, 32, videoFlags | SDL_RESIZABLE);
     if (!resized) {
         setMode(false, state.windowScale);
         return;
     }
-    state.shownScale = scaleForWindow(resized->w, resized->h);
-    state.shownLeft = (resized->w - gameWidth * state.shownScale) / 2;
-    state.shownTop = (resized->h - gameHeight * state.shownScale) / 2;
-    SDL_FillRect(SDL_GetVideoSurface(), nullptr, 0);
+    placeGame(state, resized);
 }
 
 void announceScreenshot(const std::string& path) {
@@ -267,17 +269,6 @@ bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& erro
 }
 
 }  // namespace
-
-bool writeScreenPng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    std::string bytes;
-    if (!encodeScreenPng(surface, bytes, error)) return false;
-    const std::filesystem::path where(path);
-    const std::string folder = where.has_parent_path() ? where.parent_path().string() : ".";
-    int failure = 0;
-    if (replaceFile(folder, where.filename().string(), bytes, failure)) return true;
-    error = std::strerror(failure);
-    return false;
-}
 
 std::string saveScreenshot(SDL_Surface* frame) {
     if (!frame) return "";

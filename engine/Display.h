@@ -47,9 +47,6 @@ void announceScreenshot(const std::string& path);
 // returns the file's path, or "" after printing one line on why it could not.
 std::string saveScreenshot(SDL_Surface* frame);
 
-// Writes `surface` as an RGB PNG at `path`; false and `error` set on failure.
-bool writeScreenPng(SDL_Surface* surface, const std::string& path, std::string& error);
-
 // Once the display's connection is lost the game can show nothing more: it
 // calls `lastWords` (null: nothing) and ends at once with exit code 1. Takes
 // effect when the display is an X server; call after the video mode is set.

@@ -13,6 +13,20 @@ bool isDisplaySwitch(const SDL_Event& event) {
     return isKey(event, SDLK_F11) || (isKey(event, SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT));
 }
 
+// F11 / Alt+Return and a resized window belong to the display, whichever
+// screen or wait they come in: acted on, and not handed on.
+bool takenByDisplay(const SDL_Event& event) {
+    if (isDisplaySwitch(event)) {
+        toggleDisplayMode();
+        return true;
+    }
+    if (event.type == SDL_VIDEORESIZE) {
+        resizeWindow(event.resize.w, event.resize.h);
+        return true;
+    }
+    return false;
+}
+
 // The whole queue, taken out and put back while a long wait listens.
 SDL_Event waitingEvents[256];
 
@@ -51,14 +65,7 @@ bool listenDuringWait() {
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = waitingEvents[i];
-        if (isDisplaySwitch(event)) {
-            toggleDisplayMode();
-            continue;
-        }
-        if (event.type == SDL_VIDEORESIZE) {
-            resizeWindow(event.resize.w, event.resize.h);
-            continue;
-        }
+        if (takenByDisplay(event)) continue;
         // Stays queued for the screen that reads it, which leaves on it.
         if (event.type == SDL_QUIT) requestProgramQuit();
         waitingEvents[kept++] = event;
@@ -129,14 +136,7 @@ bool pollEvent(SDL_Event* event) {
 
 bool pollSeam(SDL_Event* event) {
     while (installed->poll(event)) {
-        if (isDisplaySwitch(*event)) {
-            toggleDisplayMode();
-            continue;
-        }
-        if (event->type == SDL_VIDEORESIZE) {
-            resizeWindow(event->resize.w, event->resize.h);
-            continue;
-        }
+        if (takenByDisplay(*event)) continue;
         if (isKey(*event, SDLK_F12)) {
             // Tests and tools that set their own mode draw straight on the window.
             SDL_Surface* frame = gameSurface() ? gameSurface() : SDL_GetVideoSurface();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/Assets.h"
 #include "engine/GamePad.h"
 #include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
@@ -29,13 +30,6 @@ SDL_Event keyDown(SDLKey key) {
 
 bool isKey(const SDL_Event& event, SDLKey key) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
-}
-
-// Without an audio device there is nothing to silence (and the mixer has no channels to set).
-bool audioOpen() {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
 }
 
 const char* readName(Uint8 op) {
