@@ -6,7 +6,6 @@
 
 #include "app/CommandLine.h"
 #include "app/EndingSequence.h"
-#include "app/MenuAxis.h"
 #include "app/OptionsPanel.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -43,13 +42,13 @@ bool isKey(const SDL_Event& event, SDLKey key) {
 // highlight round; Enter, once armed, and button 1 choose. After a stick move
 // the rest of the frame's events wait, so one push steps once.
 enum class ListInput { Other, Moved, Chosen, MovedByStick };
-ListInput readList(const SDL_Event& event, int& row, int rows, MenuAxis& axis, bool enterArmed) {
+ListInput readList(const SDL_Event& event, int& row, int rows, MenuStick& axis, bool enterArmed) {
     if (isKey(event, SDLK_DOWN)) {
         row = (row + 1) % rows;
     } else if (isKey(event, SDLK_UP)) {
         row = (row + rows - 1) % rows;
     } else if (event.type == SDL_JOYAXISMOTION) {
-        row = (row + axis.step(event.jaxis) + rows) % rows;
+        row = (row + axis.pushAndDrain(event.jaxis) + rows) % rows;
         return ListInput::MovedByStick;
     } else if ((isKey(event, SDLK_RETURN) && enterArmed) ||
                (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1)) {
@@ -58,25 +57,6 @@ ListInput readList(const SDL_Event& event, int& row, int rows, MenuAxis& axis, b
         return ListInput::Other;
     }
     return ListInput::Moved;
-}
-
-// Back from a game mode: the keys and buttons players pressed to hurry
-// through its long sequences must not start the next game. A window close
-// stays queued.
-void dropPendingInput() {
-    const Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK |
-                         SDL_JOYHATMOTIONMASK | SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, input) > 0) {
-    }
-}
-
-bool windowClosePending() {
-    if (programQuitRequested()) return true;
-    SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
 }
 
 // Enter is ignored until the end of the frame after a game mode returned, so
@@ -209,7 +189,7 @@ void MainMenu::run(bool unlimited) {
     const SDL_Rect animationRect = makeRect(48, 267, 100, 100);
     selection = 0;
     PanelAnimation panels;
-    MenuAxis axis;
+    MenuStick axis;
     EnterGuard enter;
     bool quit = false;
     auto choose = [&]() {
@@ -276,7 +256,7 @@ void MainMenu::activate(int entry, bool& quit) {
         quit = true;
         return;
     }
-    dropPendingInput();
+    dropQueuedInput();
     // The window was closed inside the mode: the whole program leaves.
     if (programQuitRequested()) quit = true;
     // An Escape earlier in the same frame saved before this mode ran, and the
@@ -299,7 +279,7 @@ void MainMenu::runArcade() {
     Mix_FadeOutMusic(500);
     sleepMs(8000);
     // A window closed during the splash is the menu's to handle.
-    if (windowClosePending()) return;
+    if (windowCloseQueued()) return;
 
     int scoresBefore[stageCount];
     for (int slot = 0; slot < stageCount; ++slot) scoresBefore[slot] = scoreFile->scoreAt(slot);
@@ -388,7 +368,7 @@ void MainMenu::runStageSelect() {
                                             menuLayout::listPilotSize);
     listRow = 0;
     PanelAnimation panels;
-    MenuAxis axis;
+    MenuStick axis;
     EnterGuard enter;
     bool done = false;
     FrameLoop loop(screen, framePeriodMs);
@@ -419,7 +399,7 @@ void MainMenu::runStageSelect() {
             keepTry(stage->getResult());
         }
         saveScores();
-        dropPendingInput();
+        dropQueuedInput();
         enter.disarm();
         axis.recentre();
         if (programQuitRequested()) done = true;
@@ -531,5 +511,5 @@ void MainMenu::playBestReplay(int slot) {
     if (player.play() == ReplayPlayer::Diverged)
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());
-    dropPendingInput();
+    dropQueuedInput();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/MenuAxis.h"
+#include "engine/Input.h"
 #include "engine/Assets.h"
 #include "engine/FrameTimer.h"
 #include "engine/GlyphFont.h"
@@ -56,7 +56,7 @@ OptionsPanel::~OptionsPanel() = default;
 
 void OptionsPanel::run() {
     FrameTimer timer(currentTicks(), framePeriodMs);
-    MenuAxis axis;
+    MenuStick axis;
     row = RowMusic;
     waiting = false;
     inputArmed = false;
@@ -75,7 +75,7 @@ void OptionsPanel::run() {
             } else if (waiting) {
                 capture(event);
             } else if (event.type == SDL_JOYAXISMOTION) {
-                row = (row + axis.step(event.jaxis) + rowCount) % rowCount;
+                row = (row + axis.pushAndDrain(event.jaxis) + rowCount) % rowCount;
                 break;
             } else {
                 handle(event, done);

@@ -73,9 +73,8 @@ void measureHooks() {
     VirtualSeam seam;
     auto frame = [&](long i) {
         for (int read = 0; read < clockReads; ++read) currentTicks();
-        const Uint8* keys = keyboardState();
+        readHeldInput(nullptr);
         seam.keyState()[SDLK_g] = (i / 40) % 2;  // a key change now and then
-        (void)keys;
         SDL_Event event;
         while (pollEvent(&event)) {
         }

@@ -1,17 +1,17 @@
 #include "engine/GamePad.h"
 
+#include "engine/Input.h"
 #include "engine/Settings.h"
 
 namespace {
 Uint8 sharedPadState[padFlagCount];
-const int deadZone = 3200;
 }  // namespace
 
 void readPadState(Sint16 axis0, Sint16 axis1, const Uint8 buttons[4], Uint8 flags[padFlagCount]) {
-    flags[PadUp] = axis1 < -deadZone;
-    flags[PadDown] = axis1 > deadZone;
-    flags[PadLeft] = axis0 < -deadZone;
-    flags[PadRight] = axis0 > deadZone;
+    flags[PadUp] = stickZone(axis1, playStickDeadZone) < 0;
+    flags[PadDown] = stickZone(axis1, playStickDeadZone) > 0;
+    flags[PadLeft] = stickZone(axis0, playStickDeadZone) < 0;
+    flags[PadRight] = stickZone(axis0, playStickDeadZone) > 0;
     for (int button = 0; button < 4; ++button) flags[PadButton0 + button] = buttons[button];
 }
 

@@ -25,6 +25,7 @@ public:
     // the weapon buttons in gameSettings().
     Uint8* poll();
 
+    // The flags every pad shares, as the last poll left them.
     static Uint8* padState();
 
 private:

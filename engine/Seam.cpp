@@ -119,9 +119,29 @@ void sleepMs(Uint32 ms) {
     else seamDelay(ms);
 }
 
-Uint8* keyboardState() {
+HeldInput tappedInput(const HeldInput& live) {
     SeamTap* listening = activeTap();
-    return listening ? listening->keyState() : seamKeyState();
+    return listening ? listening->held(live) : live;
+}
+
+int takeQueuedEvents(SDL_Event* events, int max, Uint32 mask) {
+    return SDL_PeepEvents(events, max, SDL_GETEVENT, mask);
+}
+
+void dropQueuedInput() {
+    const Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK |
+                         SDL_JOYHATMOTIONMASK | SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, input) > 0) {
+    }
+}
+
+bool windowCloseQueued() {
+    if (programQuitRequested()) return true;
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
 }
 
 void flipScreen(SDL_Surface* screen) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "engine/Input.h"
+
 // Every read of the tick count, every delay, the keyboard state, the event
 // queue and the flip of a finished frame go through here. The game uses SDL
 // directly; tests and headless runs install a virtual clock with scripted
@@ -25,7 +27,6 @@ void resumeGameClock();
 bool gameClockPaused();
 
 void sleepMs(Uint32 ms);
-Uint8* keyboardState();
 // Shows the finished frame (SDL_Flip).
 void flipScreen(SDL_Surface* screen);
 
@@ -39,7 +40,9 @@ public:
     virtual bool throughPauses() const { return false; }
     // `gameTicks`: what the game clock reads without the tap.
     virtual Uint32 ticks(Uint32 gameTicks) = 0;
-    virtual Uint8* keyState() = 0;
+    // `live`: what the player holds this frame; the tap hands on what the
+    // game is to act on.
+    virtual HeldInput held(const HeldInput& live) = 0;
     virtual bool poll(SDL_Event* event) = 0;
     virtual void delay(Uint32 ms) = 0;
     virtual void flip(SDL_Surface* screen) = 0;
@@ -55,6 +58,9 @@ void noteLeavingFromPause();
 
 // What pollEvent hands on without a tap.
 bool pollSeam(SDL_Event* event);
+// The frame's held input as the game is to see it: `live`, or what an
+// installed tap stands in for it.
+HeldInput tappedInput(const HeldInput& live);
 // The installed seam's own keyboard, delay and flip, without a tap.
 Uint8* seamKeyState();
 void seamDelay(Uint32 ms);
@@ -67,6 +73,14 @@ void seamFlip(SDL_Surface* screen);
 bool pollEvent(SDL_Event* event);
 // The window lost the input focus or was minimised.
 bool losesFocus(const SDL_Event& event);
+
+// Takes up to `max` queued events of the kinds in `mask` off the queue, as
+// SDL_PeepEvents does: how many it took.
+int takeQueuedEvents(SDL_Event* events, int max, Uint32 mask);
+// Drops every queued key, button and stick event; a window close stays.
+void dropQueuedInput();
+// A window close is queued, or the program was asked to quit.
+bool windowCloseQueued();
 
 // What a long wait must not hold back, for the seams' delays to call every
 // slice: F11 / Alt+Return switch the display and a resized window is redrawn

@@ -6,7 +6,6 @@
 #include "shots/Bullet.h"
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"
-#include "engine/GamePad.h"
 #include "engine/Graphics.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
@@ -25,7 +24,6 @@ struct ShotRow {
 
 struct Weapon {
     Action action;
-    int padFlag;
     ShotColour colour;
     int damage, poweredDamage;
     int sound;
@@ -38,14 +36,14 @@ enum ShotImage { Tir1 = 0, Tir2 = 1, Tir3 = 2, Tir6 = 3 };
 // Checked in this order: holding two fire controls fires the first.
 const Weapon weapons[3] = {
     // A: narrow three-way.
-    {.action = Action::WeaponA, .padFlag = PadButton0, .colour = ShotColour::WeaponA, .damage = 1, .poweredDamage = 3,
+    {.action = Action::WeaponA, .colour = ShotColour::WeaponA, .damage = 1, .poweredDamage = 3,
      .sound = 0, .shotCount = 3, .shots = {{12, 3, 17, -1, Tir1}, {12, 3, 17, 1, Tir1}, {10, 5, 28, 0, Tir2}}},
     // B: four parallel.
-    {.action = Action::WeaponB, .padFlag = PadButton1, .colour = ShotColour::WeaponB, .damage = 1, .poweredDamage = 2,
+    {.action = Action::WeaponB, .colour = ShotColour::WeaponB, .damage = 1, .poweredDamage = 2,
      .sound = 1, .shotCount = 4,
      .shots = {{7, 3, 29, 0, Tir3}, {11, 3, 29, 0, Tir3}, {15, 3, 29, 0, Tir3}, {19, 3, 29, 0, Tir3}}},
     // C: wide three-way.
-    {.action = Action::WeaponC, .padFlag = PadButton2, .colour = ShotColour::WeaponC, .damage = 1, .poweredDamage = 4,
+    {.action = Action::WeaponC, .colour = ShotColour::WeaponC, .damage = 1, .poweredDamage = 4,
      .sound = 2, .shotCount = 3, .shots = {{10, 12, 12, 4, Tir6}, {10, 12, 12, -4, Tir6}, {10, 12, 12, 0, Tir6}}},
 };
 
@@ -86,27 +84,26 @@ void Hero::holdInvulnerable() {
     state = Recovering;
 }
 
-void Hero::move(const Uint8* keys, const Uint8* pad) {
+void Hero::move(const HeldInput& input) {
     if (state == Exploding || state == Reentering) return;
-    const Settings& settings = gameSettings();
     const int speed = firing ? 2 : 3;
     bool moved = false;
     // Bounds are tested before the step, so the ship may end a step beyond them.
-    if (keys[settings.key(Action::Up)] || pad[PadUp]) {
+    if (input.holds(Action::Up)) {
         if (rect.y >= Playfield::top + 2) {
             rect.y -= speed;
             pose = Up;
             moved = true;
         }
     }
-    if (keys[settings.key(Action::Down)] || pad[PadDown]) {
+    if (input.holds(Action::Down)) {
         if (rect.y + rect.h <= Playfield::bottom) {
             rect.y += speed;
             pose = Down;
             moved = true;
         }
     }
-    if (keys[settings.key(Action::Left)] || pad[PadLeft]) {
+    if (input.holds(Action::Left)) {
         if (rect.x >= Playfield::left + 2) {
             rect.x -= speed;
             if (pose != Left) {
@@ -118,7 +115,7 @@ void Hero::move(const Uint8* keys, const Uint8* pad) {
             moved = true;
         }
     }
-    if (keys[settings.key(Action::Right)] || pad[PadRight]) {
+    if (input.holds(Action::Right)) {
         if (rect.x + rect.w <= Playfield::right) {
             rect.x += speed;
             if (pose != Right) {
@@ -133,13 +130,12 @@ void Hero::move(const Uint8* keys, const Uint8* pad) {
     if (!moved) pose = Stand;
 }
 
-void Hero::fire(const Uint8* keys, const Uint8* pad) {
+void Hero::fire(const HeldInput& input) {
     if (state == Exploding || state == Reentering) return;
     firing = false;
     const Weapon* weapon = nullptr;
-    const Settings& settings = gameSettings();
     for (const Weapon& candidate : weapons) {
-        if (keys[settings.key(candidate.action)] || pad[candidate.padFlag]) {
+        if (input.holds(candidate.action)) {
             weapon = &candidate;
             break;
         }

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include "shots/BulletPool.h"
+#include "engine/Input.h"
 #include "engine/Owned.h"
 
 // The player's ship: steering, its three weapons and their shots, grazes
@@ -24,8 +25,8 @@ public:
 
     Hero(SDL_Surface* screen, const Setup& setup);
 
-    void move(const Uint8* keys, const Uint8* pad);
-    void fire(const Uint8* keys, const Uint8* pad);
+    void move(const HeldInput& input);
+    void fire(const HeldInput& input);
     void update();
     void checkContact(SDL_Rect enemy, int enemyMarginX, int enemyMarginY);
     void checkBullets(const BulletPool& bullets);

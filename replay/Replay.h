@@ -46,8 +46,6 @@ const Uint8 frame = 0xf5;
 // The events a stage acts on; the rest are not kept.
 enum class ReplayEvent : Uint8 { Escape, Return, JoyButton, WindowClose, LeftFromPause, ClosedInPause, Count };
 
-// Held actions in the key byte, one bit each in `Action` order (up to weapon C).
-const int replayActionCount = 7;
 
 // The file: a fixed header, then the reads compressed with zlib.
 std::vector<Uint8> encodeReplay(const Replay& replay);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/Assets.h"
-#include "engine/GamePad.h"
 #include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
@@ -51,8 +50,6 @@ ReplayPlayer::ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::funct
 
 ReplayPlayer::Outcome ReplayPlayer::play() {
     const RandomGenerator::State savedRandom = gameRandom().state();
-    Uint8 savedPad[padFlagCount];
-    std::memcpy(savedPad, GamePad::padState(), sizeof savedPad);
     gameRandom().restore(replay.random);
     installSeamTap(this);
 
@@ -80,7 +77,6 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
     setUnseen(false);
     installSeamTap(nullptr);
     gameRandom().restore(savedRandom);
-    std::memcpy(GamePad::padState(), savedPad, sizeof savedPad);
     // A window close the recording holds ended the run, not the program.
     if (!viewerClosed) clearProgramQuit();
 
@@ -155,31 +151,20 @@ Uint32 ReplayPlayer::ticks(Uint32) {
     return lastTicks;
 }
 
-Uint8* ReplayPlayer::keyState() {
+HeldInput ReplayPlayer::held(const HeldInput&) {
     if (!stopped && !gameClockPaused()) {
         Uint8 op;
         if (next(op)) {
-            Uint8 actions = 0, flags = 0;
+            Uint8 keys = 0, pad = 0;
             if (op == ReplayOp::newKeys) {
-                if (next(actions) && next(flags)) {
-                    heldActions = actions;
-                    padFlags = flags;
-                }
+                if (next(keys) && next(pad)) recordedHeld = HeldInput{keys, pad};
             } else if (op != ReplayOp::sameKeys) {
                 diverge(std::string("the game read the keys where the recording has ") + readName(op));
             }
         }
     }
-    if (stopped) heldActions = padFlags = 0;
-    // The recording holds actions: they are pressed on the keys this
-    // player has chosen for them.
-    std::memset(keys, 0, sizeof keys);
-    const Settings& settings = gameSettings();
-    for (int action = 0; action < replayActionCount; ++action)
-        if (heldActions & (1 << action)) keys[settings.key(static_cast<Action>(action))] = 1;
-    Uint8* pad = GamePad::padState();
-    for (int flag = 0; flag < padFlagCount; ++flag) pad[flag] = (padFlags >> flag) & 1;
-    return keys;
+    if (stopped) recordedHeld = HeldInput{};
+    return recordedHeld;
 }
 
 bool ReplayPlayer::poll(SDL_Event* event) {

@@ -25,7 +25,7 @@ public:
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
     // Plays the run to its end, or until it goes another way than recorded
-    // or the viewer stops it. The generator and the pad are left as they were.
+    // or the viewer stops it. The generator is left as it was.
     Outcome play();
 
     // What went another way, and in which frame; after Diverged.
@@ -42,7 +42,7 @@ public:
 
     bool throughPauses() const override { return true; }
     Uint32 ticks(Uint32 gameTicks) override;
-    Uint8* keyState() override;
+    HeldInput held(const HeldInput& live) override;
     bool poll(SDL_Event* event) override;
     void delay(Uint32 ms) override;
     void flip(SDL_Surface* screen) override;
@@ -65,9 +65,7 @@ private:
     std::size_t at = 0;
     Uint32 lastTicks = 0;
     Uint32 frames = 0;
-    Uint8 keys[SDLK_LAST] = {};
-    int heldActions = 0;
-    int padFlags = 0;
+    HeldInput recordedHeld;
     // The recording's pause that ended the stage, acted out through the panel.
     int scriptedPause = 0;  // 0 none, else the recorded ReplayEvent
     int scriptStep = 0;

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "engine/GamePad.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
 #include "engine/Version.h"
@@ -56,26 +55,17 @@ Uint32 ReplayRecorder::ticks(Uint32 gameTicks) {
     return gameTicks;
 }
 
-Uint8* ReplayRecorder::keyState() {
-    Uint8* keys = seamKeyState();
-    const Settings& settings = gameSettings();
-    int actions = 0;
-    for (int action = 0; action < replayActionCount; ++action)
-        if (keys[settings.key(static_cast<Action>(action))]) actions |= 1 << action;
-    int flags = 0;
-    const Uint8* pad = GamePad::padState();
-    for (int flag = 0; flag < padFlagCount; ++flag)
-        if (pad[flag]) flags |= 1 << flag;
-    const int held = actions | flags << 8;
-    if (held == lastKeys) {
+HeldInput ReplayRecorder::held(const HeldInput& live) {
+    if (heldRead && live == lastHeld) {
         put(ReplayOp::sameKeys);
     } else {
         put(ReplayOp::newKeys);
-        put(static_cast<Uint8>(actions));
-        put(static_cast<Uint8>(flags));
-        lastKeys = held;
+        put(live.keys);
+        put(live.pad);
+        lastHeld = live;
+        heldRead = true;
     }
-    return keys;
+    return live;
 }
 
 bool ReplayRecorder::poll(SDL_Event* event) {

@@ -19,7 +19,7 @@ public:
     const Replay& finish(int endStage, int endResult, int endScore);
 
     Uint32 ticks(Uint32 gameTicks) override;
-    Uint8* keyState() override;
+    HeldInput held(const HeldInput& live) override;
     bool poll(SDL_Event* event) override;
     void delay(Uint32 ms) override;
     void flip(SDL_Surface* screen) override;
@@ -31,6 +31,7 @@ private:
 
     Replay replay;
     Uint32 lastTicks = 0;
-    int lastKeys = -1;  // action bits and pad flags of the last key read
+    HeldInput lastHeld;
+    bool heldRead = false;
     bool listening = true;
 };

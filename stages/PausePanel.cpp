@@ -4,6 +4,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "engine/Input.h"
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/Settings.h"
@@ -60,7 +61,7 @@ PausePanel::Outcome PausePanel::run() {
 
     selection = EntryResume;
     confirming = false;
-    int stickZone = 0;  // axis 1: -1 up, 0 centre, +1 down
+    MenuStick stick;
     Outcome outcome = Resumed;
     bool done = false;
     auto choose = [&]() {
@@ -107,11 +108,8 @@ PausePanel::Outcome PausePanel::run() {
             } else if (isKey(event, SDLK_RETURN) ||
                        (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1)) {
                 choose();
-            } else if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == 1) {
-                // A push steps once, when the stick leaves the centre.
-                int zone = event.jaxis.value < -3000 ? -1 : event.jaxis.value > 3000 ? 1 : 0;
-                if (zone != 0 && zone != stickZone) moveBy(zone);
-                stickZone = zone;
+            } else if (event.type == SDL_JOYAXISMOTION) {
+                moveBy(stick.push(event.jaxis));
             }
         }
         if (!done) sleepMs(framePeriodMs);

@@ -9,6 +9,7 @@
 #include "engine/DigitFont.h"
 #include "engine/FrameTimer.h"
 #include "engine/GamePad.h"
+#include "engine/Input.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "hud/Hud.h"
@@ -160,8 +161,7 @@ void StageLoop::play(const StageSetup& config) {
             return;
         }
 
-        const Uint8* pad = gamePad->poll();
-        const Uint8* keys = keyboardState();
+        const HeldInput input = readHeldInput(gamePad.get());
         const Enemy* boss = slots[bossSlot].get();
         drawScenery(*background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
 
@@ -179,8 +179,8 @@ void StageLoop::play(const StageSetup& config) {
             }
         }
 
-        hero->fire(keys, pad);
-        hero->move(keys, pad);
+        hero->fire(input);
+        hero->move(input);
         hero->update();
 
         // Pass 3: enemies move, fire and draw over the hero.

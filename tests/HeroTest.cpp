@@ -6,6 +6,7 @@
 #include "shots/Bullet.h"
 #include "engine/GamePad.h"
 #include "engine/Graphics.h"
+#include "engine/Input.h"
 #include "engine/VirtualSeam.h"
 #include "hero/Hero.h"
 #include "TestSupport.h"
@@ -36,9 +37,16 @@ protected:
     }
 
     // One stage frame for the hero, 13 ms apart.
+    // The scripted keys through the bindings, and the pad flags.
+    HeldInput held() {
+        HeldInput input = readLiveInput(nullptr);
+        for (int flag = 0; flag < padFlagCount; ++flag)
+            if (pad[flag]) input.pad |= 1 << flag;
+        return input;
+    }
     void frame() {
-        hero->fire(keys, pad);
-        hero->move(keys, pad);
+        hero->fire(held());
+        hero->move(held());
         hero->update();
         seam.advance(13);
     }
@@ -62,7 +70,7 @@ protected:
     SDL_Surface* screen = nullptr;
     SDL_Surface* dot = nullptr;
     std::unique_ptr<Hero> hero;
-    Uint8 keys[SDLK_LAST] = {};
+    Uint8* keys = seam.keyState();
     Uint8 pad[padFlagCount] = {};
     BulletPool enemyBullets{4};
 };
@@ -120,11 +128,11 @@ TEST_P(HeroVolleys, PlaceEachShotFromTheShipAndPose) {
     // A first frame of steering sets the pose the next volley reads.
     if (GetParam().steer != SDLK_UNKNOWN) {
         keys[GetParam().steer] = 1;
-        hero->move(keys, pad);
+        hero->move(held());
     }
     keys[GetParam().key] = 1;
     int shipX = hero->getRect().x;
-    hero->fire(keys, pad);
+    hero->fire(held());
     std::vector<int> xs;
     for (int i = 0; i < hero->getShots().capacity(); ++i) {
         const Bullet* shot = hero->getShots().at(i);
@@ -148,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeroTest, TwoFireKeysFireTheFirstWeaponOnly) {
     keys[SDLK_g] = keys[SDLK_f] = 1;
-    hero->fire(keys, pad);
+    hero->fire(held());
     EXPECT_EQ(shotsInFlight(), 3);
     EXPECT_EQ(hero->getShots().at(0)->getColour(), ShotColour::WeaponA);
 }
@@ -172,12 +180,12 @@ TEST_F(HeroTest, FullSlotsCutTheVolleySilentlyAndTryAgainNextFrame) {
     // Fill 58 of 60 slots with far-off shots that stay in play.
     for (int i = 0; i < 58; ++i)
         hero->getShots().place(i, Bullet(screen, dot, dot, makeRect(300, 10, 3, 3), Bullet::Legs::alike({0, 0, 1})));
-    hero->fire(keys, pad);
+    hero->fire(held());
     EXPECT_EQ(shotsInFlight(), 60);
     hero->removeShot(0);
     hero->removeShot(1);
     seam.advance(13);
-    hero->fire(keys, pad);  // 13 ms later: no complete volley yet, so it tries again
+    hero->fire(held());  // 13 ms later: no complete volley yet, so it tries again
     EXPECT_EQ(shotsInFlight(), 60);
 }
 
@@ -188,7 +196,7 @@ TEST_F(HeroTest, GrazePowersTheNextTwentyFramesOfVolleys) {
     EXPECT_EQ(hero->getPowerFrames(), 20);
     EXPECT_EQ(hero->getState(), Hero::Recovering);
     keys[SDLK_g] = 1;
-    hero->fire(keys, pad);
+    hero->fire(held());
     EXPECT_EQ(hero->getShots().at(2)->getDamage(), 3);
     for (int f = 0; f < 20; ++f) hero->update();
     EXPECT_EQ(hero->getPowerFrames(), 0);

@@ -259,7 +259,7 @@ public:
             SDL_Event event;
             while (pollEvent(&event)) {
             }
-            keyboardState();
+            readHeldInput(nullptr);
             blitAt(dot, screen, makeRect(0, 0, 1, 1));
             flipScreen(screen);
             sleepMs(13);

@@ -197,9 +197,9 @@ struct MenuStickCase {
 };
 void PrintTo(const MenuStickCase& c, std::ostream* out) { *out << c.name; }
 
-class MenuStick : public ::testing::TestWithParam<MenuStickCase> {};
+class MenuStickSteps : public ::testing::TestWithParam<MenuStickCase> {};
 
-TEST_P(MenuStick, StepsOncePerPushOffCentre) {
+TEST_P(MenuStickSteps, StepsOncePerPushOffCentre) {
     const MenuStickCase& c = GetParam();
     VirtualStick stick;
     if (!stick.attach(4)) GTEST_SKIP() << "no virtual joysticks in this SDL";
@@ -229,7 +229,7 @@ TEST_P(MenuStick, StepsOncePerPushOffCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pushes, MenuStick,
+    Pushes, MenuStickSteps,
     ::testing::Values(
         MenuStickCase{"TwoPushesDownWithYAlone",
                       {{2, {{1, 20000, false}}}, {5, {{1, 0, false}}}, {8, {{1, 20000, false}}}}, 2},

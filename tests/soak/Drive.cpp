@@ -376,7 +376,7 @@ int driveSoak(unsigned long seed, double minutes, const std::string& recordPath,
                 autopilot(seam, *stage);
             } else if (chance(0.08)) {
                 const SDLKey key = heldKeys[random() % (sizeof heldKeys / sizeof heldKeys[0])];
-                if (keyboardState()[key]) seam.release(key);
+                if (seam.keyState()[key]) seam.release(key);
                 else seam.press(key);
             }
             // Return ends a game-over screen; Escape and the window close leave.
@@ -403,10 +403,10 @@ int driveSoak(unsigned long seed, double minutes, const std::string& recordPath,
         }
         // Held keys as they stand after this frame's script.
         for (SDLKey key : heldKeys) {
-            const Uint8 now = keyboardState()[key];
+            const Uint8 now = seam.keyState()[key];
             if (now != held[key]) record.write(frame, 'H', key, now);
         }
-        for (SDLKey key : heldKeys) held[key] = keyboardState()[key];
+        for (SDLKey key : heldKeys) held[key] = seam.keyState()[key];
     };
 
     const double startCpu = cpuSeconds();
