@@ -14,13 +14,17 @@ Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks
     : Enemy(at, body, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), maxHitPoints(constants.hitPoints),
       bullets(constants.bulletCapacity),
-      explosionPeriodMs(constants.explosion.periodMs), explosionSteps(constants.explosion.steps),
-      explosionFrameW(constants.explosion.frameW), explosionFrameH(constants.explosion.frameH),
+      explosionStrip(loadImageKeyed(constants.explosion.strip, constants.explosion.key[0],
+                                    constants.explosion.key[1], constants.explosion.key[2])),
+      explosionSound(loadSound("Sound/Explosion_Boss.wav")),
+      death({.image = explosionStrip,
+             .sound = explosionSound,
+             .frameW = constants.explosion.frameW,
+             .frameH = constants.explosion.frameH,
+             .periodMs = constants.explosion.periodMs,
+             .steps = constants.explosion.steps}),
       script(script), idleImageA(idleImageA), idleImageB(idleImageB),
       colourAware(constants.colourAware), leavesField(constants.leavesField) {
-    const Uint8* key = constants.explosion.key;
-    explosionStrip = loadImageKeyed(constants.explosion.strip, key[0], key[1], key[2]);
-    explosionSound = loadSound("Sound/Explosion_Boss.wav");
     voiceSound = loadSound(constants.voiceSound.c_str());
     shotSound = loadSound("Sound/Shot2.wav");
     enter(0);
@@ -190,16 +194,14 @@ bool Boss::update() {
     const SDL_Rect before = rect;
     runScript();
     if (leavesField && hitPoints > 0 && outsideField(before)) {
-        explosionStep = explosionSteps;
-        afterExplosionFrames = lingerFrames;
+        death.skip();
         displayState = dyingState;
     }
     if (displayState == dyingState) {
-        if (explosionStep < explosionSteps) {
-            drawExplosion();
-        } else {
-            if (afterExplosionFrames == lingerFrames) stays = false;
-            ++afterExplosionFrames;
+        if (death.exploding()) {
+            if (death.drawStep(screen, rect)) defeated = true;
+        } else if (death.lingerEnds()) {
+            stays = false;
         }
     } else {
         // Each living state draws its own array, in declared order.
@@ -215,16 +217,6 @@ bool Boss::outsideField(SDL_Rect at) {
     return at.x + at.w < Playfield::left || at.x > Playfield::right || at.y > 640 || at.y + at.h < Playfield::top;
 }
 
-void Boss::drawExplosion() {
-    if (justDied) {
-        playSound(AudioChannel::enemyExplosion, explosionSound);
-        justDied = false;
-        defeated = true;
-    }
-    drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs, explosionStep,
-                      lastStepTicks);
-}
-
 int Boss::hitTest(const BulletPool& shots) {
     if (displayState == dyingState) return -1;
     if (fourStates && !engaged) return -1;  // still building up: the shot flies on
@@ -236,7 +228,7 @@ int Boss::hitTest(const BulletPool& shots) {
     lifeLevel = lifeLevelFor(hitPoints, maxHitPoints);
     if (hitPoints < 1) {
         displayState = dyingState;
-        justDied = true;
+        death.begin();
     } else {
         displayState = flashState;
     }

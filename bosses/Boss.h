@@ -9,6 +9,7 @@
 
 #include "shots/Bullet.h"
 #include "shots/BulletPool.h"
+#include "enemies/DeathCycle.h"
 #include "enemies/Enemy.h"
 #include "engine/Owned.h"
 
@@ -184,17 +185,11 @@ protected:
     OwnedSurface explosionStrip;
     int imageIndex = 0;
     int displayState = Normal;
-    int explosionPeriodMs;
-    int explosionStep = 0;
-    int explosionSteps;
-    Uint32 lastStepTicks = 0;
     OwnedChunk explosionSound;
+    DeathCycle death;
     OwnedChunk voiceSound;
     OwnedChunk shotSound;
-    int explosionFrameW, explosionFrameH;
     std::vector<OwnedSurface> bulletImages;  // pairs: A, B
-    bool justDied = false;
-    int afterExplosionFrames = 0;
     int phase = 0;
     int phaseFrame = 0;
     int phaseLength;
@@ -209,7 +204,6 @@ private:
     void enter(int phase);
     const PhaseRow& rowFor(int phase) const;
     bool guardHolds(const PhaseRow& row) const;
-    void drawExplosion();
     static bool outsideField(SDL_Rect at);
 
     std::vector<PhaseRow> script;

@@ -13,11 +13,14 @@ RegularEnemy::RegularEnemy(SDL_Surface* screen, const SpriteSection& sprites, Po
     : Enemy(at, body, startTicks, constants.points), screen(screen),
       hitPoints(constants.hitPoints), bullets(constants.bulletCapacity),
       images(sprites.images.begin(), sprites.images.end()),
-      flashImages(sprites.flashImages.begin(), sprites.flashImages.end()), explosionStrip(sprites.explosionStrip),
-      animPeriod(constants.animPeriod), explosionPeriodMs(constants.explosionPeriodMs),
-      explosionSteps(constants.explosionSteps), explosionSound(sprites.explosionSound),
-      shotSound(sprites.shotSound), explosionFrameW(constants.explosionFrameW),
-      explosionFrameH(constants.explosionFrameH), shotImageA(sprites.shotImageA),
+      flashImages(sprites.flashImages.begin(), sprites.flashImages.end()), animPeriod(constants.animPeriod),
+      death({.image = sprites.explosionStrip,
+             .sound = sprites.explosionSound,
+             .frameW = constants.explosionFrameW,
+             .frameH = constants.explosionFrameH,
+             .periodMs = constants.explosionPeriodMs,
+             .steps = constants.explosionSteps}),
+      shotSound(sprites.shotSound), shotImageA(sprites.shotImageA),
       shotImageB(sprites.shotImageB), order(constants.order), damage(constants.damage) {}
 
 RegularEnemy::RegularEnemy(SDL_Surface* screen, SpriteType ownType, Position at, const Body& body,
@@ -40,8 +43,7 @@ int RegularEnemy::headingFromEdge(const SDL_Rect& start) {
 }
 
 void RegularEnemy::leaveField() {
-    explosionStep = explosionSteps;
-    afterExplosionFrames = lingerFrames;
+    death.skip();
     displayState = Dying;
 }
 
@@ -79,11 +81,10 @@ bool RegularEnemy::update() {
         break;
     }
 
-    if (displayState == Dying && explosionStep >= explosionSteps) {
+    if (displayState == Dying && !death.exploding()) {
         // Only on exactly the 36th frame: bullets still in flight then keep the
         // enemy, inert and unseen, until its movement takes it off the field.
-        if (!bulletsInFlight && afterExplosionFrames == lingerFrames) stays = false;
-        ++afterExplosionFrames;
+        if (death.lingerEnds() && !bulletsInFlight) stays = false;
     } else {
         draw();
     }
@@ -94,12 +95,7 @@ bool RegularEnemy::update() {
 
 void RegularEnemy::draw() {
     if (displayState == Dying) {
-        if (justDied) {
-            playSound(AudioChannel::enemyExplosion, explosionSound);
-            justDied = false;
-        }
-        drawExplosionStep(explosionStrip, screen, rect, explosionFrameW, explosionFrameH, explosionPeriodMs,
-                          explosionStep, lastStepTicks);
+        death.drawStep(screen, rect);
         return;
     }
 
@@ -141,7 +137,7 @@ int RegularEnemy::hitTest(const BulletPool& shots) {
         if (hitPoints < 1) {
             onDeath();
             displayState = Dying;
-            justDied = true;
+            death.begin();
         } else {
             displayState = Flash;
         }

@@ -6,6 +6,7 @@
 
 #include "shots/Bullet.h"
 #include "shots/BulletPool.h"
+#include "enemies/DeathCycle.h"
 #include "enemies/Enemy.h"
 #include "enemies/SpriteSet.h"
 
@@ -109,22 +110,14 @@ protected:
     BulletPool bullets;
     std::vector<SDL_Surface*> images;
     std::vector<SDL_Surface*> flashImages;
-    SDL_Surface* explosionStrip;
     int imageIndex = 0;
     int animCounter = 0;
     int animPeriod;
     DisplayState displayState = Normal;
-    int explosionPeriodMs;
-    int explosionStep = 0;
-    int explosionSteps;
-    Uint32 lastStepTicks = 0;
-    Mix_Chunk* explosionSound;
+    DeathCycle death;
     Mix_Chunk* shotSound;
-    int explosionFrameW, explosionFrameH;
     SDL_Surface* shotImageA;
     SDL_Surface* shotImageB;
-    bool justDied = false;
-    int afterExplosionFrames = 0;
     int heading = 0;
     int moveFrame = 0;
     int moveFrames = 0;
