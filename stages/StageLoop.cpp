@@ -32,9 +32,52 @@ const int scoreDigitsY = menuLayout::scorePlateY + menuLayout::scoreWellTop;
 const SDL_Rect newBestRect = makeRect(menuLayout::newBestX, menuLayout::newBestY, 0, 0);
 }  // namespace
 
+// Parts go in the reverse of the order they are declared in: the order a
+// finished run lets them go, the scenery first and the sprites last.
+struct StageLoop::RunParts {
+    explicit RunParts(StageLoop& stage) : extraImages{stage} {}
+
+    // A stage's own pictures go between the game-over pictures and the music.
+    struct ExtraImages {
+        StageLoop& stage;
+        bool loaded = false;
+        ~ExtraImages() {
+            if (loaded) stage.freeExtraImages();
+        }
+    };
+
+    std::unique_ptr<SpriteSet> sprites;
+    OwnedChunk victorySound;
+    OwnedMusic gameOverMusic;
+    OwnedMusic bossMusic;
+    OwnedMusic stageMusic;
+    ExtraImages extraImages;
+    // What the game-over screen says: the run's score on its plate, NEW BEST.
+    std::unique_ptr<DigitFont> scoreDigits;
+    OwnedSurface newBestImage;
+    OwnedSurface scorePlate;
+    ImageSequence gameOverImages;
+    OwnedSurface introCard;
+    std::vector<std::unique_ptr<Enemy>> slots;
+    std::unique_ptr<PausePanel> pausePanel;
+    std::unique_ptr<GamePad> gamePad;
+    std::unique_ptr<StageReport> report;
+    std::unique_ptr<Hero> hero;
+    std::unique_ptr<Hud> hud;
+    std::unique_ptr<FrameTimer> timer;
+    std::unique_ptr<ScrollingBackground> background;
+};
+
 StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}
 
 StageLoop::~StageLoop() = default;
+
+const Hero* StageLoop::getHero() const { return live ? live->hero.get() : nullptr; }
+
+const std::vector<std::unique_ptr<Enemy>>& StageLoop::getSlots() const {
+    static const std::vector<std::unique_ptr<Enemy>> noSlots;
+    return live ? live->slots : noSlots;
+}
 
 void StageLoop::drawScenery(ScrollingBackground& scenery, int step, bool) { scenery.update(step); }
 
@@ -55,46 +98,48 @@ ImageSequence StageLoop::loadNumbered(const std::string& stem, int count) {
 void StageLoop::run() {
     const StageSetup config = setup();
 
-    OwnedSurface introCard = loadImage(config.introCard);
-    gameOverImages = loadNumbered("./Images/Fond/GameOver", 6);
-    scorePlate = loadImageKeyed("./Images/Fond/GameOverScore.png", 0, 0, 0);
-    newBestImage = loadImageKeyed("./Images/Fond/GameOverBest.png", 0, 0, 0);
-    scoreDigits = std::make_unique<DigitFont>(screen, scoreDigitsX, scoreDigitsY, false);
+    live = std::make_unique<RunParts>(*this);
+    live->introCard = loadImage(config.introCard);
+    live->gameOverImages = loadNumbered("./Images/Fond/GameOver", 6);
+    live->scorePlate = loadImageKeyed("./Images/Fond/GameOverScore.png", 0, 0, 0);
+    live->newBestImage = loadImageKeyed("./Images/Fond/GameOverBest.png", 0, 0, 0);
+    live->scoreDigits = std::make_unique<DigitFont>(screen, scoreDigitsX, scoreDigitsY, false);
     loadExtraImages();
-    pausePanel = std::make_unique<PausePanel>(screen, framePeriodMs);
-    pausePanel->openOptions = openOptions;
-    blitAt(introCard, screen, makeRect(0, 0, 640, 480));
+    live->extraImages.loaded = true;
+    live->pausePanel = std::make_unique<PausePanel>(screen, framePeriodMs);
+    live->pausePanel->openOptions = openOptions;
+    blitAt(live->introCard, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
 
-    std::unique_ptr<SpriteSet> sprites = createSpriteSet();
+    live->sprites = createSpriteSet();
     result = Quit;
-    OwnedMusic stageMusic = config.stageMusic ? loadMusic(config.stageMusic) : OwnedMusic();
-    bossMusic = loadMusic(config.bossMusic);
-    gameOverMusic = loadMusic("Sound/Adios.ogg");
-    victorySound = loadSound("Sound/Victory.wav");
+    live->stageMusic = config.stageMusic ? loadMusic(config.stageMusic) : OwnedMusic();
+    live->bossMusic = loadMusic(config.bossMusic);
+    live->gameOverMusic = loadMusic("Sound/Adios.ogg");
+    live->victorySound = loadSound("Sound/Victory.wav");
 
-    gamePad = std::make_unique<GamePad>();
-    background = std::make_unique<ScrollingBackground>(screen, config.scenery[0], config.scenery[1],
-                                                       config.scenery[2], config.scenery[3], config.sceneryMode,
-                                                       config.sceneryRect, config.sceneryKeyBlack);
-    timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
-    hud = std::make_unique<Hud>(screen);
-    report = std::make_unique<StageReport>(screen);
-    hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
-                                                      .lives = lives,
-                                                      .shotCapacity = 60,
-                                                      .explosionPeriodMs = 20,
-                                                      .explosionSteps = 16,
-                                                      .explosionFrameW = 64,
-                                                      .explosionFrameH = 64});
+    live->gamePad = std::make_unique<GamePad>();
+    live->background = std::make_unique<ScrollingBackground>(screen, config.scenery[0], config.scenery[1],
+                                                             config.scenery[2], config.scenery[3], config.sceneryMode,
+                                                             config.sceneryRect, config.sceneryKeyBlack);
+    live->timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
+    live->hud = std::make_unique<Hud>(screen);
+    live->report = std::make_unique<StageReport>(screen);
+    live->hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
+                                                            .lives = lives,
+                                                            .shotCapacity = 60,
+                                                            .explosionPeriodMs = 20,
+                                                            .explosionSteps = 16,
+                                                            .explosionFrameW = 64,
+                                                            .explosionFrameH = 64});
     // Taken before the 4 s of pauses, so the schedule runs that much ahead of the first frame.
     const Uint32 origin = currentTicks() + config.originOffsetMs;
-    Schedule schedule(screen, *sprites);
+    Schedule schedule(screen, *live->sprites);
     spawn(schedule, origin);
-    slots = schedule.handOver();
+    live->slots = schedule.handOver();
 
     sleepMs(config.firstPauseMs);
-    if (stageMusic) playMusic(stageMusic, 0);
+    if (live->stageMusic) playMusic(live->stageMusic, 0);
     sleepMs(1000);
 
     play(config);
@@ -103,26 +148,8 @@ void StageLoop::run() {
     if (result == GameOver) playGameOver();
     if (result == Cleared) playStageClear(config);
 
-    // Everything the run made goes before it returns, in this order.
-    background.reset();
-    timer.reset();
-    hud.reset();
-    hero.reset();
-    report.reset();
-    gamePad.reset();
-    pausePanel.reset();
-    slots.clear();
-    introCard.reset();
-    gameOverImages = {};
-    scorePlate.reset();
-    newBestImage.reset();
-    scoreDigits.reset();
-    freeExtraImages();
-    stageMusic.reset();
-    bossMusic.reset();
-    gameOverMusic.reset();
-    victorySound.reset();
-    sprites.reset();
+    // Everything the run made goes before it returns, in the order RunParts gives.
+    live.reset();
     sleepMs(1000);
 }
 
@@ -149,7 +176,7 @@ void StageLoop::play(const StageSetup& config) {
             bool leave = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && firstFrameDone;
             if (event.type == SDL_QUIT) leave = true;
             // The frame goes on after the pause as if it had never stopped.
-            if (!quitRequested && isPauseRequest(event)) leave = pausePanel->run() != PausePanel::Resumed;
+            if (!quitRequested && isPauseRequest(event)) leave = live->pausePanel->run() != PausePanel::Resumed;
             if (leave) {
                 quitRequested = true;
                 score = 0;
@@ -161,31 +188,31 @@ void StageLoop::play(const StageSetup& config) {
             return;
         }
 
-        const HeldInput input = readHeldInput(gamePad.get());
-        const Enemy* boss = slots[bossSlot].get();
-        drawScenery(*background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
+        const HeldInput input = readHeldInput(live->gamePad.get());
+        const Enemy* boss = live->slots[bossSlot].get();
+        drawScenery(*live->background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
 
         testEnemiesAgainstHero(now, config.heroTestsStopAtHit);
         // Pass 2: the hero's shots against the enemies; one shot harms one enemy.
         for (int i = 0; i < slotCount; ++i) {
-            Enemy* enemy = slots[i].get();
+            Enemy* enemy = live->slots[i].get();
             if (!enemy || !enemy->hasStarted(now)) continue;
-            int shot = enemy->hitTest(hero->getShots());
+            int shot = enemy->hitTest(live->hero->getShots());
             if (shot == -1) continue;
-            hero->removeShot(shot);
+            live->hero->removeShot(shot);
             if (enemy->isDying()) {
                 score += enemy->getPoints();
                 ++kills;
             }
         }
 
-        hero->fire(input);
-        hero->move(input);
-        hero->update();
+        live->hero->fire(input);
+        live->hero->move(input);
+        live->hero->update();
 
         // Pass 3: enemies move, fire and draw over the hero.
         for (int i = 0; i < slotCount; ++i) {
-            Enemy* enemy = slots[i].get();
+            Enemy* enemy = live->slots[i].get();
             if (!enemy || !enemy->hasStarted(now)) continue;
             if (i == bossSlot && enemy->isEngaged()) {
                 bossLevel = enemy->getLifeLevel();
@@ -196,77 +223,77 @@ void StageLoop::play(const StageSetup& config) {
                 bossDefeated = enemy->isDefeated();
             }
             if (!enemy->update()) {
-                slots[i].reset();
+                live->slots[i].reset();
                 if (i == bossSlot) result = Cleared;
             }
         }
 
-        hud->draw(hero->getLives(), bossLevel, score, bossPhase);
+        live->hud->draw(live->hero->getLives(), bossLevel, score, bossPhase);
         flipScreen(screen);
         if (config.bossMusicStart == StageSetup::WhenSilent) {
-            if (!Mix_PlayingMusic() && bossPhase) playMusic(bossMusic, 0);
+            if (!Mix_PlayingMusic() && bossPhase) playMusic(live->bossMusic, 0);
         } else {
             switch (cueMusic.afterFrame(cueSeen, Mix_PlayingMusic())) {
             case CueMusic::FadeOut:
                 Mix_FadeOutMusic(500);
                 break;
             case CueMusic::Start:
-                playMusic(bossMusic, -1);
+                playMusic(live->bossMusic, -1);
                 break;
             case CueMusic::Nothing:
                 break;
             }
         }
-        timer->waitFrame(currentTicks());
+        live->timer->waitFrame(currentTicks());
 
-        if (hero->getLives() == 0) {
+        if (live->hero->getLives() == 0) {
             result = GameOver;
             return;
         }
         if (result == Cleared) {
-            hero->resetPose();
+            live->hero->resetPose();
             return;
         }
-        if (bossDefeated) hero->holdInvulnerable();
-        heroX = hero->getRect().x;
-        heroY = hero->getRect().y;
+        if (bossDefeated) live->hero->holdInvulnerable();
+        heroX = live->hero->getRect().x;
+        heroY = live->hero->getRect().y;
     }
 }
 
 // Pass 1: the enemies' bullets and bodies against the hero.
 void StageLoop::testEnemiesAgainstHero(Uint32 now, bool stopAtHit) {
-    if (stopAtHit && hero->isHit()) return;
+    if (stopAtHit && live->hero->isHit()) return;
     for (int i = 0; i < getSlotCount(); ++i) {
-        Enemy* enemy = slots[i].get();
+        Enemy* enemy = live->slots[i].get();
         if (!enemy || !enemy->hasStarted(now)) continue;
-        hero->checkBullets(enemy->getBullets());
-        if (stopAtHit && hero->isHit()) return;
-        if (!enemy->isDying()) hero->checkContact(enemy->getRect(), enemy->getMarginX(), enemy->getMarginY());
-        if (stopAtHit && hero->isHit()) return;
+        live->hero->checkBullets(enemy->getBullets());
+        if (stopAtHit && live->hero->isHit()) return;
+        if (!enemy->isDying()) live->hero->checkContact(enemy->getRect(), enemy->getMarginX(), enemy->getMarginY());
+        if (stopAtHit && live->hero->isHit()) return;
     }
 }
 
 void StageLoop::playGameOver() {
     sleepMs(2000);
-    playMusic(gameOverMusic, 0);
+    playMusic(live->gameOverMusic, 0);
     int image = 0;
     bool done = false;
     while (!done) {
-        blitAt(gameOverImages[image], screen, makeRect(0, 0, 640, 480));
+        blitAt(live->gameOverImages[image], screen, makeRect(0, 0, 640, 480));
         image = (image + 1) % 6;
         if (gameOverNote.showsScore) {
-            blitAt(scorePlate, screen, scorePlateRect);
-            scoreDigits->drawNumber(score);
-            if (beatsBest()) blitAt(newBestImage, screen, newBestRect);
+            blitAt(live->scorePlate, screen, scorePlateRect);
+            live->scoreDigits->drawNumber(score);
+            if (beatsBest()) blitAt(live->newBestImage, screen, newBestRect);
         }
         flipScreen(screen);
-        timer->waitFrame(currentTicks());
+        live->timer->waitFrame(currentTicks());
         // Return or a button ends it, other keys do nothing; closing the
         // window ends it too, and then the game. The pause button pauses.
         SDL_Event event;
         while (!done && pollEvent(&event)) {
             if (isPauseRequest(event)) {
-                done = pausePanel->run() != PausePanel::Resumed;
+                done = live->pausePanel->run() != PausePanel::Resumed;
                 continue;
             }
             bool key = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN;
@@ -277,23 +304,23 @@ void StageLoop::playGameOver() {
 }
 
 void StageLoop::playStageClear(const StageSetup& config) {
-    lives = hero->getLives();
+    lives = live->hero->getLives();
     for (int k = 0; k < clearSequenceFrames; ++k) {
-        if (k == 100) playSound(AudioChannel::victory, victorySound);
-        drawClearScenery(*background, config.clearSceneryStep);
-        hero->update();
-        hud->draw(hero->getLives(), 0, score, false);
-        if (k >= 355) report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);
-        if (k >= 372) report->tally(hero->getLives(), kills, score);
+        if (k == 100) playSound(AudioChannel::victory, live->victorySound);
+        drawClearScenery(*live->background, config.clearSceneryStep);
+        live->hero->update();
+        live->hud->draw(live->hero->getLives(), 0, score, false);
+        if (k >= 355) live->report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);
+        if (k >= 372) live->report->tally(live->hero->getLives(), kills, score);
         flipScreen(screen);
-        timer->waitFrame(currentTicks());
+        live->timer->waitFrame(currentTicks());
         // Nothing skips the sequence; only a pause, leaving from the pause
         // panel or a window close is taken from the queue here, the rest
         // is dropped as the next stage's first frame would drop it.
         SDL_Event event;
         while (pollEvent(&event)) {
             bool leave = event.type == SDL_QUIT;
-            if (isPauseRequest(event) && pausePanel->run() == PausePanel::LeaveStage) {
+            if (isPauseRequest(event) && live->pausePanel->run() == PausePanel::LeaveStage) {
                 result = Quit;
                 score = 0;
                 leave = true;

@@ -61,10 +61,11 @@ public:
 
     // Read by scripts that drive a stage.
     int getKills() const { return kills; }
-    const Hero* getHero() const { return hero.get(); }
+    // Null while no run plays.
+    const Hero* getHero() const;
     // Every enemy slot in slot order, the boss last; empty while no run plays.
-    const std::vector<std::unique_ptr<Enemy>>& getSlots() const { return slots; }
-    int getSlotCount() const { return static_cast<int>(slots.size()); }
+    const std::vector<std::unique_ptr<Enemy>>& getSlots() const;
+    int getSlotCount() const { return static_cast<int>(getSlots().size()); }
     long getFrame() const { return frame; }
 
 protected:
@@ -98,23 +99,9 @@ private:
     void playGameOver();
     void playStageClear(const StageSetup& setup);
 
-    // Alive only while `run` plays.
-    ImageSequence gameOverImages;
-    // What the game-over screen says: the run's score on its plate, NEW BEST.
-    OwnedSurface scorePlate;
-    OwnedSurface newBestImage;
-    std::unique_ptr<DigitFont> scoreDigits;
-    OwnedMusic bossMusic;
-    OwnedMusic gameOverMusic;
-    OwnedChunk victorySound;
-    std::unique_ptr<ScrollingBackground> background;
-    std::unique_ptr<FrameTimer> timer;
-    std::unique_ptr<GamePad> gamePad;
-    std::unique_ptr<PausePanel> pausePanel;
-    std::unique_ptr<Hud> hud;
-    std::unique_ptr<StageReport> report;
-    std::unique_ptr<Hero> hero;
-    std::vector<std::unique_ptr<Enemy>> slots;
+    // Everything a run makes, alive only while `run` plays.
+    struct RunParts;
+    std::unique_ptr<RunParts> live;
     int kills = 0;
     long frame = 0;
 };
