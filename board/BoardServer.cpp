@@ -8,6 +8,7 @@
 
 #include "board/Storage.h"
 #include "board/Submission.h"
+#include "engine/SettingsFile.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ struct BoardServer::Impl {
         const std::string& file = request.get_file_value("replay").content;
         const std::string name = request.get_file_value("name").content;
         const std::string token = request.get_file_value("token").content;
-        if (!validName(name))
+        if (!validBoardName(name))
             return answer(response, 400, errorJson("a name is 1 to 16 printable characters, no space at the ends"));
-        if (!validToken(token)) return answer(response, 400, errorJson("the token is not one the game makes"));
+        if (!validBoardToken(token)) return answer(response, 400, errorJson("the token is not one the game makes"));
         const std::vector<Uint8> replay(file.begin(), file.end());
         RunClaim claim;
         std::string reason;
@@ -254,7 +255,8 @@ struct BoardServer::Impl {
                 answer(response, 413, errorJson("the request is larger than " +
                                                 std::to_string(options.maxBodyBytes) + " bytes"));
             else
-                answer(response, response.status, errorJson(httplib::detail::status_message(response.status)));
+                answer(response, response.status,
+                       errorJson(response.status == 404 ? "no such page" : "the request could not be read"));
         });
         // A database that fails answers 503; the request changes nothing.
         server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {

@@ -203,10 +203,10 @@ public:
                                  : "UPDATE runs SET status = 'rejected', score = ?, stage_reached = ?, frames = ?, "
                                    "reason = ?, replay = NULL, lease = NULL "
                                    "WHERE id = ? AND lease = ? AND status = 'pending'");
-        int at = 1;
-        finish.bind(at++, finding.score).bind(at++, finding.stageReached).bind(at++, finding.frames);
-        if (!finding.verified) finish.bind(at++, finding.reason);
-        finish.bind(at++, job.id).bind(at++, job.lease).step();
+        finish.bind(1, finding.score).bind(2, finding.stageReached).bind(3, finding.frames);
+        const int next = finding.verified ? 4 : 5;
+        if (!finding.verified) finish.bind(4, finding.reason);
+        finish.bind(next, job.id).bind(next + 1, job.lease).step();
         return sqlite3_changes(db) == 1;
     }
 

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,8 +55,8 @@ RunVerdict verifyRun(const std::vector<Uint8>& bytes, const VerifyCaps& caps) {
     } else if (std::sscanf(planted.c_str(), "diverged %u %199[^\n]", &frame, what) == 2) {
         verdict.reason = "diverged at frame " + std::to_string(frame) + ": " + what;
     } else if (planted == "spin") {
-        for (volatile unsigned long spin = 0;; spin = spin + 1) {
-        }
+        std::atomic<unsigned long> spin{0};
+        for (;;) spin.fetch_add(1, std::memory_order_relaxed);
     } else if (planted == "crash") {
         std::abort();
     } else if (planted == "eat") {

@@ -49,21 +49,6 @@ bool readClaim(const std::vector<Uint8>& bytes, RunClaim& claim, std::string& re
     return true;
 }
 
-bool validName(const std::string& name) {
-    if (name.empty() || name.size() > 16 || name.front() == ' ' || name.back() == ' ') return false;
-    for (char c : name)
-        if (c < ' ' || c > '~') return false;
-    return true;
-}
-
-bool validToken(const std::string& token) {
-    if (token.size() < 32 || token.size() > 64) return false;
-    for (char c : token)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-            return false;
-    return true;
-}
-
 std::string tokenHash(const std::string& token) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

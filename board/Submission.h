@@ -22,10 +22,8 @@ struct RunClaim {
 // False with the reason when the bytes do not start as a replay does.
 bool readClaim(const std::vector<Uint8>& bytes, RunClaim& claim, std::string& reason);
 
-// Names are 1 to 16 printable ASCII characters, with no space at either end.
-bool validName(const std::string& name);
-// Tokens are 32 to 64 letters, digits, '-' or '_'.
-bool validToken(const std::string& token);
+// Names and tokens are checked as the game checks its settings
+// (validBoardName, validBoardToken in engine/SettingsFile.h).
 // What the board keeps of a token: its SHA-256 in hex.
 std::string tokenHash(const std::string& token);
 

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         write(folder, "changed-checkpoint.nfr",
               encodeReplay(plantedRun("diverged 1040 checkpoint score 300, recorded 900", 1, 1, 900, stageFrames))) &&
         write(folder, "other-version.nfr", encodeReplay(otherVersion)) &&
-        write(folder, "too-many-frames.nfr", encodeReplay(plantedRun("ok 10 1", 1, 1, 10, 10000000))) &&
+        write(folder, "too-many-frames.nfr", encodeReplay(plantedRun("ok 10 1", 1, 1, 10, 300000))) &&
         write(folder, "bomb.nfr", withPacked(bombHeader, packedZeros(60u << 20), 60u << 20)) &&
         write(folder, "bomb-understated.nfr", withPacked(bombHeader, packedZeros(60u << 20), 1000)) &&
         write(folder, "spin.nfr", encodeReplay(plantedRun("spin", 1, 1, 10, 100))) &&

@@ -15,7 +15,7 @@ pg=/usr/lib/postgresql/15/bin
 as_postgres=()
 [ "$(id -u)" -eq 0 ] && as_postgres=(runuser -u postgres --)
 cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true; done
   if [ -f "$work/pg/data/postmaster.pid" ]; then
     "${as_postgres[@]}" "$pg/pg_ctl" -D "$work/pg/data" -m immediate stop >/dev/null 2>&1 || true
   fi
@@ -53,17 +53,20 @@ base="http://127.0.0.1:$port"
 start_board() {  # extra options
   "$board" --db "$db" --listen "127.0.0.1:$port" --cpu-seconds 2 --memory-mb 256 --max-body 1048576 \
     --runs-per-minute 0 --requests-per-minute 0 "$@" 2>>"$work/board.log" &
-  pids+=($!)
+  board_pid=$!
+  pids+=("$board_pid")
   for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && return 0; sleep 0.1; done
   echo "the board did not start:"; cat "$work/board.log"; exit 1
 }
-stop_board() {
-  kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+stop_board() {  # as systemd stops it
+  kill "$board_pid"
+  wait "$board_pid"
 }
 
 # Submits FILE as NAME with TOKEN; sets `code` and `reply`.
 submit() {
-  reply=$(curl -s -o - -w '\n%{http_code}' -F "replay=@$1" -F "name=$2" -F "token=$3" "$base/api/runs")
+  reply=$(curl -s -o - -w '\n%{http_code}' -F "replay=@$1" --form-string "name=$2" --form-string "token=$3" \
+    "$base/api/runs")
   code=${reply##*$'\n'}
   reply=${reply%$'\n'*}
 }
@@ -186,9 +189,10 @@ submit "$work/slow.nfr" "Cy" "$token_a$token_a"
 slow=$(jq -r .id <<<"$reply")
 sleep 1
 verifying=$(pgrep -P "$worker" || true)
-kill -9 "$worker"
+{ kill -9 "$worker" && wait "$worker"; } 2>/dev/null || true
 sleep 0.5
-check "the killed worker's verification died with it" bash -c "[ -z '$verifying' ] || ! kill -0 $verifying 2>/dev/null"
+gone() { [ -z "$1" ] || ! ps -o stat= -p "$1" | grep -qv Z; }
+check "the killed worker's verification died with it" gone "$verifying"
 check "the run is still pending" test "$(curl -s "$base/api/runs/$slow" | jq -r .status)" = pending
 "$board" --worker --db "$db" 2>>"$work/board.log" &
 pids+=($!)
@@ -210,7 +214,8 @@ if [ "$mode" = sqlite ]; then
     test "$(curl -s -o /dev/null -w '%{http_code}' "$base/")" = 429
   exec 3<>"/dev/tcp/127.0.0.1/$port"
   printf 'POST /api/runs HTTP/1.1\r\nHost: x\r\n' >&3
-  check "a client that stops half-way is cut off" timeout 5 cat <&3
+  check "a client that stops half-way is answered 400 after the timeout" \
+    test "$(timeout 4 head -c 12 <&3)" = "HTTP/1.1 400"
   exec 3<&-
 fi
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "board/RunVerifier.h"
 #include "board/Submission.h"
+#include "engine/SettingsFile.h"
 
 namespace {
 
@@ -27,15 +29,15 @@ TEST(BoardNames, OnlyShortPrintableNamesWithoutOuterSpaces) {
         {"<script>alert(1)", true},
         {"'; DROP TABLE r;", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(validName(c.name), c.valid) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(validBoardName(c.name), c.valid) << c.name;
 }
 
 TEST(BoardNames, TokensAreWhatTheGameMakes) {
-    EXPECT_TRUE(validToken(std::string(32, 'a')));
-    EXPECT_TRUE(validToken(std::string(64, 'Z')));
-    EXPECT_FALSE(validToken(std::string(31, 'a')));
-    EXPECT_FALSE(validToken(std::string(65, 'a')));
-    EXPECT_FALSE(validToken(std::string(31, 'a') + "'"));
+    EXPECT_TRUE(validBoardToken(std::string(32, 'a')));
+    EXPECT_TRUE(validBoardToken(std::string(64, 'Z')));
+    EXPECT_FALSE(validBoardToken(std::string(31, 'a')));
+    EXPECT_FALSE(validBoardToken(std::string(65, 'a')));
+    EXPECT_FALSE(validBoardToken(std::string(31, 'a') + "'"));
     EXPECT_NE(tokenHash(std::string(32, 'a')), tokenHash(std::string(32, 'b')));
     EXPECT_EQ(tokenHash(std::string(32, 'a')).size(), 64u);
 }
@@ -91,8 +93,8 @@ RunVerdict scoresTwelve(const std::vector<Uint8>& bytes, const VerifyCaps&) {
     return verdict;
 }
 RunVerdict spins(const std::vector<Uint8>&, const VerifyCaps&) {
-    for (volatile unsigned long spin = 0;; spin = spin + 1) {
-    }
+    std::atomic<unsigned long> spin{0};
+    for (;;) spin.fetch_add(1, std::memory_order_relaxed);
 }
 RunVerdict crashes(const std::vector<Uint8>&, const VerifyCaps&) { std::abort(); }
 RunVerdict eatsMemory(const std::vector<Uint8>&, const VerifyCaps&) {
