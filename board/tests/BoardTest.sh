@@ -31,6 +31,7 @@ check() {  # what, then a command that must succeed
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
+bash "$root/scripts/install-packages.sh" curl jq sqlite3 postgresql
 "$fixtures" "$work"
 head -c 3000000 /dev/urandom >"$work/oversize.nfr"
 head -c 4096 /dev/urandom >"$work/junk.nfr"
@@ -86,12 +87,7 @@ token_b=$(printf 'b%.0s' $(seq 40))
 replay_kept() {  # id: the database still holds its replay
   case $mode in
     postgresql) [ "$(psql -At "$db" -c "SELECT replay IS NOT NULL FROM runs WHERE id = $1")" = t ] ;;
-    *) python3 - "$work/board.sqlite" "$1" <<'PY'
-import sqlite3, sys
-row = sqlite3.connect(sys.argv[1]).execute("SELECT replay IS NOT NULL FROM runs WHERE id = ?", (int(sys.argv[2]),)).fetchone()
-sys.exit(0 if row and row[0] == 1 else 1)
-PY
-    ;;
+    *) [ "$(sqlite3 "$work/board.sqlite" "SELECT replay IS NOT NULL FROM runs WHERE id = $1")" = 1 ] ;;
   esac
 }
 
