@@ -183,7 +183,7 @@ void BoardClient::send(std::string board, std::vector<Uint8> replay, std::string
                 jsonNumber(transfer.reply, "score", score);
                 jsonNumber(transfer.reply, "stage", stage);
                 jsonText(transfer.reply, "board", kind);
-                tell("Verified: rank " + std::to_string(rank) + " ON " + boardOf(kind == "arcade" ? 0 : 1, stage),
+                tell("Verified: rank " + std::to_string(rank) + " on " + boardOf(kind == "arcade" ? 0 : 1, stage),
                      "Score " + std::to_string(score) + ", run " + std::to_string(id));
                 settled = true;
             } else if (state == "rejected") {
