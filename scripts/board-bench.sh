@@ -37,7 +37,7 @@ for workers in 1 2; do
   accepted=$(grep -c '^202 ' "$work/latency" || true)
   sort -n -k2 "$work/latency" | awk -v n="$(wc -l <"$work/latency")" '
     { t[NR] = $2 }
-    END { printf "Submit (%d workers run): %d requests, p50 %.1f ms, p99 %.1f ms\n", '"$workers"', n,
+    END { printf "Submit (round %d, %d clients): %d requests, p50 %.1f ms, p99 %.1f ms\n", '"$workers"', '"$clients"', n,
           1000 * t[int(n * 0.50 + 0.5)], 1000 * t[int(n * 0.99 + 0.5)] }'
   [ "$accepted" -eq "$runs" ] || { echo "only $accepted of $runs runs were accepted"; exit 1; }
 
