@@ -17,6 +17,7 @@ const long transferSeconds = 60;
 // How long the board is asked, once a second, whether it has played the run.
 const int pollSeconds = 180;
 const std::size_t longestReply = 64 << 10;
+const std::size_t longestNews = 160;
 
 struct Transfer {
     std::string reply;
@@ -121,8 +122,9 @@ unsigned BoardClient::news(unsigned seen, std::string& headlineOut, std::string&
 
 void BoardClient::tell(const std::string& newHeadline, const std::string& newDetail) {
     std::lock_guard<std::mutex> hold(lock);
-    headline = newHeadline;
-    detail = newDetail;
+    // Within the room the screen reserved, so that copying never allocates.
+    headline.assign(newHeadline, 0, longestNews);
+    detail.assign(newDetail, 0, longestNews);
     ++number;
 }
 

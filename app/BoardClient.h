@@ -25,9 +25,9 @@ public:
                 const std::string& token);
     bool busy() const { return running; }
 
-    // The news: a headline and a detail. Copied into the caller's strings
-    // (which should have room reserved) only when it changed since
-    // `seen`; returns its number.
+    // The news: a headline and a detail of at most 160 characters each.
+    // Copied into the caller's strings (which should have that room
+    // reserved) only when it changed since `seen`; returns its number.
     unsigned news(unsigned seen, std::string& headline, std::string& detail) const;
     // For what the screen itself has to say (a slot without a run).
     void tell(const std::string& headline, const std::string& detail);
