@@ -202,24 +202,26 @@ void BoardClient::send(std::string board, std::vector<Uint8> replay, std::string
 }
 
 bool prepareBoardIdentity(Settings& settings) {
+    // 16 bytes of secret, 3 for a name that gives none of it away.
+    unsigned char random[19];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    auto hex = [](const unsigned char* bytes, int count) {
+        const char* digits = "0123456789abcdef";
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += digits[bytes[i] >> 4];
+            text += digits[bytes[i] & 15];
+        }
+        return text;
+    };
     bool changed = false;
-    if (settings.boardName.empty()) {
-        // The login name, in the characters a board takes.
-        const char* user = std::getenv("USER");
-        std::string name;
-        for (const char* c = user ? user : ""; *c && name.size() < 16; ++c)
-            if (*c > ' ' && *c <= '~') name += *c;
-        settings.boardName = validBoardName(name) ? name : "Player";
+    if (settings.boardToken.empty()) {
+        settings.boardToken = hex(random, 16);
         changed = true;
     }
-    if (settings.boardToken.empty()) {
-        unsigned char random[16];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return changed;
-        const char* digits = "0123456789abcdef";
-        for (unsigned char byte : random) {
-            settings.boardToken += digits[byte >> 4];
-            settings.boardToken += digits[byte & 15];
-        }
+    if (settings.boardName.empty()) {
+        // Not the login name, which a public page would show.
+        settings.boardName = "Pilot-" + hex(random + 16, 3);
         changed = true;
     }
     return changed;

@@ -44,9 +44,9 @@ private:
     std::atomic<bool> cancelled{false};
 };
 
-// Gives the settings a board name (the login name, made fit, when none is
-// set) and a new secret token when they have none; true when it changed
-// them, so that they are saved before the first submission.
+// Gives the settings a new secret token and a board name ("Pilot-" and six
+// random hex digits) when they have none; true when it changed them, so
+// that they are saved before the first submission.
 bool prepareBoardIdentity(Settings& settings);
 
 // Reads a JSON reply's number or string field; the board's replies only.

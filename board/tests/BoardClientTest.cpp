@@ -52,6 +52,7 @@ TEST(BoardSettings, AFirstSubmissionGetsANameAndASecretToken) {
     EXPECT_TRUE(prepareBoardIdentity(first));
     EXPECT_TRUE(prepareBoardIdentity(second));
     EXPECT_TRUE(validBoardName(first.boardName));
+    EXPECT_EQ(first.boardName.rfind("Pilot-", 0), 0u) << first.boardName;
     EXPECT_TRUE(validBoardToken(first.boardToken));
     EXPECT_NE(first.boardToken, second.boardToken);
     const Settings kept = first;
