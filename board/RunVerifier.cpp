@@ -107,8 +107,9 @@ RunVerdict verifyInChild(const std::vector<Uint8>& replay, const VerifyCaps& cap
     }
     close(ends[1]);
 
-    // A child asleep or blocked spends no CPU time; the wall clock stops it.
-    const double deadline = secondsNow() + 2.0 * caps.cpuSeconds + 5;
+    // A child asleep or blocked spends no CPU time; the wall clock stops it,
+    // late enough that a busy machine's share of a core is never cut short.
+    const double deadline = secondsNow() + 3.0 * caps.cpuSeconds + 10;
     std::string text;
     bool timedOut = false;
     const std::size_t longest = 4096;

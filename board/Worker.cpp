@@ -11,7 +11,7 @@
 #include "board/Storage.h"
 #include "board/Submission.h"
 
-int defaultLeaseSeconds(const VerifyCaps& caps) { return 2 * caps.cpuSeconds + 30; }
+int defaultLeaseSeconds(const VerifyCaps& caps) { return 3 * caps.cpuSeconds + 40; }
 
 namespace {
 

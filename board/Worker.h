@@ -15,7 +15,7 @@ struct WorkerOptions {
     int idleMilliseconds = 100;  // between looks at an empty queue
 };
 
-// The lease of a verification: the CPU cap twice over and a margin.
+// The lease of a verification: longer than its wall-clock limit.
 int defaultLeaseSeconds(const VerifyCaps& caps);
 
 // Takes pending runs one at a time, verifies each in a child process and

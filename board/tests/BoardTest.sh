@@ -140,7 +140,7 @@ while IFS='|' read -r file name answer status reason; do
   fi
   id=$(jq -r .id <<<"$reply")
   json=$(settled "$id")
-  check "$file ($name) is $status: $reason" \
+  check "$file ($name) is $status: $reason (found: $(jq -r '[.status, .reason] | join(": ")' <<<"$json"))" \
     test "$code $(jq -r .status <<<"$json")" = "202 $status" -a "$(jq -r '.reason // ""' <<<"$json" | grep -c -F -- "$reason")" = 1
   if [ "$status" = rejected ]; then
     check "$file keeps no replay" not replay_kept "$id"
@@ -183,11 +183,17 @@ worker=$!
 pids+=("$worker")
 submit "$work/slow.nfr" "Cy" "$token_a$token_a"
 slow=$(jq -r .id <<<"$reply")
-sleep 1
-verifying=$(pgrep -P "$worker" || true)
+# Killed once it verifies: when its child is there.
+verifying=
+for _ in $(seq 100); do
+  verifying=$(pgrep -P "$worker" || true)
+  [ -n "$verifying" ] && break
+  sleep 0.1
+done
+check "the worker took the run" test -n "$verifying"
 { kill -9 "$worker" && wait "$worker"; } 2>/dev/null || true
 sleep 0.5
-gone() { [ -z "$1" ] || ! ps -o stat= -p "$1" | grep -qv Z; }
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 check "the killed worker's verification died with it" gone "$verifying"
 check "the run is still pending" test "$(curl -s "$base/api/runs/$slow" | jq -r .status)" = pending
 "$board" --worker --db "$db" 2>>"$work/board.log" &
