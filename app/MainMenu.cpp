@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/BoardClient.h"
 #include "app/CommandLine.h"
 #include "app/EndingSequence.h"
 #include "app/OptionsPanel.h"
@@ -16,11 +17,15 @@
 #include "engine/Display.h"
 #include "engine/FrameLoop.h"
 #include "engine/GamePad.h"
+#include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
+#include "engine/SafeFile.h"
+#include "engine/Settings.h"
+#include "engine/SettingsFile.h"
 #include "engine/Version.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
@@ -454,6 +459,22 @@ void MainMenu::runScoreScreen() {
         for (int slot = 0; slot < stageCount; ++slot) anyReplay |= hasReplay[slot] = store.hasBest(slot);
     };
     lookUpReplays();
+    // With a board named in the settings, S and then a slot's digit submit
+    // the slot's best run; the board's news shows above the keys.
+    const bool boardSet = !gameSettings().board.empty();
+    std::unique_ptr<GlyphFont> newsFont;
+    static const std::string chooseLine = "Submit: press the slot's digit";
+    std::string headline, detail;
+    headline.reserve(200);
+    detail.reserve(200);
+    unsigned newsSeen = ~0u;
+    bool choosing = false;
+    if (boardSet) {
+        newsFont = std::make_unique<GlyphFont>("./Images/Options/Font.png");
+        if (!board) board = std::make_unique<BoardClient>();
+        if (!board->busy() && board->news(newsSeen, headline, detail) == 0)
+            board->tell("S then 1-9: submit a best run to", gameSettings().board);
+    }
 
     loop.play({
         .draw =
@@ -466,6 +487,11 @@ void MainMenu::runScoreScreen() {
                 for (int row = 0; row < 9; ++row)
                     if (hasReplay[row]) blitAt(watchMarks[row], screen, makeRect(251, 36 + 49 * row, 0, 0));
                 blitAt(anyReplay ? scoreKeys : scoreKeysBack, screen, makeRect(247, 456, 0, 0));
+                if (boardSet) {
+                    newsSeen = board->news(newsSeen, headline, detail);
+                    newsFont->drawCentred(screen, choosing ? chooseLine : headline, makeRect(251, 414, 385, 18));
+                    newsFont->drawCentred(screen, choosing ? std::string() : detail, makeRect(251, 434, 385, 18));
+                }
             },
         .onEvent =
             [&](const SDL_Event& event) {
@@ -474,6 +500,12 @@ void MainMenu::runScoreScreen() {
                     (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 1))
                     done = true;
                 const int slot = event.type == SDL_KEYDOWN ? event.key.keysym.sym - SDLK_1 : -1;
+                if (boardSet && !done && event.type == SDL_KEYDOWN) {
+                    const bool submitting = choosing && slot >= 0 && slot < stageCount;
+                    choosing = !choosing && isKey(event, SDLK_s);
+                    if (submitting) submitBestRun(slot);
+                    if (submitting || choosing) return FrameLoop::ReadOn;
+                }
                 if (!done && slot >= 0 && slot < stageCount && hasReplay[slot]) {
                     playBestReplay(slot);
                     lookUpReplays();
@@ -485,6 +517,26 @@ void MainMenu::runScoreScreen() {
         .advance = [&] { panels.advance(); },
         .finished = [&] { return done; },
     });
+}
+
+void MainMenu::submitBestRun(int slot) {
+    ReplayStore store;
+    if (!store.hasBest(slot)) {
+        board->tell("No best run is kept for slot " + std::to_string(slot + 1) + ".", "");
+        return;
+    }
+    if (board->busy()) return;
+    std::string bytes;
+    const FileRead read = readRegularFile(store.bestPath(slot), maxReplayFileBytes, bytes);
+    if (read.outcome != FileRead::Read) {
+        board->tell("Cannot read the run:", read.reason);
+        return;
+    }
+    Settings& settings = gameSettings();
+    // The name and its secret are kept before they are first sent.
+    if (prepareBoardIdentity(settings)) saveSettings(settingsFolder(), settings);
+    board->submit(settings.board, std::vector<Uint8>(bytes.begin(), bytes.end()), settings.boardName,
+                  settings.boardToken);
 }
 
 void MainMenu::playBestReplay(int slot) {

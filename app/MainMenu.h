@@ -8,6 +8,7 @@
 #include "engine/ImageSequence.h"
 #include "engine/Owned.h"
 
+class BoardClient;
 class DigitFont;
 class GamePad;
 class PictureBatch;
@@ -68,6 +69,8 @@ private:
     // above `scoresBefore` (none when null).
     void keepReplay(const Replay& replay, const int* scoresBefore);
     void playBestReplay(int slot);
+    // Sends the slot's best run to the board in the settings.
+    void submitBestRun(int slot);
 
     SDL_Surface* screen;
     int framePeriodMs;
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<Stage> stages[stageCount];
     std::unique_ptr<ScoreFile> scoreFile;
     std::unique_ptr<GamePad> gamePad;
+    std::unique_ptr<BoardClient> board;  // from the first score screen with a board set
 
     int selection = 0;
     int listRow = 0;  // the stage list's highlighted row

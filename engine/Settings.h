@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 // What a player can change and the game remembers between runs. The
 // defaults are the game as designed: full volume, full screen, the arrow
 // keys, G, F and D, and joystick buttons 0, 1 and 2 for the weapons.
@@ -22,6 +24,12 @@ struct Settings {
     int windowScale = 1;
     SDLKey keys[actionCount] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d, SDLK_p};
     int buttons[padActionCount] = {0, 1, 2, 7};
+    // The scoreboard runs are submitted to (http:// or https://); empty, the
+    // game sends nothing anywhere. The name shown there, and the secret that
+    // keeps it this player's, made at the first submission.
+    std::string board;
+    std::string boardName;
+    std::string boardToken;
 
     SDLKey key(Action action) const { return keys[static_cast<int>(action)]; }
     int button(PadAction action) const { return buttons[static_cast<int>(action)]; }

@@ -104,6 +104,24 @@ const char* applyLine(const std::string& key, const std::string& value, Settings
         settings.windowScale = scale;
         return nullptr;
     }
+    if (key == "board") {
+        if (!value.empty() && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+            return "board must be an http:// or https:// address";
+        for (char c : value)
+            if (c <= ' ' || c > '~') return "board must be an http:// or https:// address";
+        settings.board = value;
+        return nullptr;
+    }
+    if (key == "board name") {
+        if (!validBoardName(value)) return "board name must be 1 to 16 printable characters";
+        settings.boardName = value;
+        return nullptr;
+    }
+    if (key == "board token") {
+        if (!validBoardToken(value)) return "board token must be 32 to 64 letters, digits, - or _";
+        settings.boardToken = value;
+        return nullptr;
+    }
     for (int a = 0; a < actionCount; ++a) {
         if (key != std::string("key ") + actionNames[a]) continue;
         SDLKey bound = keyFromName(value);
@@ -138,6 +156,21 @@ void reportSaveError(int error) {
 }
 
 }  // namespace
+
+bool validBoardName(const std::string& name) {
+    if (name.empty() || name.size() > 16 || name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (c < ' ' || c > '~') return false;
+    return true;
+}
+
+bool validBoardToken(const std::string& token) {
+    if (token.size() < 32 || token.size() > 64) return false;
+    for (char c : token)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
 
 std::string settingsFolder() {
     const char* own = std::getenv("NINEFOLD_CONFIG_HOME");
@@ -241,6 +274,9 @@ std::string formatSettings(const Settings& settings) {
     }
     for (int a = 0; a < padActionCount; ++a)
         text += std::string("button ") + padActionNames[a] + " = " + std::to_string(settings.buttons[a]) + "\n";
+    if (!settings.board.empty()) text += "board = " + settings.board + "\n";
+    if (!settings.boardName.empty()) text += "board name = " + settings.boardName + "\n";
+    if (!settings.boardToken.empty()) text += "board token = " + settings.boardToken + "\n";
     return text;
 }
 

@@ -28,6 +28,11 @@ std::string formatSettings(const Settings& settings);
 // returns false; the old file stays as it was.
 bool saveSettings(const std::string& folder, const Settings& settings);
 
+// What a scoreboard takes: names of 1 to 16 printable characters with no
+// space at either end, tokens of 32 to 64 letters, digits, '-' or '_'.
+bool validBoardName(const std::string& name);
+bool validBoardToken(const std::string& token);
+
 // SDL's name for a key ("up", "left shift", "g"); null for a key SDL has no name for.
 const char* keyName(SDLKey key);
 // The key a name stands for; SDLK_UNKNOWN when none does.

@@ -34,7 +34,7 @@ cmake -S "$root" -B "$package" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DNINEFOLD_GAME_DIR=lib/games/ninefold -DNINEFOLD_DATA_DIR=share/games/ninefold \
   -DNINEFOLD_ASSETS="$build/run" \
-  -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF -DNINEFOLD_FUZZ=OFF >/dev/null
+  -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF -DNINEFOLD_FUZZ=OFF -DNINEFOLD_BOARD=OFF >/dev/null
 cmake --build "$package" -j"$(nproc)"
 cd "$package"
 rm -f ninefold_*.deb

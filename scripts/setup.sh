@@ -11,6 +11,7 @@ packages=(
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libcairo2-dev libpng-dev zlib1g-dev libvorbis-dev fonts-dejavu-core fonts-dejavu-extra
   googletest libgtest-dev libbenchmark-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libpqxx-dev libsqlite3-dev libssl-dev
 )
 bash "$root/scripts/install-packages.sh" "${packages[@]}"
 

@@ -115,6 +115,9 @@ TEST(SettingsFile, SavedSettingsReadBackTheSame) {
     changed.keys[static_cast<int>(Action::Pause)] = SDLK_SEMICOLON;
     changed.keys[static_cast<int>(Action::WeaponB)] = SDLK_EQUALS;
     changed.buttons[static_cast<int>(PadAction::Pause)] = 11;
+    changed.board = "https://board.example/ninefold";
+    changed.boardName = "<b>Ada's</b>";
+    changed.boardToken = std::string(32, '7');
     const std::string folder = dir.path() + "/config/deeper/ninefold";
     ASSERT_TRUE(saveSettings(folder, changed));
     EXPECT_FALSE(fs::exists(settingsPath(folder) + ".tmp"));

@@ -1,0 +1,235 @@
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "board/Storage.h"
+
+namespace {
+
+const char* const schema = R"(
+CREATE TABLE IF NOT EXISTS players (
+  name TEXT PRIMARY KEY, token_hash TEXT NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS runs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, submitted INTEGER NOT NULL,
+  status TEXT NOT NULL, mode INTEGER NOT NULL, start_stage INTEGER NOT NULL,
+  claimed_score INTEGER NOT NULL, score INTEGER NOT NULL DEFAULT 0,
+  stage_reached INTEGER NOT NULL DEFAULT 0, frames INTEGER NOT NULL DEFAULT 0,
+  reason TEXT NOT NULL DEFAULT '', replay BLOB,
+  lease TEXT, lease_until INTEGER NOT NULL DEFAULT 0, attempts INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS runs_queue ON runs (status, id);
+CREATE INDEX IF NOT EXISTS runs_board ON runs (mode, start_stage, status, score);
+CREATE INDEX IF NOT EXISTS runs_player ON runs (name, id);
+)";
+
+const char* const runColumns =
+    "id, name, submitted, status, mode, start_stage, claimed_score, score, stage_reached, frames, reason";
+
+// One prepared statement, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int at, std::int64_t value) {
+        sqlite3_bind_int64(statement, at, value);
+        return *this;
+    }
+    Statement& bind(int at, const std::string& text) {
+        sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int at, const std::vector<Uint8>& bytes) {
+        sqlite3_bind_blob(statement, at, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // True while there is a row.
+    bool step() {
+        const int status = sqlite3_step(statement);
+        if (status == SQLITE_ROW) return true;
+        if (status == SQLITE_DONE) return false;
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    std::int64_t number(int column) const { return sqlite3_column_int64(statement, column); }
+    std::string text(int column) const {
+        const unsigned char* value = sqlite3_column_text(statement, column);
+        return value ? reinterpret_cast<const char*>(value) : "";
+    }
+    std::vector<Uint8> bytes(int column) const {
+        const Uint8* value = static_cast<const Uint8*>(sqlite3_column_blob(statement, column));
+        return value ? std::vector<Uint8>(value, value + sqlite3_column_bytes(statement, column))
+                     : std::vector<Uint8>();
+    }
+
+private:
+    sqlite3* db;
+    sqlite3_stmt* statement = nullptr;
+};
+
+StoredRun readRun(const Statement& row) {
+    StoredRun run;
+    run.id = row.number(0);
+    run.name = row.text(1);
+    run.submitted = row.number(2);
+    run.status = row.text(3);
+    run.mode = static_cast<int>(row.number(4));
+    run.startStage = static_cast<int>(row.number(5));
+    run.claimedScore = static_cast<int>(row.number(6));
+    run.score = static_cast<int>(row.number(7));
+    run.stageReached = static_cast<int>(row.number(8));
+    run.frames = row.number(9);
+    run.reason = row.text(10);
+    return run;
+}
+
+class SqliteStorage : public Storage {
+public:
+    explicit SqliteStorage(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                            nullptr) != SQLITE_OK) {
+            const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            db = nullptr;
+            throw std::runtime_error(reason);
+        }
+        // The server and its workers wait for each other's writes.
+        sqlite3_busy_timeout(db, 10000);
+        run("PRAGMA journal_mode=WAL");
+        run("PRAGMA synchronous=NORMAL");
+        run(schema);
+    }
+    ~SqliteStorage() override { sqlite3_close(db); }
+
+    Claim claimName(const std::string& name, const std::string& tokenHash, std::int64_t now) override {
+        Statement insert(db, "INSERT INTO players (name, token_hash, created) VALUES (?, ?, ?) "
+                             "ON CONFLICT (name) DO NOTHING");
+        insert.bind(1, name).bind(2, tokenHash).bind(3, now).step();
+        if (sqlite3_changes(db) == 1) return Claim::Registered;
+        Statement held(db, "SELECT token_hash FROM players WHERE name = ?");
+        held.bind(1, name);
+        return held.step() && held.text(0) == tokenHash ? Claim::Holder : Claim::Refused;
+    }
+
+    std::int64_t addRun(const StoredRun& entry, const std::vector<Uint8>& replay) override {
+        Statement insert(db, "INSERT INTO runs (name, submitted, status, mode, start_stage, claimed_score, replay) "
+                             "VALUES (?, ?, 'pending', ?, ?, ?, ?)");
+        insert.bind(1, entry.name).bind(2, entry.submitted).bind(3, entry.mode).bind(4, entry.startStage);
+        insert.bind(5, entry.claimedScore).bind(6, replay).step();
+        return sqlite3_last_insert_rowid(db);
+    }
+
+    std::optional<StoredRun> run(std::int64_t id) override {
+        Statement select(db, (std::string("SELECT ") + runColumns + " FROM runs WHERE id = ?").c_str());
+        select.bind(1, id);
+        if (!select.step()) return std::nullopt;
+        return readRun(select);
+    }
+
+    int rankOf(const StoredRun& entry) override {
+        Statement count(db, "SELECT COUNT(*) FROM runs WHERE status = 'verified' AND mode = ? "
+                            "AND start_stage = ? AND score > ?");
+        count.bind(1, entry.mode).bind(2, entry.startStage).bind(3, entry.score).step();
+        return 1 + static_cast<int>(count.number(0));
+    }
+
+    std::optional<std::vector<Uint8>> replay(std::int64_t id) override {
+        Statement select(db, "SELECT replay FROM runs WHERE id = ? AND status = 'verified'");
+        select.bind(1, id);
+        if (!select.step()) return std::nullopt;
+        return select.bytes(0);
+    }
+
+    std::vector<StoredRun> best(int mode, int startStage, int count) override {
+        Statement select(db, (std::string("SELECT ") + runColumns +
+                              " FROM runs WHERE status = 'verified' AND mode = ? AND start_stage = ? "
+                              "ORDER BY score DESC, id LIMIT ?")
+                                 .c_str());
+        select.bind(1, mode).bind(2, startStage).bind(3, count);
+        std::vector<StoredRun> runs;
+        while (select.step()) runs.push_back(readRun(select));
+        return runs;
+    }
+
+    std::vector<StoredRun> playerRuns(const std::string& name, int count) override {
+        Statement select(db, (std::string("SELECT ") + runColumns +
+                              " FROM runs WHERE name = ? ORDER BY id DESC LIMIT ?")
+                                 .c_str());
+        select.bind(1, name).bind(2, count);
+        std::vector<StoredRun> runs;
+        while (select.step()) runs.push_back(readRun(select));
+        return runs;
+    }
+
+    std::optional<Job> takeJob(const std::string& lease, std::int64_t now, int leaseSeconds,
+                               int maxAttempts) override {
+        // Written at once, so two workers on one file never take the same run.
+        run("BEGIN IMMEDIATE");
+        try {
+            Statement abandon(db, "UPDATE runs SET status = 'rejected', reason = ?, replay = NULL, lease = NULL "
+                                  "WHERE status = 'pending' AND lease_until < ? AND attempts >= ?");
+            abandon.bind(1, abandonedReason(maxAttempts)).bind(2, now).bind(3, maxAttempts).step();
+            Statement next(db, "SELECT id, mode, start_stage, claimed_score, replay FROM runs "
+                               "WHERE status = 'pending' AND lease_until < ? ORDER BY id LIMIT 1");
+            next.bind(1, now);
+            std::optional<Job> job;
+            if (next.step()) {
+                job.emplace();
+                job->id = next.number(0);
+                job->lease = lease;
+                job->mode = static_cast<int>(next.number(1));
+                job->startStage = static_cast<int>(next.number(2));
+                job->claimedScore = static_cast<int>(next.number(3));
+                job->replay = next.bytes(4);
+                Statement take(db, "UPDATE runs SET lease = ?, lease_until = ?, attempts = attempts + 1 "
+                                   "WHERE id = ?");
+                take.bind(1, lease).bind(2, now + leaseSeconds).bind(3, job->id).step();
+            }
+            run("COMMIT");
+            return job;
+        } catch (...) {
+            run("ROLLBACK");
+            throw;
+        }
+    }
+
+    bool finishJob(const Job& job, const Finding& finding) override {
+        Statement finish(db, finding.verified
+                                 ? "UPDATE runs SET status = 'verified', score = ?, stage_reached = ?, frames = ?, "
+                                   "reason = '', lease = NULL WHERE id = ? AND lease = ? AND status = 'pending'"
+                                 : "UPDATE runs SET status = 'rejected', score = ?, stage_reached = ?, frames = ?, "
+                                   "reason = ?, replay = NULL, lease = NULL "
+                                   "WHERE id = ? AND lease = ? AND status = 'pending'");
+        finish.bind(1, finding.score).bind(2, finding.stageReached).bind(3, finding.frames);
+        const int next = finding.verified ? 4 : 5;
+        if (!finding.verified) finish.bind(4, finding.reason);
+        finish.bind(next, job.id).bind(next + 1, job.lease).step();
+        return sqlite3_changes(db) == 1;
+    }
+
+private:
+    void run(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string reason = message ? message : "SQLite failed";
+            sqlite3_free(message);
+            throw std::runtime_error(reason);
+        }
+    }
+
+    sqlite3* db = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openSqliteStorage(const std::string& path, std::string& error) {
+    try {
+        return std::make_unique<SqliteStorage>(path);
+    } catch (const std::exception& failure) {
+        error = path + ": " + failure.what();
+        return nullptr;
+    }
+}

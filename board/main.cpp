@@ -1,0 +1,151 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/BoardServer.h"
+#include "board/Storage.h"
+#include "board/Worker.h"
+#include "engine/Version.h"
+
+namespace {
+
+const char* const usage =
+    "Usage: ninefold-board --db sqlite:PATH|postgresql://... [--listen HOST:PORT] [--workers N]\n"
+    "       ninefold-board --worker --db ... \n"
+    "Options: --cpu-seconds N, --memory-mb N, --max-frames N, --max-body BYTES, --max-unpacked BYTES,\n"
+    "         --requests-per-minute N, --runs-per-minute N (0: no limit), --lease-seconds N,\n"
+    "         --timeout-seconds N, --version, --help\n";
+
+bool number(const char* text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "ninefold-board: %s\n%s", message.c_str(), usage);
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string database;
+    std::string listen = "127.0.0.1:8390";
+    bool workerOnly = false;
+    int workers = 1;
+    BoardOptions options;
+    options.gameVersion = gameVersion();
+    WorkerOptions working;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("ninefold-board %s\n", gameVersion().c_str());
+            return 0;
+        }
+        if (option == "--worker") {
+            workerOnly = true;
+            continue;
+        }
+        if (i + 1 >= argc) fail(option + " needs a value");
+        const char* value = argv[++i];
+        long long n = 0;
+        auto numeric = [&](long long low, long long high) {
+            if (!number(value, low, high, n))
+                fail(option + " takes a number from " + std::to_string(low) + " to " + std::to_string(high));
+            return n;
+        };
+        if (option == "--db") database = value;
+        else if (option == "--listen") listen = value;
+        else if (option == "--workers") workers = static_cast<int>(numeric(0, 64));
+        else if (option == "--cpu-seconds") options.caps.cpuSeconds = static_cast<int>(numeric(1, 3600));
+        else if (option == "--max-frames") options.caps.maxFrames = static_cast<Uint32>(numeric(1, 10000000));
+        else if (option == "--memory-mb")
+            options.caps.addressSpaceBytes = static_cast<std::size_t>(numeric(64, 1 << 20)) << 20;
+        else if (option == "--max-body") options.maxBodyBytes = static_cast<std::size_t>(numeric(1024, 64 << 20));
+        else if (option == "--max-unpacked")
+            options.maxUnpackedBytes = static_cast<std::size_t>(numeric(1024, 64 << 20));
+        else if (option == "--requests-per-minute") options.requestsPerMinute = static_cast<int>(numeric(0, 1000000));
+        else if (option == "--runs-per-minute") options.runsPerMinute = static_cast<int>(numeric(0, 1000000));
+        else if (option == "--lease-seconds") working.leaseSeconds = static_cast<int>(numeric(1, 86400));
+        else if (option == "--timeout-seconds") options.timeoutSeconds = static_cast<int>(numeric(1, 600));
+        else fail("unknown option " + option);
+    }
+    if (database.empty()) fail("--db is needed");
+    const std::size_t colon = listen.rfind(':');
+    long long port = 0;
+    if (colon == std::string::npos || !number(listen.c_str() + colon + 1, 1, 65535, port))
+        fail("--listen takes HOST:PORT");
+    options.host = listen.substr(0, colon);
+    options.port = static_cast<int>(port);
+    working.caps = options.caps;
+
+    // SIGTERM and SIGINT are taken by one thread, which stops everything in
+    // order; a verification child is not one of ours to wait for.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGTERM);
+    sigaddset(&stopping, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    std::unique_ptr<Storage> storage = openStorage(database, error);
+    if (!storage) {
+        std::fprintf(stderr, "ninefold-board: cannot open the database: %s\n", error.c_str());
+        return 1;
+    }
+    std::atomic<bool> stop{false};
+    if (workerOnly) {
+        std::thread waiter([&] {
+            int signal;
+            sigwait(&stopping, &signal);
+            stop = true;
+        });
+        waiter.detach();
+        runWorker(*storage, working, verifyRun, stop);
+        return 0;
+    }
+
+    std::vector<std::thread> workerThreads;
+    for (int i = 0; i < workers; ++i) {
+        std::unique_ptr<Storage> own = openStorage(database, error);
+        if (!own) {
+            std::fprintf(stderr, "ninefold-board: cannot open the database: %s\n", error.c_str());
+            return 1;
+        }
+        workerThreads.emplace_back([&stop, &working, own = std::move(own)]() mutable {
+            runWorker(*own, working, verifyRun, stop);
+        });
+    }
+    BoardServer server(options, std::move(storage));
+    std::thread waiter([&] {
+        int signal;
+        sigwait(&stopping, &signal);
+        stop = true;
+        server.stop();
+    });
+    std::fprintf(stderr, "ninefold-board %s: listening on %s:%d with %d worker%s\n", gameVersion().c_str(),
+                 options.host.c_str(), options.port, workers, workers == 1 ? "" : "s");
+    const bool served = server.listen(error);
+    if (!served) {
+        std::fprintf(stderr, "ninefold-board: %s\n", error.c_str());
+        kill(getpid(), SIGTERM);
+    }
+    waiter.join();
+    for (std::thread& worker : workerThreads) worker.join();
+    return served ? 0 : 1;
+}

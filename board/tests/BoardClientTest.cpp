@@ -1,0 +1,168 @@
+// The game's side of the board: its settings and BoardClient against a
+// small HTTP server on loopback that answers as a board would.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/BoardClient.h"
+#include "engine/Settings.h"
+#include "engine/SettingsFile.h"
+
+namespace {
+
+TEST(BoardSettings, AddressNameAndTokenAreTakenOnlyWhenABoardCouldUseThem) {
+    const std::string token(40, 'f');
+    const struct {
+        std::string line;
+        std::string board, name, token;
+        bool warned;
+    } cases[] = {
+        {"board = http://127.0.0.1:8390", "http://127.0.0.1:8390", "", "", false},
+        {"board = https://board.example/", "https://board.example/", "", "", false},
+        {"board = ftp://board.example", "", "", "", true},
+        {"board = file:///etc/passwd", "", "", "", true},
+        {"board = http://a b", "", "", "", true},
+        {"board =", "", "", "", false},
+        {"board name = <script>alert(1)", "", "<script>alert(1)", "", false},
+        {"board name = seventeen chars!!", "", "", "", true},
+        {"board token = " + token, "", "", token, false},
+        {"board token = short", "", "", "", true},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        testing::internal::CaptureStderr();
+        parseSettings(c.line + "\n", "test.ini", settings);
+        const bool warned = !testing::internal::GetCapturedStderr().empty();
+        EXPECT_EQ(settings.board, c.board) << c.line;
+        EXPECT_EQ(settings.boardName, c.name) << c.line;
+        EXPECT_EQ(settings.boardToken, c.token) << c.line;
+        EXPECT_EQ(warned, c.warned) << c.line;
+    }
+    EXPECT_EQ(formatSettings(Settings()).find("board"), std::string::npos) << "nothing about a board by default";
+}
+
+TEST(BoardSettings, AFirstSubmissionGetsANameAndASecretToken) {
+    Settings first, second;
+    EXPECT_TRUE(prepareBoardIdentity(first));
+    EXPECT_TRUE(prepareBoardIdentity(second));
+    EXPECT_TRUE(validBoardName(first.boardName));
+    EXPECT_EQ(first.boardName.rfind("Pilot-", 0), 0u) << first.boardName;
+    EXPECT_TRUE(validBoardToken(first.boardToken));
+    EXPECT_NE(first.boardToken, second.boardToken);
+    const Settings kept = first;
+    EXPECT_FALSE(prepareBoardIdentity(first));
+    EXPECT_EQ(first.boardToken, kept.boardToken);
+}
+
+// Waits for news other than `seen`'s, up to ten seconds.
+unsigned awaitNews(const BoardClient& client, unsigned seen, std::string& headline, std::string& detail,
+                   const std::string& until) {
+    for (int tenth = 0; tenth < 100; ++tenth) {
+        seen = client.news(seen, headline, detail);
+        if (headline.rfind(until, 0) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return seen;
+}
+
+class FakeBoard : public testing::Test {
+protected:
+    void SetUp() override {
+        server.Post("/api/runs", [this](const httplib::Request& request, httplib::Response& response) {
+            sentName = request.get_file_value("name").content;
+            sentToken = request.get_file_value("token").content;
+            sentReplay = request.get_file_value("replay").content;
+            if (sentName == "Refused") {
+                response.status = 400;
+                response.set_content("{\"error\": \"this name belongs to another player\"}", "application/json");
+                return;
+            }
+            response.status = 202;
+            response.set_content("{\"id\": 41, \"status\": \"pending\"}", "application/json");
+        });
+        server.Get("/api/runs/41", [this](const httplib::Request&, httplib::Response& response) {
+            // Pending at the first look, then what the board found.
+            response.set_content(++looks < 2 ? "{\"id\": 41, \"status\": \"pending\", \"score\": null}" : finding,
+                                 "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    void TearDown() override {
+        server.stop();
+        serving.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+
+    httplib::Server server;
+    std::thread serving;
+    int port = 0;
+    int looks = 0;
+    std::string finding;
+    std::string sentName, sentToken, sentReplay;
+};
+
+TEST_F(FakeBoard, ShowsTheRankOnceVerified) {
+    finding = "{\"id\": 41, \"status\": \"verified\", \"name\": \"Ada\", \"board\": \"stage\", \"stage\": 2, "
+              "\"score\": 5000, \"rank\": 3, \"reason\": null}";
+    BoardClient client;
+    const std::vector<Uint8> replay = {'N', 0, 'F', 255};
+    ASSERT_TRUE(client.submit(address(), replay, "Ada", std::string(32, 'a')));
+    EXPECT_FALSE(client.submit(address(), replay, "Ada", std::string(32, 'a'))) << "one at a time";
+    std::string headline, detail;
+    awaitNews(client, 0, headline, detail, "Verified");
+    EXPECT_EQ(headline, "Verified: rank 3 on stage 2");
+    EXPECT_EQ(detail, "Score 5000, run 41");
+    EXPECT_EQ(sentName, "Ada");
+    EXPECT_EQ(sentToken, std::string(32, 'a'));
+    EXPECT_EQ(sentReplay, std::string("N\0F\xff", 4));
+}
+
+TEST_F(FakeBoard, ShowsTheReasonOfARejectionOrARefusal) {
+    finding = "{\"id\": 41, \"status\": \"rejected\", \"score\": null, "
+              "\"reason\": \"diverged at frame 7: \\u003cboss\\u003e \\\"hit\\\"\"}";
+    BoardClient client;
+    std::string headline, detail;
+    ASSERT_TRUE(client.submit(address(), {1, 2, 3}, "Ada", std::string(32, 'a')));
+    unsigned seen = awaitNews(client, 0, headline, detail, "Rejected");
+    EXPECT_EQ(headline, "Rejected:");
+    EXPECT_EQ(detail, "diverged at frame 7: <boss> \"hit\"");
+
+    while (client.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(client.submit(address(), {1, 2, 3}, "Refused", std::string(32, 'a')));
+    awaitNews(client, seen, headline, detail, "The board refused");
+    EXPECT_EQ(headline, "The board refused the run:");
+    EXPECT_EQ(detail, "this name belongs to another player");
+}
+
+TEST(BoardClientAlone, SaysWhyItCouldNotReachTheBoardAndCanTryAgain) {
+    // A port nobody listens on: bound, never listened on, and closed again.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof where;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&where), &length);
+    const int port = ntohs(where.sin_port);
+    close(probe);
+    BoardClient client;
+    std::string headline, detail;
+    const std::string address = "http://127.0.0.1:" + std::to_string(port);
+    ASSERT_TRUE(client.submit(address, {1}, "Ada", std::string(32, 'a')));
+    const unsigned seen = awaitNews(client, 0, headline, detail, "Could not");
+    EXPECT_EQ(headline, "Could not reach the board:");
+    EXPECT_EQ(detail, "Couldn't connect to server");
+    while (client.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(client.submit(address, {1}, "Ada", std::string(32, 'a'))) << "a retry is possible";
+    std::string again;
+    EXPECT_NE(client.news(seen, again, detail), seen);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The board end to end: `sqlite` and `postgresql` submit honest and hostile
+# runs and kill a worker in the middle of a job; `page` reads the page in
+# Chromium. The stand-in verifier believes the verdicts the fixtures plant.
+# Usage: BoardTest.sh sqlite|postgresql|page NINEFOLD-BOARD BOARD-FIXTURES
+set -euo pipefail
+mode=$1 board=$2 fixtures=$3
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+export NINEFOLD_BOARD_TEST_VERIFIER=1
+
+work=$(mktemp -d)
+chmod 711 "$work"
+pids=()
+pg=/usr/lib/postgresql/15/bin
+as_postgres=()
+[ "$(id -u)" -eq 0 ] && as_postgres=(runuser -u postgres --)
+cleanup() {
+  for pid in "${pids[@]}"; do { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true; done
+  if [ -f "$work/pg/data/postmaster.pid" ]; then
+    "${as_postgres[@]}" "$pg/pg_ctl" -D "$work/pg/data" -m immediate stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+not() { ! "$@"; }
+check() {  # what, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+bash "$root/scripts/install-packages.sh" curl jq sqlite3 postgresql
+"$fixtures" "$work"
+head -c 3000000 /dev/urandom >"$work/oversize.nfr"
+head -c 4096 /dev/urandom >"$work/junk.nfr"
+
+case $mode in
+  sqlite|page) db="sqlite:$work/board.sqlite" ;;
+  postgresql)
+    mkdir -p "$work/pg"
+    [ "$(id -u)" -eq 0 ] && chown postgres "$work/pg"
+    "${as_postgres[@]}" "$pg/initdb" -D "$work/pg/data" -U board --auth=trust >"$work/initdb.log"
+    "${as_postgres[@]}" "$pg/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -w \
+      -o "-c listen_addresses= -k $work/pg -p 5432" start >/dev/null
+    db="postgresql://board@/postgres?host=$work/pg&port=5432"
+    ;;
+  *) echo "unknown mode $mode" >&2; exit 2 ;;
+esac
+
+port=$((20000 + RANDOM % 30000))
+base="http://127.0.0.1:$port"
+start_board() {  # extra options
+  "$board" --db "$db" --listen "127.0.0.1:$port" --cpu-seconds 2 --memory-mb 256 --max-body 1048576 \
+    --runs-per-minute 0 --requests-per-minute 0 "$@" 2>>"$work/board.log" &
+  board_pid=$!
+  pids+=("$board_pid")
+  for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && return 0; sleep 0.1; done
+  echo "the board did not start:"; cat "$work/board.log"; exit 1
+}
+stop_board() {  # as systemd stops it
+  kill "$board_pid"
+  wait "$board_pid"
+}
+
+# Submits FILE as NAME with TOKEN; sets `code` and `reply`.
+submit() {
+  reply=$(curl -s -o - -w '\n%{http_code}' -F "replay=@$1" --form-string "name=$2" --form-string "token=$3" \
+    "$base/api/runs")
+  code=${reply##*$'\n'}
+  reply=${reply%$'\n'*}
+}
+# Waits until run ID is verified or rejected; prints its JSON.
+settled() {
+  local json
+  for _ in $(seq 300); do
+    json=$(curl -s "$base/api/runs/$1")
+    [ "$(jq -r .status <<<"$json")" != pending ] && { echo "$json"; return 0; }
+    sleep 0.1
+  done
+  echo "$json"
+}
+token_a=$(printf 'a%.0s' $(seq 32))
+token_b=$(printf 'b%.0s' $(seq 40))
+
+replay_kept() {  # id: the database still holds its replay
+  case $mode in
+    postgresql) [ "$(psql -At "$db" -c "SELECT replay IS NOT NULL FROM runs WHERE id = $1")" = t ] ;;
+    *) [ "$(sqlite3 "$work/board.sqlite" "SELECT replay IS NOT NULL FROM runs WHERE id = $1")" = 1 ] ;;
+  esac
+}
+
+if [ "$mode" = page ]; then
+  bash "$root/scripts/install-packages.sh" chromium
+  start_board
+  submit "$work/arcade.nfr" "Ada" "$token_a"
+  arcade=$(jq -r .id <<<"$reply")
+  submit "$work/stage2.nfr" "<script>alert(1)" "$token_b"
+  script=$(jq -r .id <<<"$reply")
+  settled "$arcade" >/dev/null
+  settled "$script" >/dev/null
+  dump() { chromium --headless --no-sandbox --disable-gpu --user-data-dir="$work/chromium" --dump-dom "$1" 2>/dev/null; }
+  page=$(dump "$base/")
+  player=$(dump "$base/?player=%3Cscript%3Ealert(1)")
+  check "the arcade run shows in its table" \
+    grep -q "<td>1</td><td class=\"name\">Ada</td><td>123450</td><td>3</td>" <<<"$page"
+  check "a name like <script> shows as text" \
+    grep -q "<td class=\"name\">&lt;script&gt;alert(1)</td><td>5000</td>" <<<"$page"
+  check "no script element reaches the page" bash -c '! grep -qi "<script" <<<"$1$2"' _ "$page" "$player"
+  check "the player's runs show, named as text" grep -q "<h2>Runs of &lt;script&gt;alert(1)</h2>" <<<"$player"
+  check "the replay of a ranked run downloads intact" \
+    cmp -s "$work/arcade.nfr" <(curl -s "$base/api/runs/$arcade/replay")
+  exit $((failures > 0))
+fi
+
+start_board --workers 1
+
+# An honest run: pending, then verified and ranked.
+submit "$work/arcade.nfr" "Ada" "$token_a"
+check "a run is taken as pending" test "$code $(jq -r .status <<<"$reply")" = "202 pending"
+arcade=$(jq -r .id <<<"$reply")
+json=$(settled "$arcade")
+check "it is verified with its score and rank" \
+  test "$(jq -c '[.status, .score, .stage_reached, .rank, .reason]' <<<"$json")" = '["verified",123450,3,1,null]'
+check "the arcade board lists it" test "$(curl -s "$base/api/boards" | jq -c '.arcade[0] | [.id, .name, .rank]')" \
+  = "[$arcade,\"Ada\",1]"
+submit "$work/stage2.nfr" "Ada" "$token_b"
+check "another token cannot submit under a taken name" \
+  test "$code $(jq -r .error <<<"$reply")" = "400 this name belongs to another player"
+
+# The hostile table: file, name, the answer, then the run's status and a
+# piece of its reason (for runs taken into the queue).
+while IFS='|' read -r file name answer status reason; do
+  submit "$work/$file" "$name" "$token_b"
+  if [ "$answer" != 202 ]; then
+    check "$file is refused with $answer: $reason" \
+      test "$code" = "$answer" -a "$(jq -r .error <<<"$reply" | grep -c -F -- "$reason")" = 1
+    continue
+  fi
+  id=$(jq -r .id <<<"$reply")
+  json=$(settled "$id")
+  check "$file ($name) is $status: $reason (found: $(jq -r '[.status, .reason] | join(": ")' <<<"$json"))" \
+    test "$code $(jq -r .status <<<"$json")" = "202 $status" -a "$(jq -r '.reason // ""' <<<"$json" | grep -c -F -- "$reason")" = 1
+  if [ "$status" = rejected ]; then
+    check "$file keeps no replay" not replay_kept "$id"
+    check "$file's replay is not served" test "$(curl -s -o /dev/null -w '%{http_code}' "$base/api/runs/$id/replay")" = 404
+  else
+    check "$file's name is stored literally" test "$(jq -r .name <<<"$json")" = "$name"
+  fi
+done <<'TABLE'
+edited-score.nfr|Bea|202|rejected|re-played, the run scores 1200, not the 99999 it claims
+flipped-byte.nfr|Bea|202|rejected|the recording is corrupted
+changed-checkpoint.nfr|Bea|202|rejected|diverged at frame 1040
+bomb-understated.nfr|Bea|202|rejected|the recording is corrupted
+spin.nfr|Bea|202|rejected|ran out of its 2 s of CPU time
+crash.nfr|Bea|202|rejected|verification stopped
+eat.nfr|Bea|202|rejected|ran out of memory
+other-version.nfr|Bea|400||recorded by ninefold 0.9.0
+oversize.nfr|Bea|413||larger than 1048576 bytes
+bomb.nfr|Bea|413||unpacks to more than
+too-many-frames.nfr|Bea|413||longer than 200000 frames
+junk.nfr|Bea|400||not a Ninefold replay
+stage2.nfr|'; DROP TABLE r;|202|verified|
+stage2.nfr|<script>alert(1)|202|verified|
+stage2.nfr|Robert"); --|202|verified|
+stage2.nfr|seventeen chars!!|400||a name is 1 to 16 printable characters
+stage2.nfr| Bea|400||a name is 1 to 16 printable characters
+TABLE
+submit "$work/stage2.nfr" "Bea" "short"
+check "a short token is refused" test "$code" = 400
+reply=$(curl -s -w '\n%{http_code}' -F "replay=@$work/stage2.nfr" -F "name=Bea" "$base/api/runs")
+check "a submission without its token is refused" test "${reply##*$'\n'}" = 400
+check "the stage 2 board ranks the three names" \
+  test "$(curl -s "$base/api/boards" | jq -c '[.stages["2"][] | .rank]')" = "[1,1,1]"
+stop_board
+
+# A worker killed in the middle of a job: the run goes back to the queue
+# when its lease runs out and the next worker verifies it.
+start_board --workers 0
+NINEFOLD_BOARD_TEST_VERIFIER=1 "$board" --worker --db "$db" --lease-seconds 2 2>>"$work/board.log" &
+worker=$!
+pids+=("$worker")
+submit "$work/slow.nfr" "Cy" "$token_a$token_a"
+slow=$(jq -r .id <<<"$reply")
+# Killed once it verifies: when its child is there.
+verifying=
+for _ in $(seq 100); do
+  verifying=$(pgrep -P "$worker" || true)
+  [ -n "$verifying" ] && break
+  sleep 0.1
+done
+check "the worker took the run" test -n "$verifying"
+{ kill -9 "$worker" && wait "$worker"; } 2>/dev/null || true
+sleep 0.5
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+check "the killed worker's verification died with it" gone "$verifying"
+check "the run is still pending" test "$(curl -s "$base/api/runs/$slow" | jq -r .status)" = pending
+"$board" --worker --db "$db" 2>>"$work/board.log" &
+pids+=($!)
+check "the next worker verifies it" test "$(settled "$slow" | jq -r .status)" = verified
+stop_board
+
+if [ "$mode" = sqlite ]; then
+  # Caps on one address and on slow clients; counted per clock minute, so
+  # not across the turn of one.
+  while [ "$(date +%S)" -gt 50 ]; do sleep 1; done
+  "$board" --db "$db" --listen "127.0.0.1:$port" --requests-per-minute 3 --runs-per-minute 1 --timeout-seconds 1 \
+    2>>"$work/board.log" &
+  pids+=($!)
+  for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && break; sleep 0.1; done
+  submit "$work/stage2.nfr" "Ada" "$token_a"
+  submit "$work/stage2.nfr" "Ada" "$token_a"
+  check "a second run in a minute is refused with 429" test "$code" = 429
+  check "a fourth request in a minute is refused with 429" \
+    test "$(curl -s -o /dev/null -w '%{http_code}' "$base/")" = 429
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'POST /api/runs HTTP/1.1\r\nHost: x\r\n' >&3
+  check "a client that stops half-way is answered 400 after the timeout" \
+    test "$(timeout 4 head -c 12 <&3)" = "HTTP/1.1 400"
+  exec 3<&-
+fi
+
+[ "$failures" -eq 0 ] || { echo "--- board log"; tail -n 30 "$work/board.log"; }
+exit $((failures > 0))
