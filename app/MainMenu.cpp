@@ -23,6 +23,7 @@
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
 #include "engine/Version.h"
+#include "engine/platform/Platform.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 
@@ -64,19 +65,16 @@ ListInput readList(const SDL_Event& event, int& row, int rows, MenuAxis& axis, b
 // through its long sequences must not start the next game. A window close
 // stays queued.
 void dropPendingInput() {
-    const Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK |
-                         SDL_JOYHATMOTIONMASK | SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, input) > 0) {
+    while (platform::takeEvents(&event, 1, platform::EventKinds::Input) > 0) {
     }
 }
 
 bool windowClosePending() {
     if (programQuitRequested()) return true;
     SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+    return platform::eventQueued(platform::EventKinds::Quit);
 }
 
 // Enter is ignored until the end of the frame after a game mode returned, so

@@ -1,4 +1,5 @@
 #include "app/MenuAxis.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 const int axisThreshold = 3000;
@@ -18,7 +19,7 @@ int MenuAxis::step(const SDL_JoyAxisEvent& event) {
     int count;
     // A push can follow a jitter of the other axis or a leading zero in the
     // same frame: the first push off centre among them steps.
-    while ((count = SDL_PeepEvents(queued, 32, SDL_GETEVENT, SDL_JOYAXISMOTIONMASK)) > 0)
+    while ((count = platform::takeEvents(queued, 32, platform::EventKinds::JoyAxis)) > 0)
         for (int i = 0; i < count; ++i)
             if (track(queued[i].jaxis) && direction == 0) direction = zone;
     return direction;

@@ -2,6 +2,7 @@
 
 #include "engine/Display.h"
 #include "engine/QuitRequest.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ public:
         }
         SDL_Delay(ms);
     }
-    Uint8* keyState() override { return SDL_GetKeyState(nullptr); }
+    Uint8* keyState() override { return platform::keyboardState(); }
     void flip(SDL_Surface* screen) override { presentFrame(screen); }
 };
 
@@ -61,7 +62,7 @@ Uint32 pauseStart = 0;
 bool listenDuringWait() {
     if (programQuitRequested()) return true;
     SDL_PumpEvents();
-    const int count = SDL_PeepEvents(waitingEvents, 256, SDL_GETEVENT, SDL_ALLEVENTS);
+    const int count = platform::takeEvents(waitingEvents, 256, platform::EventKinds::All);
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = waitingEvents[i];
@@ -70,7 +71,7 @@ bool listenDuringWait() {
         if (event.type == SDL_QUIT) requestProgramQuit();
         waitingEvents[kept++] = event;
     }
-    if (kept > 0) SDL_PeepEvents(waitingEvents, kept, SDL_ADDEVENT, 0);
+    platform::putBackEvents(waitingEvents, kept);
     return programQuitRequested();
 }
 
