@@ -37,9 +37,7 @@ OwnedSurface decodePng(const char* path) {
 }
 
 OwnedSurface decodeBmp(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file) cannotLoad(path);
-    OwnedSurface loaded(SDL_LoadBMP_RW(file, 1));
+    OwnedSurface loaded(platform::decodeBitmap(path));
     if (!loaded) cannotLoad(path);
     return loaded;
 }

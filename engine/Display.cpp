@@ -30,7 +30,8 @@ const int gameHeight = 480;
 const Uint32 messageShownMs = 2000;
 
 struct DisplayState {
-    OwnedSurface game;      // what every screen draws into
+    SDL_Surface* drawn = nullptr;  // what every screen draws into: `game`, or the window's own surface
+    OwnedSurface game;      // the game's surface, where the window shows it scaled
     OwnedSurface composed;  // the frame with a message over it
     std::unique_ptr<GlyphFont> font;
     bool fullScreen = false;
@@ -113,7 +114,8 @@ SDL_Surface* openDisplay(bool fullScreen, int windowScale) {
     SDL_Surface* video = fullScreen ? setMode(true, windowScale) : nullptr;
     if (!video) video = setMode(false, windowScale);
     if (!video) return nullptr;
-    if (!state.game) {
+    if (!state.drawn && platform::drawsOnWindow()) state.drawn = video;
+    if (!state.drawn) {
         const SDL_PixelFormat* f = video->format;
         state.game.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, gameWidth, gameHeight, 32, f->Rmask, f->Gmask,
                                               f->Bmask, 0));
@@ -121,11 +123,12 @@ SDL_Surface* openDisplay(bool fullScreen, int windowScale) {
                                                   f->Bmask, 0));
         if (!state.game || !state.composed) return nullptr;
         SDL_FillRect(state.game, nullptr, 0);
+        state.drawn = state.game;
     }
-    return state.game;
+    return state.drawn;
 }
 
-SDL_Surface* gameSurface() { return display().game; }
+SDL_Surface* gameSurface() { return display().drawn; }
 
 void scaleFrame(SDL_Surface* from, SDL_Surface* to, int scale, int left, int top) {
     if (scale == 1 || !sameFormat(from, to)) {

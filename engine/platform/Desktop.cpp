@@ -10,6 +10,13 @@ namespace platform {
 
 Uint32 videoFlags() { return SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF; }
 
+bool drawsOnWindow() { return false; }
+
+SDL_Surface* decodeBitmap(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    return file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+}
+
 SDL_Surface* readyPicture(SDL_Surface* decoded, bool keyed, Uint8 r, Uint8 g, Uint8 b) {
     if (keyed) SDL_SetColorKey(decoded, SDL_SRCCOLORKEY, SDL_MapRGB(decoded->format, r, g, b));
     SDL_Surface* converted = SDL_DisplayFormat(decoded);

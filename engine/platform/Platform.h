@@ -11,6 +11,13 @@ namespace platform {
 // The flags every video mode is set with.
 Uint32 videoFlags();
 
+// The game draws straight into the window's surface, which the page scales,
+// rather than into a surface of its own that the display scales.
+bool drawsOnWindow();
+
+// Decodes the BMP file at `path`; null with SDL's error when it cannot.
+SDL_Surface* decodeBitmap(const char* path);
+
 // Makes a decoded picture ready to draw and takes it over: the exact colour
 // (r, g, b) made transparent when `keyed`, converted to the display's format.
 // Null with SDL's error when it cannot.

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <SDL_image.h>
 #include <emscripten.h>
 
 #include <cerrno>
@@ -8,6 +9,13 @@ namespace platform {
 
 // The page's canvas: a surface of the browser's own, with no palette.
 Uint32 videoFlags() { return SDL_SWSURFACE; }
+
+// A blit into any surface but the window's reads the whole surface back
+// from its canvas: far too slow to draw every frame through one.
+bool drawsOnWindow() { return true; }
+
+// The browser's SDL reads no BMP itself; its picture decoder does.
+SDL_Surface* decodeBitmap(const char* path) { return IMG_Load(path); }
 
 // The browser's SDL draws pictures as canvases, which know no colour key:
 // the key becomes alpha, once, here.

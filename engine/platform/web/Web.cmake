@@ -19,7 +19,9 @@ target_link_options(ninefold PRIVATE
   # The frame loops block in SDL_Delay as on the desktop; asyncify lets the
   # browser draw and take input while they wait.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  -sSTB_IMAGE=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  # IMG_Load decodes with stb_image, which the browser's SDL calls by name.
+  -sSTB_IMAGE=1 -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_stbi_load','_stbi_load_from_memory','_stbi_image_free']
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=1
   -sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency']
   "SHELL:--js-library ${web}/library.js"
