@@ -39,7 +39,7 @@ class Browser {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--autoplay-policy=no-user-gesture-required', '--mute-audio', '--window-size=1400,1100',
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, ...(options.args || []), 'about:blank'];
-    const child = spawn(options.chromium || '/usr/bin/chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const child = spawn(options.chromium || '/usr/bin/chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     child.stderr.on('data', () => {});
     const browser = new Browser(child, profile);
     await browser.attach();
@@ -133,9 +133,11 @@ class Browser {
   async close() {
     try { await Promise.race([this.send('Browser.close', {}, null), sleep(2000)]); } catch (e) { /* gone already */ }
     const gone = new Promise((resolve) => this.child.once('exit', resolve));
-    this.child.kill('SIGKILL');
+    // The browser and every process it started.
+    try { process.kill(-this.child.pid, 'SIGKILL'); } catch (e) { /* gone already */ }
     await gone;
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    await sleep(200);
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   }
 }
 

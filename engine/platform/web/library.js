@@ -1,18 +1,26 @@
 // What the browser's SDL 1.2 lacks or does otherwise than the desktop's, for
 // the game's web build. Entries here replace emscripten's own of the same name.
 mergeInto(LibraryManager.library, {
-  // The mixer is opened at start-up with the desktop's format.
+  // Whether the mixer is open, and as what.
   Mix_QuerySpec: function(frequency, format, channels) {
-    if (!SDL.audio) return 0;
-    if (frequency) {{{ makeSetValue('frequency', 0, 44100, 'i32') }}};
-    if (format) {{{ makeSetValue('format', 0, 0x8010, 'i16') }}};
-    if (channels) {{{ makeSetValue('channels', 0, 2, 'i32') }}};
+    if (!SDL.mixerFrequency) return 0;
+    if (frequency) {{{ makeSetValue('frequency', 0, 'SDL.mixerFrequency', 'i32') }}};
+    if (format) {{{ makeSetValue('format', 0, 'SDL.mixerFormat', 'i16') }}};
+    if (channels) {{{ makeSetValue('channels', 0, 'SDL.mixerNumChannels', 'i32') }}};
     return 1;
   },
   // Only read with the audio closed, to check a file: the browser never
   // closes it.
   SDL_LoadWAV_RW: function(src, freesrc, spec, buf, len) { return 0; },
   SDL_FreeWAV: function(buf) {},
+
+  // Handle 0 would read as a failure: it is kept taken.
+  SDL_RWFromFile: function(_name, mode) {
+    if (SDL.rwops.length == 0) SDL.rwops.push({});
+    var name = UTF8ToString(_name);
+    SDL.rwops.push({ filename: name, mimetype: Browser.getMimetype(name) });
+    return SDL.rwops.length - 1;
+  },
 
   // The browser's SDL stops the music at once; the game's screens end on a fade.
   Mix_FadeOutMusic__deps: ['Mix_HaltMusic'],
