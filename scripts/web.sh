@@ -6,13 +6,15 @@
 # The pictures and sounds are the native build's (build/run), made once.
 #   bash scripts/web.sh          build the site
 #   bash scripts/web.sh serve    build it, then serve it on 127.0.0.1
+#   bash scripts/web.sh test     build it, then play it in headless Chromium
+#   bash scripts/web.sh bench    build it, then print its figures in Chromium
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="$root/build-web"
 deps="$web/deps"
 site="$web/site"
 
-bash "$root/scripts/install-packages.sh" emscripten dpkg-dev python3
+bash "$root/scripts/install-packages.sh" emscripten dpkg-dev python3 vorbis-tools
 # The assets come from the native build; only they are made there.
 if [ ! -d "$root/build/run/Images" ] || [ ! -d "$root/build/run/Sound" ]; then
     bash "$root/scripts/setup.sh" assets
@@ -54,9 +56,21 @@ if [ ! -f "$deps/lib/libpng16.a" ]; then
         emmake make -s -j2 >/dev/null && emmake make -s install >/dev/null)
 fi
 
+# What the page downloads: the pictures and music as they are, the effects
+# as Ogg Vorbis under their own names (the browser's decoder goes by what
+# is inside), a tenth of the size.
+data="$web/data"
+mkdir -p "$data/Sound"
+cp -ru "$root/build/run/Images" "$data/"
+cp -u "$root/build/run/Sound/"*.ogg "$data/Sound/"
+for wav in "$root/build/run/Sound/"*.wav; do
+    packed="$data/Sound/$(basename "$wav")"
+    [ "$packed" -nt "$wav" ] || oggenc -Q -q 6 -o "$packed" "$wav"
+done
+
 if [ ! -f "$web/game/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$web/game" -DCMAKE_BUILD_TYPE=Release -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF \
-        -DNINEFOLD_WEB_DEPS="$deps" -DNINEFOLD_ASSETS="$root/build/run" >/dev/null
+        -DNINEFOLD_WEB_DEPS="$deps" -DNINEFOLD_ASSETS="$data" >/dev/null
 fi
 cmake --build "$web/game" -j2 --target ninefold
 
@@ -64,6 +78,12 @@ mkdir -p "$site"
 cp "$web/game/ninefold.js" "$web/game/ninefold.wasm" "$web/game/ninefold.data" "$site/"
 cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/ninefold-page.js" "$site/"
 echo "Site: $site ($(du -sh "$site" | cut -f1))"
+
+if [ "${1:-}" = test ] || [ "${1:-}" = bench ]; then
+    bash "$root/scripts/install-packages.sh" chromium nodejs
+    [ "$1" = test ] && exec node "$root/tests/web/play.js" "$site"
+    exec node "$root/tests/web/bench.js" "$site"
+fi
 
 if [ "${1:-}" = serve ]; then
     port="${NINEFOLD_WEB_PORT:-8640}"

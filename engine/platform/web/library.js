@@ -14,6 +14,13 @@ mergeInto(LibraryManager.library, {
   SDL_LoadWAV_RW: function(src, freesrc, spec, buf, len) { return 0; },
   SDL_FreeWAV: function(buf) {},
 
+  // The canvas shows what is drawn as it is drawn; a flip only counts the
+  // frame, for the page's benchmark.
+  SDL_Flip: function(surf) {
+    Module['ninefoldFrames'] = (Module['ninefoldFrames'] || 0) + 1;
+    return 0;
+  },
+
   // Handle 0 would read as a failure: it is kept taken.
   SDL_RWFromFile: function(_name, mode) {
     if (SDL.rwops.length == 0) SDL.rwops.push({});
