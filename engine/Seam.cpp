@@ -37,10 +37,10 @@ public:
     void delay(Uint32 ms) override {
         while (ms > waitSliceMs) {
             if (listenDuringWait()) return;
-            SDL_Delay(waitSliceMs);
+            platform::delay(waitSliceMs);
             ms -= waitSliceMs;
         }
-        SDL_Delay(ms);
+        platform::delay(ms);
     }
     Uint8* keyState() override { return platform::keyboardState(); }
     void flip(SDL_Surface* screen) override { presentFrame(screen); }

@@ -51,6 +51,8 @@ void putBackEvents(SDL_Event* events, int count) {
     if (count > 0) SDL_PeepEvents(events, count, SDL_ADDEVENT, 0);
 }
 
+void delay(Uint32 ms) { SDL_Delay(ms); }
+
 Uint8* keyboardState() { return SDL_GetKeyState(nullptr); }
 
 int renameExclusive(const char* from, const char* to) {

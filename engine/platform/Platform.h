@@ -23,6 +23,9 @@ SDL_Surface* decodeBitmap(const char* path);
 // Null with SDL's error when it cannot.
 SDL_Surface* readyPicture(SDL_Surface* decoded, bool keyed, Uint8 r, Uint8 g, Uint8 b);
 
+// Sleeps about `ms` milliseconds (SDL_Delay).
+void delay(Uint32 ms);
+
 // SDL's keyboard state, indexed by key.
 Uint8* keyboardState();
 

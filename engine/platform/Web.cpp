@@ -83,6 +83,20 @@ void putBackEvents(SDL_Event* events, int count) {
     for (int i = 0; i < count; ++i) SDL_PushEvent(&events[i]);
 }
 
+namespace {
+double overslept = 0;  // ms the last wait ran past what it asked
+}  // namespace
+
+// A browser's timer wakes a millisecond or more late, and a frame would be
+// that much longer every time: what one wait overslept is taken off the next.
+void delay(Uint32 ms) {
+    const double asked = ms - overslept;
+    const double start = emscripten_get_now();
+    if (asked >= 1) emscripten_sleep(static_cast<unsigned>(asked));
+    const double late = emscripten_get_now() - start - (asked >= 1 ? static_cast<unsigned>(asked) : 0);
+    overslept = late < 0 ? 0 : late > ms ? ms : late;
+}
+
 // The same array under the name of a later SDL.
 Uint8* keyboardState() { return const_cast<Uint8*>(SDL_GetKeyboardState(nullptr)); }
 

@@ -5,6 +5,8 @@
 // error. Usage: node tests/web/play.js build-web/site [screenshot.png]
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { Browser, serve, sleep } = require('./Browser.js');
 
@@ -125,6 +127,19 @@ async function main() {
       assert.deepEqual(await b.evaluate("Array.from(FS.readFile('/game/Save/Save.zrd'))"), saved);
       assert.match(await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })"), /^music volume = 9$/m);
       assert.ok((await b.evaluate("FS.readdir('/game/Replays')")).some((n) => n.endsWith('.nfr')));
+    });
+    await check('a chosen file that is no replay is refused, and the game goes on', async () => {
+      const junk = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ninefold-web-')), 'junk.nfr');
+      fs.writeFileSync(junk, 'not a replay at all\n');
+      const { result } = await b.send('Runtime.evaluate', { expression: "document.getElementById('chosen')" });
+      await b.send('DOM.enable');
+      await b.send('DOM.setFileInputFiles', { files: [junk], objectId: result.objectId });
+      await b.waitFor("/^Cannot play replay junk\\.nfr: /.test(document.getElementById('notice').textContent)", 60000,
+                      'the refusal under the game');
+      await started();
+      assert.equal(await b.evaluate('location.search'), '');
+      assert.deepEqual(await b.evaluate("Array.from(FS.readFile('/game/Save/Save.zrd'))"), saved);
+      fs.rmSync(path.dirname(junk), { recursive: true, force: true });
     });
     await check('no errors on the console', async () => {
       const errors = b.console.filter((m) => m.type === 'error' || m.type === 'exception' || m.type === 'assert');

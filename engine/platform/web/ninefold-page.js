@@ -8,7 +8,8 @@
   var kept = ['/game/Save', '/game/Replays', '/game/Config'];
   var storage = { ok: true, busy: false, again: false };
   var params = new URLSearchParams(location.search);
-  var watching = params.get('watch');
+  // A replay chosen from disk, played on the reload it asked for.
+  var watching = params.get('watch') && params.get('watch').replace(/[^\w.-]/g, '_').replace(/^\.+/, '');
   var failures = [];
 
   function notice(text) { $('notice').textContent = text; }
@@ -105,7 +106,7 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: [],
+    arguments: watching ? ['--replay', '/game/Watch/' + watching] : [],
     print: function (text) { console.log(text); },
     printErr: function (text) {
       if (/^Cannot play replay /.test(text)) failures.push(text);
@@ -132,9 +133,8 @@
         var chosen = sessionStorage.getItem('ninefold-watch');
         sessionStorage.removeItem('ninefold-watch');
         FS.mkdirTree('/game/Watch');
-        var path = '/game/Watch/' + watching;
-        FS.writeFile(path, chosen ? Uint8Array.from(atob(chosen), function (c) { return c.charCodeAt(0); }) : new Uint8Array(0));
-        Module.arguments = ['--replay', path];
+        FS.writeFile('/game/Watch/' + watching,
+          chosen ? Uint8Array.from(atob(chosen), function (c) { return c.charCodeAt(0); }) : new Uint8Array(0));
       }
       addRunDependency('storage');
       try {
