@@ -78,6 +78,19 @@ async function main() {
       assert.ok(title.lit > 0.5, `only ${(100 * title.lit).toFixed(0)} % of the title is lit`);
       assert.ok(changed(splash, title) > 0.3, 'the title looks like the splash');
     });
+    await check('F12 offers the frame as a PNG download', async () => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ninefold-downloads-'));
+      await b.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder }, null);
+      await b.key('F12');
+      let png = [];
+      for (let i = 0; i < 50 && !png.length; ++i) {
+        await sleep(100);
+        png = fs.readdirSync(folder).filter((n) => /^Ninefold_.*\.png$/.test(n));
+      }
+      assert.equal(png.length, 1, `downloads: ${fs.readdirSync(folder).join(', ') || 'none'}`);
+      assert.equal(fs.readFileSync(path.join(folder, png[0])).subarray(1, 4).toString(), 'PNG');
+      fs.rmSync(folder, { recursive: true, force: true });
+    });
     await check('Return reaches the menu', async () => {
       await b.key('Enter');
       await sleep(2500);
@@ -144,6 +157,20 @@ async function main() {
     await check('no errors on the console', async () => {
       const errors = b.console.filter((m) => m.type === 'error' || m.type === 'exception' || m.type === 'assert');
       assert.deepEqual(errors, []);
+    });
+    await check('without storage the game plays and says so once', async () => {
+      await b.send('Page.addScriptToEvaluateOnNewDocument', { source:
+        "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } });" });
+      await b.goto(url);
+      await started();
+      await b.waitFor('Module.ninefoldFrames > 10', 20000, 'frames without storage');
+      assert.match(await b.evaluate("document.getElementById('notice').textContent"), /will not be kept in this browser/);
+    });
+    await check('leaving from the menu shows the end screen', async () => {
+      await b.key('Enter'); await sleep(1500); await b.key('Enter'); await sleep(2500);
+      await b.key('Enter'); await sleep(2500);
+      await b.key('Escape');
+      await b.waitFor("!document.getElementById('ended').classList.contains('hidden')", 10000, 'the end screen');
     });
   } finally {
     await b.close();
