@@ -117,7 +117,7 @@
       if (m) {
         var done = Number(m[1]), all = Number(m[2]);
         $('fill').style.width = (100 * done / all).toFixed(1) + '%';
-        $('status').textContent = 'Loading ' + (done / 1048576).toFixed(1) + ' of ' + (all / 1048576).toFixed(1) + ' MB';
+        $('status').textContent = 'Loading ' + (done / 1e6).toFixed(1) + ' of ' + (all / 1e6).toFixed(1) + ' MB';
       } else if (text) {
         $('status').textContent = text;
       }
