@@ -26,6 +26,5 @@ target_link_options(ninefold PRIVATE
   -sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency']
   "SHELL:--js-library ${web}/library.js"
   "SHELL:--preload-file ${NINEFOLD_ASSETS}/Images@/game/Images"
-  "SHELL:--preload-file ${NINEFOLD_ASSETS}/Sound@/game/Sound"
-  -sMINIFY_HTML=0)
+  "SHELL:--preload-file ${NINEFOLD_ASSETS}/Sound@/game/Sound")
 set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${web}/library.js)

@@ -155,8 +155,7 @@
       download(path.split('/').pop(), FS.readFile(path), 'image/png');
       try { FS.unlink(path); } catch (e) {}
     },
-    onExit: function (status) {
-      console.log('Ninefold ended with status ' + status);
+    onExit: function () {
       if (watching) {
         // Back to the game, saying why when the file was no replay.
         if (failures.length) sessionStorage.setItem('ninefold-notice', failures[0].replace('/game/Watch/', ''));
