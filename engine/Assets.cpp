@@ -10,6 +10,7 @@
 
 #include "engine/PictureBatch.h"
 #include "engine/QuitRequest.h"
+#include "engine/platform/Platform.h"
 
 void cannotLoad(const char* path, const char* reason) {
     std::fprintf(stderr, "Cannot load %s: %s\n", path, reason);
@@ -22,9 +23,9 @@ void cannotLoad(const char* path, const char* reason) {
 namespace {
 
 // The decoded picture goes as soon as it is converted.
-OwnedSurface toDisplayFormat(const char* path, OwnedSurface loaded) {
-    OwnedSurface converted(SDL_DisplayFormat(loaded));
-    loaded.reset();
+OwnedSurface toDisplayFormat(const char* path, OwnedSurface loaded, bool keyed = false, Uint8 r = 0, Uint8 g = 0,
+                             Uint8 b = 0) {
+    OwnedSurface converted(platform::readyPicture(loaded.release(), keyed, r, g, b));
     if (!converted) cannotLoad(path);
     return converted;
 }
@@ -36,15 +37,9 @@ OwnedSurface decodePng(const char* path) {
 }
 
 OwnedSurface decodeBmp(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file) cannotLoad(path);
-    OwnedSurface loaded(SDL_LoadBMP_RW(file, 1));
+    OwnedSurface loaded(platform::decodeBitmap(path));
     if (!loaded) cannotLoad(path);
     return loaded;
-}
-
-void setKey(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, r, g, b));
 }
 
 }  // namespace
@@ -59,9 +54,7 @@ bool audioOpen() {
 OwnedSurface loadImage(const char* path) { return toDisplayFormat(path, decodePng(path)); }
 
 OwnedSurface loadImageKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-    OwnedSurface loaded = decodePng(path);
-    setKey(loaded, r, g, b);
-    return toDisplayFormat(path, std::move(loaded));
+    return toDisplayFormat(path, decodePng(path), true, r, g, b);
 }
 
 OwnedSurface copyImage(SDL_Surface* image) {
@@ -83,9 +76,7 @@ ImageSequence loadImageSequence(const int* numbers, int count, const std::functi
 OwnedSurface loadBitmap(const char* path) { return toDisplayFormat(path, decodeBmp(path)); }
 
 OwnedSurface loadBitmapKeyed(const char* path, Uint8 r, Uint8 g, Uint8 b) {
-    OwnedSurface loaded = decodeBmp(path);
-    setKey(loaded, r, g, b);
-    return toDisplayFormat(path, std::move(loaded));
+    return toDisplayFormat(path, decodeBmp(path), true, r, g, b);
 }
 
 OwnedChunk loadSound(const char* path) {

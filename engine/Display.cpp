@@ -1,6 +1,5 @@
 #include "engine/Display.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <algorithm>
@@ -22,16 +21,17 @@
 #include "engine/Seam.h"
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
 const int gameWidth = 640;
 const int gameHeight = 480;
-const Uint32 videoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
 const Uint32 messageShownMs = 2000;
 
 struct DisplayState {
-    OwnedSurface game;      // what every screen draws into
+    SDL_Surface* drawn = nullptr;  // what every screen draws into: `game`, or the window's own surface
+    OwnedSurface game;      // the game's surface, where the window shows it scaled
     OwnedSurface composed;  // the frame with a message over it
     std::unique_ptr<GlyphFont> font;
     bool fullScreen = false;
@@ -69,9 +69,9 @@ void placeGame(DisplayState& state, SDL_Surface* video) {
 // Sets the mode and works out where the game shows in it.
 SDL_Surface* setMode(bool fullScreen, int windowScale) {
     SDL_Surface* video = fullScreen
-                             ? SDL_SetVideoMode(gameWidth, gameHeight, 32, videoFlags | SDL_FULLSCREEN)
+                             ? SDL_SetVideoMode(gameWidth, gameHeight, 32, platform::videoFlags() | SDL_FULLSCREEN)
                              : SDL_SetVideoMode(gameWidth * windowScale, gameHeight * windowScale, 32,
-                                                videoFlags | SDL_RESIZABLE);
+                                                platform::videoFlags() | SDL_RESIZABLE);
     if (!video) return nullptr;
     DisplayState& state = display();
     state.fullScreen = fullScreen;
@@ -114,7 +114,8 @@ SDL_Surface* openDisplay(bool fullScreen, int windowScale) {
     SDL_Surface* video = fullScreen ? setMode(true, windowScale) : nullptr;
     if (!video) video = setMode(false, windowScale);
     if (!video) return nullptr;
-    if (!state.game) {
+    if (!state.drawn && platform::drawsOnWindow()) state.drawn = video;
+    if (!state.drawn) {
         const SDL_PixelFormat* f = video->format;
         state.game.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, gameWidth, gameHeight, 32, f->Rmask, f->Gmask,
                                               f->Bmask, 0));
@@ -122,11 +123,12 @@ SDL_Surface* openDisplay(bool fullScreen, int windowScale) {
                                                   f->Bmask, 0));
         if (!state.game || !state.composed) return nullptr;
         SDL_FillRect(state.game, nullptr, 0);
+        state.drawn = state.game;
     }
-    return state.game;
+    return state.drawn;
 }
 
-SDL_Surface* gameSurface() { return display().game; }
+SDL_Surface* gameSurface() { return display().drawn; }
 
 void scaleFrame(SDL_Surface* from, SDL_Surface* to, int scale, int left, int top) {
     if (scale == 1 || !sameFormat(from, to)) {
@@ -187,7 +189,7 @@ void setDisplayMode(bool fullScreen, int windowScale) {
 
 void toggleDisplayMode() {
     DisplayState& state = display();
-    if (!state.game) return;
+    if (!state.game || platform::pageSwitchesFullScreen()) return;
     setDisplayMode(!state.fullScreen, state.windowScale);
     Settings& settings = gameSettings();
     settings.fullScreen = state.fullScreen;
@@ -200,7 +202,7 @@ void resizeWindow(int width, int height) {
     DisplayState& state = display();
     const SDL_Surface* video = SDL_GetVideoSurface();
     if (!state.game || state.fullScreen || !video || (video->w == width && video->h == height)) return;
-    SDL_Surface* resized = SDL_SetVideoMode(width, height, 32, videoFlags | SDL_RESIZABLE);
+    SDL_Surface* resized = SDL_SetVideoMode(width, height, 32, platform::videoFlags() | SDL_RESIZABLE);
     if (!resized) {
         setMode(false, state.windowScale);
         return;
@@ -291,6 +293,7 @@ std::string saveScreenshot(SDL_Surface* frame) {
         std::error_code unknown;
         std::printf("Screenshot saved as %s\n", std::filesystem::absolute(path, unknown).c_str());
         std::fflush(stdout);
+        platform::screenshotSaved(path);
         return path;
     }
     if (error.empty()) error = std::strerror(failure);
@@ -334,10 +337,5 @@ void sayLastWords() {
 }
 
 void endWhenDisplayIsLost() {
-    // Looked up rather than linked: SDL loads Xlib only for an X display.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib) return;
-    using Handler = int (*)(void*);
-    auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (setHandler) setHandler(displayLost);
+    platform::watchDisplayConnection(displayLost);
 }

@@ -1,6 +1,7 @@
 #include "engine/Graphics.h"
 
 #include "engine/Seam.h"
+#include "engine/platform/Platform.h"
 
 SDL_Rect makeRect(int x, int y, int w, int h) {
     SDL_Rect rect;
@@ -41,7 +42,7 @@ Uint32 pixelAt(const SDL_Surface* surface, int x, int y) {
 
 bool columnAllKey(SDL_Surface* image, int x) {
     for (int y = 0; y < image->h; ++y)
-        if (pixelAt(image, x, y) != image->format->colorkey) return false;
+        if (pixelAt(image, x, y) != platform::colourKey(image)) return false;
     return true;
 }
 

@@ -43,7 +43,7 @@ int MenuStick::pushAndDrain(const SDL_JoyAxisEvent& event) {
     int count;
     // A push can follow a jitter of the other axis or a leading zero in the
     // same frame: the first push off centre among them steps.
-    while ((count = takeQueuedEvents(queued, 32, SDL_JOYAXISMOTIONMASK)) > 0)
+    while ((count = takeQueuedStickEvents(queued, 32)) > 0)
         for (int i = 0; i < count; ++i) {
             const int step = push(queued[i].jaxis);
             if (direction == 0) direction = step;

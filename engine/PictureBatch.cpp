@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine/Assets.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, i
 
 PictureBatch::PictureBatch(std::vector<PictureRequest> requests)
     : requests(std::move(requests)), decoded(this->requests.size()) {
+    if (!platform::workerThreads()) {
+        // Each picture is decoded as it is converted, a few per frame.
+        decodeWhenConverted = true;
+        return;
+    }
     thread = SDL_CreateThread(&PictureBatch::work, this);
     if (thread) {
         running().push_back(this);
@@ -81,11 +87,12 @@ void PictureBatch::convertNext() {
     } else if (request.copyOf >= 0) {
         converted.add(copyImage(converted[request.copyOf]));
     } else {
-        OwnedSurface picture = std::move(decoded[i]);
-        if (request.keyed)
-            SDL_SetColorKey(picture, SDL_SRCCOLORKEY, SDL_MapRGB(picture->format, request.r, request.g, request.b));
-        OwnedSurface ready(SDL_DisplayFormat(picture));
-        picture.reset();
+        if (decodeWhenConverted) {
+            decoded[i].reset(IMG_Load(request.path.c_str()));
+            if (!decoded[i]) cannotLoad(request.path.c_str(), IMG_GetError());
+        }
+        OwnedSurface ready(
+            platform::readyPicture(decoded[i].release(), request.keyed, request.r, request.g, request.b));
         if (!ready) cannotLoad(request.path.c_str(), SDL_GetError());
         converted.add(std::move(ready));
     }
@@ -101,7 +108,7 @@ void PictureBatch::convertDecoded(double budgetMs) {
     bool bad;
     {
         std::lock_guard<std::mutex> guard(lock);
-        ready = decodedCount;
+        ready = decodeWhenConverted ? requests.size() : decodedCount;
         bad = failed;
     }
     while (converted.size() < ready && Clock::now() < end) convertNext();
@@ -109,6 +116,7 @@ void PictureBatch::convertDecoded(double budgetMs) {
 }
 
 ImageSequence PictureBatch::take() {
+    while (decodeWhenConverted && converted.size() < requests.size()) convertNext();
     while (converted.size() < requests.size()) {
         size_t ready;
         {

@@ -84,4 +84,5 @@ private:
     std::string failure;  // the decoder's reason
     bool stopping = false;
     bool paced = true;  // false when there is no worker to pace
+    bool decodeWhenConverted = false;  // no worker: the owner decodes too
 };

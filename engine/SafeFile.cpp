@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/platform/Platform.h"
+
 namespace {
 
 const char notRegular[] = "Not a regular file";
@@ -67,9 +69,11 @@ bool writeAll(int descriptor, const std::string& bytes) {
 // through a power cut. A folder that cannot be synced still holds the file.
 void syncFolder(const std::string& folder) {
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    fsync(descriptor);
-    close(descriptor);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+    platform::fileSaved();
 }
 
 // Creates `temporary` afresh (whatever was there goes first, unopened) and
@@ -109,8 +113,8 @@ bool writeTemporary(const std::string& temporary, const std::string& bytes, int&
 
 // rename() that fails with EEXIST rather than replace anything at `to`.
 int renameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
+    const int failure = platform::renameExclusive(from.c_str(), to.c_str());
+    if (failure != EINVAL && failure != ENOSYS) return failure;
     // A file system without the flag: a hard link is made only where nothing is.
     if (link(from.c_str(), to.c_str()) == 0) {
         unlink(from.c_str());

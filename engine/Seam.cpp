@@ -2,6 +2,7 @@
 
 #include "engine/Display.h"
 #include "engine/QuitRequest.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ public:
     void delay(Uint32 ms) override {
         while (ms > waitSliceMs) {
             if (listenDuringWait()) return;
-            SDL_Delay(waitSliceMs);
+            platform::delay(waitSliceMs);
             ms -= waitSliceMs;
         }
-        SDL_Delay(ms);
+        platform::delay(ms);
     }
-    Uint8* keyState() override { return SDL_GetKeyState(nullptr); }
+    Uint8* keyState() override { return platform::keyboardState(); }
     void flip(SDL_Surface* screen) override { presentFrame(screen); }
 };
 
@@ -61,7 +62,7 @@ Uint32 pauseStart = 0;
 bool listenDuringWait() {
     if (programQuitRequested()) return true;
     SDL_PumpEvents();
-    const int count = SDL_PeepEvents(waitingEvents, 256, SDL_GETEVENT, SDL_ALLEVENTS);
+    const int count = platform::takeEvents(waitingEvents, 256, platform::EventKinds::All);
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = waitingEvents[i];
@@ -70,7 +71,7 @@ bool listenDuringWait() {
         if (event.type == SDL_QUIT) requestProgramQuit();
         waitingEvents[kept++] = event;
     }
-    if (kept > 0) SDL_PeepEvents(waitingEvents, kept, SDL_ADDEVENT, 0);
+    platform::putBackEvents(waitingEvents, kept);
     return programQuitRequested();
 }
 
@@ -124,24 +125,21 @@ HeldInput tappedInput(const HeldInput& live) {
     return listening ? listening->held(live) : live;
 }
 
-int takeQueuedEvents(SDL_Event* events, int max, Uint32 mask) {
-    return SDL_PeepEvents(events, max, SDL_GETEVENT, mask);
+int takeQueuedStickEvents(SDL_Event* events, int max) {
+    return platform::takeEvents(events, max, platform::EventKinds::JoyAxis);
 }
 
 void dropQueuedInput() {
-    const Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK |
-                         SDL_JOYHATMOTIONMASK | SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, input) > 0) {
+    while (platform::takeEvents(&event, 1, platform::EventKinds::Input) > 0) {
     }
 }
 
 bool windowCloseQueued() {
     if (programQuitRequested()) return true;
     SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+    return platform::eventQueued(platform::EventKinds::Quit);
 }
 
 void flipScreen(SDL_Surface* screen) {

@@ -74,9 +74,9 @@ bool pollEvent(SDL_Event* event);
 // The window lost the input focus or was minimised.
 bool losesFocus(const SDL_Event& event);
 
-// Takes up to `max` queued events of the kinds in `mask` off the queue, as
-// SDL_PeepEvents does: how many it took.
-int takeQueuedEvents(SDL_Event* events, int max, Uint32 mask);
+// Takes up to `max` queued stick events off the queue, oldest first: how
+// many it took.
+int takeQueuedStickEvents(SDL_Event* events, int max);
 // Drops every queued key, button and stick event; a window close stays.
 void dropQueuedInput();
 // A window close is queued, or the program was asked to quit.

@@ -197,7 +197,7 @@ const char* keyName(SDLKey key) {
 
 SDLKey keyFromName(const std::string& name) {
     const std::string wanted = lowered(name);
-    for (int k = SDLK_FIRST + 1; k < SDLK_LAST; ++k) {
+    for (int k = SDLK_UNKNOWN + 1; k < SDLK_LAST; ++k) {
         const char* candidate = keyName(static_cast<SDLKey>(k));
         if (candidate && wanted == candidate) return static_cast<SDLKey>(k);
     }

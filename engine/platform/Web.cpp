@@ -1,0 +1,125 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL_image.h>
+#include <emscripten.h>
+
+#include <cerrno>
+
+namespace platform {
+
+// The page's canvas: a surface of the browser's own, with no palette.
+Uint32 videoFlags() { return SDL_SWSURFACE; }
+
+// A blit into any surface but the window's reads the whole surface back
+// from its canvas: far too slow to draw every frame through one.
+bool drawsOnWindow() { return true; }
+
+// The browser's SDL reads no BMP itself; its picture decoder does.
+SDL_Surface* decodeBitmap(const char* path) { return IMG_Load(path); }
+
+// The browser's SDL draws pictures as canvases, which know no colour key:
+// the key becomes alpha, once, here.
+SDL_Surface* readyPicture(SDL_Surface* decoded, bool keyed, Uint8 r, Uint8 g, Uint8 b) {
+    if (!keyed) return decoded;
+    if (SDL_LockSurface(decoded) != 0) return decoded;
+    const SDL_PixelFormat* f = decoded->format;
+    if (f->BytesPerPixel == 4) {
+        const Uint32 rgb = f->Rmask | f->Gmask | f->Bmask;
+        const Uint32 key = SDL_MapRGB(decoded->format, r, g, b) & rgb;
+        for (int y = 0; y < decoded->h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(decoded->pixels) + y * decoded->pitch);
+            for (int x = 0; x < decoded->w; ++x)
+                if ((row[x] & rgb) == key) row[x] = 0;  // alpha 0
+        }
+    }
+    SDL_UnlockSurface(decoded);
+    return decoded;
+}
+
+namespace {
+
+bool isKind(const SDL_Event& event, EventKinds kinds) {
+    switch (kinds) {
+    case EventKinds::Input:
+        return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_JOYAXISMOTION ||
+               event.type == SDL_JOYBALLMOTION || event.type == SDL_JOYHATMOTION ||
+               event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
+    case EventKinds::Quit: return event.type == SDL_QUIT;
+    case EventKinds::JoyAxis: return event.type == SDL_JOYAXISMOTION;
+    case EventKinds::All: return true;
+    }
+    return false;
+}
+
+// The browser's SDL can neither peek nor take events by kind: the whole
+// queue is taken out here and the rest put back in order.
+SDL_Event drained[256];
+
+}  // namespace
+
+int takeEvents(SDL_Event* events, int most, EventKinds kinds) {
+    int count = 0;
+    while (count < 256 && SDL_PollEvent(&drained[count])) ++count;
+    int taken = 0;
+    for (int i = 0; i < count; ++i) {
+        if (taken < most && isKind(drained[i], kinds)) events[taken++] = drained[i];
+        else SDL_PushEvent(&drained[i]);
+    }
+    return taken;
+}
+
+bool eventQueued(EventKinds kinds) {
+    int count = 0;
+    while (count < 256 && SDL_PollEvent(&drained[count])) ++count;
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        found = found || isKind(drained[i], kinds);
+        SDL_PushEvent(&drained[i]);
+    }
+    return found;
+}
+
+void putBackEvents(SDL_Event* events, int count) {
+    for (int i = 0; i < count; ++i) SDL_PushEvent(&events[i]);
+}
+
+namespace {
+double overslept = 0;  // ms the last wait ran past what it asked
+}  // namespace
+
+// A browser's timer wakes a millisecond or more late, and a frame would be
+// that much longer every time: what one wait overslept is taken off the next.
+void delay(Uint32 ms) {
+    const double asked = ms - overslept;
+    const double start = emscripten_get_now();
+    if (asked >= 1) emscripten_sleep(static_cast<unsigned>(asked));
+    const double late = emscripten_get_now() - start - (asked >= 1 ? static_cast<unsigned>(asked) : 0);
+    overslept = late < 0 ? 0 : late > ms ? ms : late;
+}
+
+// The same array under the name of a later SDL.
+Uint8* keyboardState() { return const_cast<Uint8*>(SDL_GetKeyboardState(nullptr)); }
+
+// The browser's file system has no exclusive rename: the caller links instead.
+int renameExclusive(const char*, const char*) { return ENOSYS; }
+
+// Never asked: a key has become alpha at load, and no picture keeps one.
+Uint32 colourKey(const SDL_Surface*) { return 0; }
+
+// Threads would need shared memory the page is not served with.
+bool workerThreads() { return false; }
+
+bool pageSwitchesFullScreen() { return true; }
+
+// The page stays as long as the tab does.
+void watchDisplayConnection(int (*)(void*)) {}
+
+void fileSaved() {
+    EM_ASM({ if (Module.ninefoldSaved) Module.ninefoldSaved(); });
+}
+
+void screenshotSaved(const std::string& path) {
+    EM_ASM({ if (Module.ninefoldOffer) Module.ninefoldOffer(UTF8ToString($0)); }, path.c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// What the browser's SDL 1.2 lacks or does otherwise than the desktop's, for
+// the game's web build. Entries here replace emscripten's own of the same name.
+mergeInto(LibraryManager.library, {
+  // Whether the mixer is open, and as what.
+  Mix_QuerySpec: function(frequency, format, channels) {
+    if (!SDL.mixerFrequency) return 0;
+    if (frequency) {{{ makeSetValue('frequency', 0, 'SDL.mixerFrequency', 'i32') }}};
+    if (format) {{{ makeSetValue('format', 0, 'SDL.mixerFormat', 'i16') }}};
+    if (channels) {{{ makeSetValue('channels', 0, 'SDL.mixerNumChannels', 'i32') }}};
+    return 1;
+  },
+  // Only read with the audio closed, to check a file: the browser never
+  // closes it.
+  SDL_LoadWAV_RW: function(src, freesrc, spec, buf, len) { return 0; },
+  SDL_FreeWAV: function(buf) {},
+
+  // The canvas shows what is drawn as it is drawn; a flip only counts the
+  // frame, for the page's benchmark.
+  SDL_Flip: function(surf) {
+    Module['ninefoldFrames'] = (Module['ninefoldFrames'] || 0) + 1;
+    return 0;
+  },
+
+  // Handle 0 would read as a failure: it is kept taken.
+  SDL_RWFromFile: function(_name, mode) {
+    if (SDL.rwops.length == 0) SDL.rwops.push({});
+    var name = UTF8ToString(_name);
+    SDL.rwops.push({ filename: name, mimetype: Browser.getMimetype(name) });
+    return SDL.rwops.length - 1;
+  },
+
+  // The browser's SDL stops the music at once; the game's screens end on a fade.
+  Mix_FadeOutMusic__deps: ['Mix_HaltMusic'],
+  Mix_FadeOutMusic: function(ms) {
+    var audio = SDL.music.audio;
+    if (!audio || SDL.ninefoldFade) return audio ? 1 : 0;
+    var gain = audio.webAudioGainNode && audio.webAudioGainNode['gain'];
+    if (gain && SDL.audioContext) {
+      var now = SDL.audioContext.currentTime;
+      gain.setValueAtTime(gain.value, now);
+      gain.linearRampToValueAtTime(0, now + ms / 1000);
+    }
+    SDL.ninefoldFade = setTimeout(function() {
+      SDL.ninefoldFade = null;
+      if (SDL.music.audio === audio) _Mix_HaltMusic();
+    }, ms);
+    return 1;
+  },
+  Mix_FadingMusic: function() { return SDL.ninefoldFade ? 2 : 0; },
+
+  // The desktop's names, which the settings file and the controls picture
+  // show; the browser's SDL calls every key "unknown key".
+  SDL_GetKeyName: function(key) {
+    if (!SDL.ninefoldKeyNames) {
+      var names = {8: 'backspace', 9: 'tab', 13: 'return', 27: 'escape', 32: 'space', 127: 'delete'};
+      var special = {57: 'caps lock', 72: 'pause', 73: 'insert', 74: 'home', 75: 'page up', 76: 'delete',
+        77: 'end', 78: 'page down', 79: 'right', 80: 'left', 81: 'down', 82: 'up', 83: 'numlock',
+        224: 'left ctrl', 225: 'left shift', 226: 'left alt', 228: 'right ctrl', 229: 'right shift',
+        230: 'right alt'};
+      for (var f = 1; f <= 12; ++f) special[57 + f] = 'f' + f;
+      for (var s in special) names[1024 + Number(s)] = special[s];
+      for (var c = 33; c < 127; ++c) if (!(c >= 65 && c <= 90)) names[c] = String.fromCharCode(c);
+      SDL.ninefoldKeyNames = {};
+      for (var k in names) SDL.ninefoldKeyNames[k] = allocateUTF8(names[k]);
+      SDL.ninefoldUnknownKey = allocateUTF8('unknown key');
+    }
+    return SDL.ninefoldKeyNames[key] || SDL.ninefoldUnknownKey;
+  },
+});

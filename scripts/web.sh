@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/site/: the page, its script,
+# the WebAssembly and the packed pictures and sounds, a static folder any web
+# server can serve. Offline, from Debian's packages only: Debian's emscripten
+# with its own SDL 1.2, and zlib and libpng compiled from Debian's sources.
+# The pictures and sounds are the native build's (build/run), made once.
+#   bash scripts/web.sh          build the site
+#   bash scripts/web.sh serve    build it, then serve it on 127.0.0.1
+#   bash scripts/web.sh test     build it, then play it in headless Chromium
+#   bash scripts/web.sh bench    build it, then print its figures in Chromium
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+web="$root/build-web"
+deps="$web/deps"
+site="$web/site"
+
+bash "$root/scripts/install-packages.sh" emscripten dpkg-dev python3 vorbis-tools
+# The assets come from the native build; only they are made there.
+if [ ! -d "$root/build/run/Images" ] || [ ! -d "$root/build/run/Sound" ]; then
+    bash "$root/scripts/setup.sh" assets
+fi
+
+# emcc imports acorn from Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+
+# zlib and libpng from Debian's source packages, through an apt of our own
+# with a deb-src line, so the system's apt configuration stays as it is.
+fetch_source() {  # package
+    local apt="$deps/apt"
+    mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/etc/preferences.d" "$deps/src"
+    if [ ! -f "$apt/etc/sources.list" ]; then
+        echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/etc/sources.list"
+        : >"$apt/etc/status"
+    fi
+    local options=(-o "Dir::Etc::SourceList=$apt/etc/sources.list" -o "Dir::Etc::SourceParts=-"
+        -o "Dir::Etc::Preferences=-" -o "Dir::Etc::PreferencesParts=$apt/etc/preferences.d"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt" -o "Dir::State::status=$apt/etc/status"
+        -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
+    if [ -z "$(ls "$apt/lists" | grep -i sources || true)" ]; then
+        apt-get "${options[@]}" update -qq
+    fi
+    (cd "$deps/src" && apt-get "${options[@]}" source -qq --download-only "$1" >/dev/null)
+}
+
+if [ ! -f "$deps/lib/libz.a" ]; then
+    fetch_source zlib
+    (cd "$deps/src" && rm -rf zlib && mkdir zlib && tar -xf zlib_*.orig.tar.* -C zlib --strip-components=1)
+    (cd "$deps/src/zlib" && CHOST=wasm32 emconfigure ./configure --static --prefix="$deps" >/dev/null &&
+        emmake make -s -j2 libz.a >/dev/null && emmake make -s install >/dev/null)
+fi
+if [ ! -f "$deps/lib/libpng16.a" ]; then
+    fetch_source libpng1.6
+    (cd "$deps/src" && rm -rf libpng && mkdir libpng && tar -xf libpng1.6_*.orig.tar.* -C libpng --strip-components=1)
+    (cd "$deps/src/libpng" && emconfigure ./configure --host=wasm32 --disable-shared --enable-static \
+        --prefix="$deps" CPPFLAGS="-I$deps/include" LDFLAGS="-L$deps/lib" >/dev/null &&
+        emmake make -s -j2 >/dev/null && emmake make -s install >/dev/null)
+fi
+
+# What the page downloads: the pictures and music as they are, the effects
+# as Ogg Vorbis under their own names (the browser's decoder goes by what
+# is inside), a tenth of the size.
+data="$web/data"
+mkdir -p "$data/Sound"
+cp -ru "$root/build/run/Images" "$data/"
+cp -u "$root/build/run/Sound/"*.ogg "$data/Sound/"
+for wav in "$root/build/run/Sound/"*.wav; do
+    packed="$data/Sound/$(basename "$wav")"
+    [ "$packed" -nt "$wav" ] || oggenc -Q -q 6 -o "$packed" "$wav"
+done
+
+if [ ! -f "$web/game/CMakeCache.txt" ]; then
+    emcmake cmake -S "$root" -B "$web/game" -DCMAKE_BUILD_TYPE=Release -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF \
+        -DNINEFOLD_WEB_DEPS="$deps" -DNINEFOLD_ASSETS="$data" >/dev/null
+fi
+cmake --build "$web/game" -j2 --target ninefold
+
+mkdir -p "$site"
+cp "$web/game/ninefold.js" "$web/game/ninefold.wasm" "$web/game/ninefold.data" "$site/"
+cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/ninefold-page.js" "$site/"
+echo "Site: $site ($(du -sh "$site" | cut -f1))"
+
+if [ "${1:-}" = test ] || [ "${1:-}" = bench ]; then
+    bash "$root/scripts/install-packages.sh" chromium nodejs
+    [ "$1" = test ] && exec node "$root/tests/web/play.js" "$site"
+    exec node "$root/tests/web/bench.js" "$site"
+fi
+
+if [ "${1:-}" = serve ]; then
+    port="${NINEFOLD_WEB_PORT:-8640}"
+    echo "Serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+fi

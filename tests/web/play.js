@@ -1,0 +1,183 @@
+// Plays the browser build in headless Chromium as a player would: the title
+// draws, Return reaches the menu, an options change is kept, a stage starts
+// and the hero moves on the arrow keys, and the scores, settings and replays
+// are still there after a reload; nothing is said on the console as an
+// error. Usage: node tests/web/play.js build-web/site [screenshot.png]
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { Browser, serve, sleep } = require('./Browser.js');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const screenshot = process.argv[3];
+
+// What the canvas shows in a rectangle: the share of pixels that are not
+// near black, the mean brightness, the x centre of the near-white pixels
+// (the hero's hull) and a coarse fingerprint to compare frames by.
+function look(b, x, y, w, h) {
+  return b.evaluate(`(() => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(${x}, ${y}, ${w}, ${h}).data;
+    let lit = 0, sum = 0, whiteX = 0, whites = 0;
+    const cells = new Array(64).fill(0);
+    for (let i = 0; i < d.length; i += 4) {
+      const r = d[i], g = d[i + 1], bl = d[i + 2], p = i / 4, px = p % ${w}, py = Math.floor(p / ${w});
+      const v = (r + g + bl) / 3;
+      sum += v;
+      if (v > 24) ++lit;
+      if (Math.min(r, g, bl) > 170) { whiteX += px; ++whites; }
+      cells[Math.floor(py * 8 / ${h}) * 8 + Math.floor(px * 8 / ${w})] += v;
+    }
+    const n = d.length / 4;
+    return { lit: lit / n, mean: sum / n, whiteX: whites ? ${x} + whiteX / whites : -1, whites,
+             cells: cells.map((c) => Math.round(c * 64 / n)) };
+  })()`);
+}
+
+function changed(a, b) {
+  let moved = 0;
+  for (let i = 0; i < 64; ++i) if (Math.abs(a.cells[i] - b.cells[i]) > 12) ++moved;
+  return moved / 64;
+}
+
+const checks = [];
+async function check(name, body) {
+  try {
+    await body();
+    checks.push([name, true]);
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    checks.push([name, false]);
+    console.log(`not ok - ${name}: ${error.message}`);
+    throw error;
+  }
+}
+
+async function main() {
+  const { server, port } = await serve(site);
+  const b = await Browser.launch();
+  const url = `http://127.0.0.1:${port}/`;
+  const started = () => b.waitFor("document.getElementById('loading').classList.contains('hidden')", 60000, 'the game to load');
+  try {
+    await b.goto(url);
+    await started();
+    let splash;
+    await check('the first picture draws', async () => {
+      await b.waitFor(`(() => { const d = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+        let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 72) ++lit; return lit > 30000; })()`, 20000, 'a picture on the canvas');
+      splash = await look(b, 0, 0, 640, 480);
+    });
+    let title;
+    await check('the title draws', async () => {
+      await b.key('Enter');  // past the splash
+      await sleep(1500);
+      await b.key('Enter');  // past the controls
+      await sleep(2500);
+      title = await look(b, 0, 0, 640, 480);
+      assert.ok(title.lit > 0.5, `only ${(100 * title.lit).toFixed(0)} % of the title is lit`);
+      assert.ok(changed(splash, title) > 0.3, 'the title looks like the splash');
+    });
+    await check('F12 offers the frame as a PNG download', async () => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ninefold-downloads-'));
+      await b.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder }, null);
+      await b.key('F12');
+      let png = [];
+      for (let i = 0; i < 50 && !png.length; ++i) {
+        await sleep(100);
+        png = fs.readdirSync(folder).filter((n) => /^Ninefold_.*\.png$/.test(n));
+      }
+      assert.equal(png.length, 1, `downloads: ${fs.readdirSync(folder).join(', ') || 'none'}`);
+      assert.equal(fs.readFileSync(path.join(folder, png[0])).subarray(1, 4).toString(), 'PNG');
+      fs.rmSync(folder, { recursive: true, force: true });
+    });
+    await check('Return reaches the menu', async () => {
+      await b.key('Enter');
+      await sleep(2500);
+      const menu = await look(b, 0, 0, 640, 480);
+      assert.ok(menu.lit > 0.3, 'the menu is dark');
+      assert.ok(changed(title, menu) > 0.3, 'the menu looks like the title');
+    });
+    await check('an options change is kept in the settings', async () => {
+      await b.key('F1');
+      await sleep(800);
+      await b.key('ArrowLeft');  // music volume, the first row, down by one
+      await sleep(300);
+      await b.key('Escape');
+      await sleep(800);
+      const settings = await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })");
+      assert.match(settings, /^music volume = 9$/m);
+    });
+    await check('a stage starts and the hero moves on the arrow keys', async () => {
+      await b.key('Enter');  // arcade
+      await sleep(15000);
+      const band = [138, 380, 364, 100];
+      const before = await look(b, ...band);
+      assert.ok(before.whites > 20, 'no hero at the foot of the playfield');
+      await b.key('ArrowLeft', 900);
+      const left = await look(b, ...band);
+      await b.key('ArrowRight', 1800);
+      const right = await look(b, ...band);
+      assert.ok(left.whiteX < before.whiteX - 30, `left: x ${before.whiteX.toFixed(0)} -> ${left.whiteX.toFixed(0)}`);
+      assert.ok(right.whiteX > left.whiteX + 60, `right: x ${left.whiteX.toFixed(0)} -> ${right.whiteX.toFixed(0)}`);
+      if (screenshot) await b.screenshot(screenshot);
+    });
+    let saved;
+    await check('leaving the stage saves the scores and a replay', async () => {
+      await b.key('g', 3000);
+      await b.key('Escape');
+      await sleep(6000);
+      saved = await b.evaluate("Array.from(FS.readFile('/game/Save/Save.zrd'))");
+      assert.ok(saved.length > 0, 'no score file');
+      const replays = await b.evaluate("FS.readdir('/game/Replays').filter((n) => n.endsWith('.nfr'))");
+      assert.ok(replays.length > 0, 'no replay');
+      assert.match(await b.evaluate("document.getElementById('replays').textContent"), /\.nfr/);
+    });
+    await check('scores, settings and replays survive a reload', async () => {
+      await sleep(500);  // the last write to IndexedDB
+      await b.goto(url);
+      await started();
+      assert.deepEqual(await b.evaluate("Array.from(FS.readFile('/game/Save/Save.zrd'))"), saved);
+      assert.match(await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })"), /^music volume = 9$/m);
+      assert.ok((await b.evaluate("FS.readdir('/game/Replays')")).some((n) => n.endsWith('.nfr')));
+    });
+    await check('a chosen file that is no replay is refused, and the game goes on', async () => {
+      const junk = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ninefold-web-')), 'junk.nfr');
+      fs.writeFileSync(junk, 'not a replay at all\n');
+      const { result } = await b.send('Runtime.evaluate', { expression: "document.getElementById('chosen')" });
+      await b.send('DOM.enable');
+      await b.send('DOM.setFileInputFiles', { files: [junk], objectId: result.objectId });
+      await b.waitFor("/^Cannot play replay junk\\.nfr: /.test(document.getElementById('notice').textContent)", 60000,
+                      'the refusal under the game');
+      await started();
+      assert.equal(await b.evaluate('location.search'), '');
+      assert.deepEqual(await b.evaluate("Array.from(FS.readFile('/game/Save/Save.zrd'))"), saved);
+      fs.rmSync(path.dirname(junk), { recursive: true, force: true });
+    });
+    await check('no errors on the console', async () => {
+      const errors = b.console.filter((m) => m.type === 'error' || m.type === 'exception' || m.type === 'assert');
+      assert.deepEqual(errors, []);
+    });
+    await check('without storage the game plays and says so once', async () => {
+      await b.send('Page.addScriptToEvaluateOnNewDocument', { source:
+        "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } });" });
+      await b.goto(url);
+      await started();
+      await b.waitFor('Module.ninefoldFrames > 10', 20000, 'frames without storage');
+      assert.match(await b.evaluate("document.getElementById('notice').textContent"), /will not be kept in this browser/);
+    });
+    await check('leaving from the menu shows the end screen', async () => {
+      await b.key('Enter'); await sleep(1500); await b.key('Enter'); await sleep(2500);
+      await b.key('Enter'); await sleep(2500);
+      await b.key('Escape');
+      await b.waitFor("!document.getElementById('ended').classList.contains('hidden')", 10000, 'the end screen');
+    });
+  } finally {
+    await b.close();
+    server.close();
+    const failed = checks.filter(([, ok]) => !ok).length;
+    console.log(`${checks.length - failed} passed, ${failed} failed`);
+  }
+}
+
+main().catch(() => { process.exitCode = 1; });
