@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "engine/Version.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayVerifier.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 
@@ -82,6 +84,28 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
     return 0;
 }
 
+// One line for each file; 0 only when every one plays as recorded. Nothing
+// is opened, shown or heard, and nothing of the player's is read or written.
+int verifyReplayFiles(const CommandLine& options) {
+    VerifyLimits limits;
+    limits.maxSeconds = options.maxSeconds;
+    bool allOk = true;
+    for (const std::string& path : options.verify) {
+        std::string bytes;
+        const FileRead read = readRegularFile(path, maxReplayFileBytes, bytes);
+        Verdict verdict;
+        if (read.outcome != FileRead::Read) {
+            verdict.reason = read.error == EFBIG ? "the file is too large to be a replay" : read.reason;
+        } else {
+            verdict = verifyReplay(reinterpret_cast<const Uint8*>(bytes.data()), bytes.size(), limits);
+        }
+        allOk = allOk && verdict.outcome == Verdict::Outcome::Ok;
+        std::printf("%s\n", verdictLine(path, verdict).c_str());
+        std::fflush(stdout);
+    }
+    return allOk ? 0 : 1;
+}
+
 // A closed terminal or session ends the game as SIGTERM does, through the
 // quit SDL makes of it, so the scores are saved on the way out.
 void hangUp(int) { raise(SIGTERM); }
@@ -107,6 +131,7 @@ void removeStrandedSaves() {
 int runProgram(int argc, char** argv) {
     handleSignals();
     const CommandLine options = parseCommandLine(argc, argv);
+    if (options.action == CommandLine::VerifyReplay) return verifyReplayFiles(options);
     if (options.action != CommandLine::Play) return answerCommandLine(options, stdout, stderr);
     return runProgram(options);
 }

@@ -10,8 +10,10 @@
 #include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
+#include "replay/StateDigest.h"
 #include "stages/PausePanel.h"
 #include "stages/Stage.h"
+#include "stages/StageLoop.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ const int viewerFramePeriodMs = 13;
 const int fastForward = 4;
 // Further behind the recording than this, playback stops trying to catch up.
 const int mostBehindMs = 250;
+// How often a playback asks whether to give up.
+const Uint32 giveUpCheckFrames = 64;
 
 SDL_Event keyDown(SDLKey key) {
     SDL_Event event = {};
@@ -40,6 +44,7 @@ const char* readName(Uint8 op) {
     case ReplayOp::noEvent:
     case ReplayOp::event: return "an event poll";
     case ReplayOp::frame: return "a shown frame";
+    case ReplayOp::checkpoint: return "a checkpoint";
     default: return "an unknown read";
     }
 }
@@ -76,6 +81,8 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         score = stage->getScore();
         if (stopped || replay.mode == Replay::StageSelect || result != Cleared) break;
     }
+    endStage = lastStage;
+    endScore = score;
 
     setUnseen(false);
     installSeamTap(nullptr);
@@ -87,12 +94,15 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
     if (viewerClosed) return WindowClosed;
     if (diverged) return Diverged;
     if (stopped) return Stopped;
-    auto differs = [&](const char* what, long played, long recorded) {
-        why = std::string(what) + " " + std::to_string(played) + " where the recording has " +
-              std::to_string(recorded);
+    divergedFrame = frames;
+    auto differs = [&](const char* name, long played, long recorded) {
+        what = std::string(name) + " " + std::to_string(played) + " where the recording has " +
+               std::to_string(recorded);
+        why = what;
         return Diverged;
     };
     if (at != replay.reads.size()) {
+        what = "the run ended before the end of its recording";
         why = "the run ended in frame " + std::to_string(frames) + ", before the end of its recording";
         return Diverged;
     }
@@ -118,9 +128,11 @@ bool ReplayPlayer::next(Uint8& byte) {
     return true;
 }
 
-void ReplayPlayer::diverge(const std::string& what) {
+void ReplayPlayer::diverge(const std::string& wentOtherWay) {
     if (!stopped) {
         diverged = true;
+        what = wentOtherWay;
+        divergedFrame = frames;
         why = what + ", in frame " + std::to_string(frames);
     }
     stopped = true;
@@ -289,13 +301,35 @@ void ReplayPlayer::flip(SDL_Surface* target) {
     if (!stopped) {
         Uint8 op;
         if (next(op)) {
-            if (op == ReplayOp::frame) ++frames;
-            else diverge(std::string("the game showed a frame where the recording has ") + readName(op));
+            if (op != ReplayOp::frame) {
+                diverge(std::string("the game showed a frame where the recording has ") + readName(op));
+            } else if (++frames > replay.frames) {
+                diverge("the run went on past the recording's " + std::to_string(replay.frames) + " frames");
+            } else if (replay.format >= 2 && frames % checkpointFrames == 0) {
+                checkpoint();
+            }
         }
+        if (giveUp && frames % giveUpCheckFrames == 0 && giveUp()) stop(false);
     }
     if (unseen) return;
     drawMark();
     seamFlip(target);
+}
+
+void ReplayPlayer::checkpoint() {
+    Uint8 op = 0;
+    if (!next(op)) return;
+    if (op != ReplayOp::checkpoint) {
+        diverge(std::string("the recording has ") + readName(op) + " where a checkpoint belongs");
+        return;
+    }
+    Uint32 recorded = 0;
+    for (int i = 0; i < 4; ++i) {
+        Uint8 byte = 0;
+        if (!next(byte)) return;
+        recorded |= static_cast<Uint32>(byte) << (8 * i);
+    }
+    if (recorded != stateDigest(StageLoop::inPlay())) diverge("the game's state differs from the checkpoint's");
 }
 
 void ReplayPlayer::drawMark() {

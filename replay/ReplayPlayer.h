@@ -30,7 +30,13 @@ public:
 
     // What went another way, and in which frame; after Diverged.
     const std::string& divergence() const { return why; }
+    // The same, in parts: the frame, and what went another way there.
+    Uint32 divergedAt() const { return divergedFrame; }
+    const std::string& whatDiverged() const { return what; }
     Uint32 framesShown() const { return frames; }
+    // The stage the playback ended on, and its score then; after play.
+    int lastStage() const { return endStage; }
+    int finalScore() const { return endScore; }
 
     // Runs without waiting at all, for tests.
     bool unpaced = false;
@@ -39,6 +45,9 @@ public:
     // The first stage shown: the ones before it are played through unseen,
     // without drawing, sound or waits, so the run shows from that stage's start.
     int showFromStage = 0;
+    // Stops the playback once this returns true, asked every few frames: how
+    // a verification keeps to its limits.
+    std::function<bool()> giveUp;
 
     bool throughPauses() const override { return true; }
     Uint32 ticks(Uint32 gameTicks) override;
@@ -56,6 +65,7 @@ private:
     void pauseForViewer();
     void drawMark();
     void setUnseen(bool on);
+    void checkpoint();
 
     const Replay& replay;
     SDL_Surface* screen;
@@ -78,6 +88,10 @@ private:
     bool quitSentThisFrame = false;
     bool fast = false;
     std::string why;
+    std::string what;
+    Uint32 divergedFrame = 0;
+    int endStage = 0;
+    int endScore = 0;
 
     bool unseen = false;
     int shownMusicVolume = 0;

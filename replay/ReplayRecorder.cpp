@@ -6,6 +6,8 @@
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
 #include "engine/Version.h"
+#include "replay/StateDigest.h"
+#include "stages/StageLoop.h"
 #include "stages/PausePanel.h"
 
 namespace {
@@ -103,6 +105,11 @@ void ReplayRecorder::delay(Uint32 ms) { seamDelay(ms); }
 void ReplayRecorder::flip(SDL_Surface* screen) {
     put(ReplayOp::frame);
     ++replay.frames;
+    if (replay.frames % checkpointFrames == 0) {
+        put(ReplayOp::checkpoint);
+        const Uint32 digest = stateDigest(StageLoop::inPlay());
+        for (int i = 0; i < 4; ++i) put(static_cast<Uint8>(digest >> (8 * i)));
+    }
     seamFlip(screen);
 }
 

@@ -29,6 +29,7 @@ const int scoreDigitsX = menuLayout::scorePlateX + menuLayout::scoreWellLeft +
                          (menuLayout::scoreWellWidth - menuLayout::scoreDigitsWidth) / 2;
 const int scoreDigitsY = menuLayout::scorePlateY + menuLayout::scoreWellTop;
 const SDL_Rect newBestRect = makeRect(menuLayout::newBestX, menuLayout::newBestY, 0, 0);
+const StageLoop* playing = nullptr;
 }  // namespace
 
 StageLoop::StageLoop(SDL_Surface* screen, int framePeriodMs) : Stage(screen, framePeriodMs) {}
@@ -51,7 +52,11 @@ ImageSequence StageLoop::loadNumbered(const std::string& stem, int count) {
     return images;
 }
 
+const StageLoop* StageLoop::inPlay() { return playing; }
+
 void StageLoop::run() {
+    const StageLoop* outer = playing;
+    playing = this;
     const StageSetup config = setup();
 
     OwnedSurface introCard = loadImage(config.introCard);
@@ -123,6 +128,7 @@ void StageLoop::run() {
     victorySound.reset();
     sprites.reset();
     sleepMs(1000);
+    playing = outer;
 }
 
 void StageLoop::play(const StageSetup& config) {
