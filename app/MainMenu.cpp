@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/EndingSequence.h"
 #include "app/MenuAxis.h"
 #include "app/OptionsPanel.h"
+#include "app/Practice.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayStore.h"
@@ -17,11 +19,14 @@
 #include "engine/Display.h"
 #include "engine/FrameLoop.h"
 #include "engine/GamePad.h"
+#include "engine/GlyphFont.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/PictureBatch.h"
+#include "engine/SafeFile.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
+#include "engine/Random.h"
 #include "engine/Version.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
@@ -425,6 +430,18 @@ void MainMenu::runStageSelect() {
         if (programQuitRequested()) done = true;
     };
 
+    const GlyphFont hint("./Images/Options/Font.png");
+    auto practise = [&]() {
+        PracticeSetup setup;
+        setup.stage = listRow < practiceStages() ? listRow + 1 : 1;
+        PracticePanel panel(screen, framePeriodMs);
+        if (panel.run(setup, practiceStages())) runPractice(setup);
+        dropPendingInput();
+        enter.disarm();
+        axis.recentre();
+        if (programQuitRequested()) done = true;
+    };
+
     loop.play({
         .draw =
             [&] {
@@ -438,12 +455,16 @@ void MainMenu::runStageSelect() {
                                         0, 0));
                 blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
                 blitAt(animationFrames[panels.animationFrame], screen, animationRect);
+                hint.drawCentred(screen, "TAB: PRACTICE", makeRect(247, 458, 393, 18));
             },
         .onEvent =
             [&](const SDL_Event& event) {
                 // A window close leaves the program through the menu.
                 if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
                     done = true;
+                } else if (isKey(event, practiceKey)) {
+                    practise();
+                    return FrameLoop::NextFrame;
                 } else {
                     const ListInput input = readList(event, listRow, 9, axis, enter.inputArmed);
                     if (input == ListInput::Chosen) choose();
@@ -458,6 +479,33 @@ void MainMenu::runStageSelect() {
             },
         .finished = [&] { return done; },
     });
+}
+
+void MainMenu::runPractice(const PracticeSetup& setup) {
+    Mix_FadeOutMusic(500);
+    Stage* stage = stages[setup.stage - 1].get();
+    const int lives = setup.lives == 0 ? 99999 : setup.lives;
+    // Every try starts from the same draw of the generator, so a retry is the
+    // very run the first try was.
+    const RandomGenerator::State start = gameRandom().state();
+    for (bool again = true; again;) {
+        gameRandom().restore(start);
+        stage->setLives(lives);
+        stage->setScore(0);
+        stage->setGameOverNote({.showsScore = true});
+        PracticeSeam seam;
+        ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0);
+        stage->run();
+        const Replay& replay = recorder.finish(setup.stage, stage->getResult(), stage->getScore());
+        if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs) {
+            // Apart from the runs the score screen and the last runs count.
+            if (const int error = makeFolder("./Replays"))
+                std::fprintf(stderr, "Cannot keep the replay in ./Replays: %s\n", std::strerror(error));
+            else
+                ReplayStore("./Replays/Practice").keep(encodeReplay(replay), {});
+        }
+        again = seam.retryAsked() && !programQuitRequested();
+    }
 }
 
 void MainMenu::runScoreScreen() {

@@ -123,7 +123,7 @@ void handleSignals() {
 // The files a save killed before its rename left behind; only this copy
 // writes here, as it holds the lock.
 void removeStrandedSaves() {
-    for (const char* folder : {"./Save", "./Replays", "./Screenshots"}) removeStrandedTemporaries(folder);
+    for (const char* folder : {"./Save", "./Replays", "./Replays/Practice", "./Screenshots"}) removeStrandedTemporaries(folder);
 }
 
 }  // namespace

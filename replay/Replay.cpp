@@ -146,8 +146,8 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
         reason = "it was recorded by ninefold " + result.gameVersion + ", this is " + gameVersion;
         return false;
     }
-    const bool modeFits = mode == Replay::Arcade ? result.startStage == 1 : mode == Replay::StageSelect;
-    if (mode > Replay::StageSelect || !modeFits || result.startStage < 1 || result.startStage > 9 ||
+    const bool modeFits = mode == Replay::Arcade ? result.startStage == 1 : mode <= Replay::Practice;
+    if (mode > Replay::Practice || !modeFits || result.startStage < 1 || result.startStage > 9 ||
         result.endStage < result.startStage || result.endStage > 9 || result.endResult > 2 || unlimited > 1 ||
         result.lives < 1 || result.score < 0 || result.endScore < 0 ||
         result.random.front >= RandomGenerator::stateWords) {

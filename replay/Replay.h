@@ -10,7 +10,8 @@
 // One recorded run: where it started, how it ended, and everything the game
 // read while it played, in the order it read it (see ReplayOp).
 struct Replay {
-    enum Mode : Uint8 { Arcade = 0, StageSelect = 1 };
+    // A practice run is kept apart and never counts for a score.
+    enum Mode : Uint8 { Arcade = 0, StageSelect = 1, Practice = 2 };
     // Version 2 adds the checkpoints; version 1 files play on without them.
     static const int formatVersion = 2;
     static const int oldestFormatVersion = 1;

@@ -79,7 +79,7 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
-        if (stopped || replay.mode == Replay::StageSelect || result != Cleared) break;
+        if (stopped || replay.mode != Replay::Arcade || result != Cleared) break;
     }
     endStage = lastStage;
     endScore = score;
@@ -334,7 +334,9 @@ void ReplayPlayer::checkpoint() {
 
 void ReplayPlayer::drawMark() {
     if (!showMark) return;
-    font.drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 312, 138, 18));
+    const bool practice = replay.mode == Replay::Practice;
+    const char* mark = practice ? (fast ? "PRACTICE 4X" : "PRACTICE") : (fast ? "REPLAY 4X" : "REPLAY");
+    font.drawCentred(screen, mark, makeRect(502, 312, 138, 18));
 }
 
 void ReplayPlayer::takeViewerInput() {
