@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -23,7 +22,6 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/PictureBatch.h"
-#include "engine/SafeFile.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
 #include "engine/Random.h"
@@ -497,13 +495,8 @@ void MainMenu::runPractice(const PracticeSetup& setup) {
         ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0);
         stage->run();
         const Replay& replay = recorder.finish(setup.stage, stage->getResult(), stage->getScore());
-        if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs) {
-            // Apart from the runs the score screen and the last runs count.
-            if (const int error = makeFolder("./Replays"))
-                std::fprintf(stderr, "Cannot keep the replay in ./Replays: %s\n", std::strerror(error));
-            else
-                ReplayStore("./Replays/Practice").keep(encodeReplay(replay), {});
-        }
+        if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs)
+            ReplayStore::keepPractice(encodeReplay(replay));
         again = seam.retryAsked() && !programQuitRequested();
     }
 }
@@ -576,8 +569,11 @@ void MainMenu::playBestReplay(int slot) {
         blitAt(picture, screen, makeRect(0, 0, 640, 480));
         flipScreen(screen);
     }
-    if (player.play() == ReplayPlayer::Diverged)
+    player.allowTakeOver = true;
+    const ReplayPlayer::Outcome outcome = player.play();
+    if (outcome == ReplayPlayer::Diverged)
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());
+    if (outcome == ReplayPlayer::TakenOver) ReplayStore::keepPractice(encodeReplay(player.practiceRun()));
     dropPendingInput();
 }

@@ -25,6 +25,7 @@
 #include "engine/Version.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayStore.h"
 #include "replay/ReplayVerifier.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
@@ -63,6 +64,7 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
         if (!stage) stage = createStage(number, screen, framePeriodMs);
         return stage.get();
     });
+    player.allowTakeOver = true;
     const ReplayPlayer::Outcome outcome = player.play();
     for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
     Mix_HaltMusic();
@@ -75,6 +77,10 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());
         return 1;
+    case ReplayPlayer::TakenOver:
+        std::printf("Replay %s taken over; the run played on is kept in Replays/Practice.\n", path.c_str());
+        ReplayStore::keepPractice(encodeReplay(player.practiceRun()));
+        return 0;
     case ReplayPlayer::Stopped:
     case ReplayPlayer::WindowClosed:
         std::printf("Replay %s stopped after %u of its %u frames.\n", path.c_str(), player.framesShown(),

@@ -10,6 +10,7 @@
 #include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
+#include "replay/ReplayRecorder.h"
 #include "replay/StateDigest.h"
 #include "stages/PausePanel.h"
 #include "stages/Stage.h"
@@ -54,6 +55,8 @@ const char* readName(Uint8 op) {
 ReplayPlayer::ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor)
     : replay(replay), screen(screen), stageFor(std::move(stageFor)), font("./Images/Options/Font.png") {}
 
+ReplayPlayer::~ReplayPlayer() = default;
+
 ReplayPlayer::Outcome ReplayPlayer::play() {
     const RandomGenerator::State savedRandom = gameRandom().state();
     Uint8 savedPad[padFlagCount];
@@ -85,9 +88,12 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
     endScore = score;
 
     setUnseen(false);
+    if (live) practice = live->finish(lastStage, result, score);
     installSeamTap(nullptr);
     gameRandom().restore(savedRandom);
     std::memcpy(GamePad::padState(), savedPad, sizeof savedPad);
+    // A window closed in live play is the program's to answer.
+    if (live) return TakenOver;
     // A window close the recording holds ended the run, not the program.
     if (!viewerClosed) clearProgramQuit();
 
@@ -196,6 +202,7 @@ Uint8* ReplayPlayer::keyState() {
 
 bool ReplayPlayer::poll(SDL_Event* event) {
     takeViewerInput();
+    if (live) return live->poll(event);
     if (gameClockPaused()) {
         // The pause panel, told what the player chose there.
         if (scriptedPause == static_cast<int>(ReplayEvent::ClosedInPause) && scriptStep == 0) {
@@ -332,6 +339,13 @@ void ReplayPlayer::checkpoint() {
     if (recorded != stateDigest(StageLoop::inPlay())) diverge("the game's state differs from the checkpoint's");
 }
 
+void ReplayPlayer::takeOver() {
+    // From this read on the recorder answers the game, from the live machine,
+    // and keeps the recording up to here in front of what follows.
+    live = std::make_unique<ReplayRecorder>(replay, at, frames, lastTicks, heldActions | padFlags << 8);
+    fast = false;
+}
+
 void ReplayPlayer::drawMark() {
     if (!showMark) return;
     const bool practice = replay.mode == Replay::Practice;
@@ -351,6 +365,9 @@ void ReplayPlayer::takeViewerInput() {
             paced = false;
         } else if (isPauseRequest(event) && !gameClockPaused() && !stopped) {
             pauseForViewer();
+        } else if (isKey(event, takeOverKey) && allowTakeOver && !live && !unseen && !stopped &&
+                   !gameClockPaused()) {
+            takeOver();
         }
     }
 }

@@ -2,12 +2,14 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/GlyphFont.h"
 #include "replay/Replay.h"
 #include "engine/Seam.h"
 
+class ReplayRecorder;
 class Stage;
 
 // Plays a recorded run back through the real stages, in real time with
@@ -15,12 +17,16 @@ class Stage;
 // and the events is answered from the recording. The viewer's own keys
 // only steer the playback: P or Pause pauses, Space runs at four times the
 // speed (by not waiting), Escape stops. A small REPLAY mark sits on the HUD.
+// Where taking over is allowed, T hands the controls to the viewer at that
+// very read: the run goes on live from there, recorded as a practice.
 class ReplayPlayer : public SeamTap {
 public:
-    enum Outcome { AsRecorded, Diverged, Stopped, WindowClosed };
+    enum Outcome { AsRecorded, Diverged, Stopped, WindowClosed, TakenOver };
+    static const SDLKey takeOverKey = SDLK_t;
 
     // `stageFor` gives the stage of each number, 1 to 9.
     ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor);
+    ~ReplayPlayer() override;
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
@@ -38,6 +44,11 @@ public:
     int lastStage() const { return endStage; }
     int finalScore() const { return endScore; }
 
+    // After TakenOver: the whole run, the recording up to the take-over and
+    // the live play after it, as a practice replay.
+    const Replay& practiceRun() const { return practice; }
+
+    bool allowTakeOver = false;
     // Runs without waiting at all, for tests.
     bool unpaced = false;
     // Tests that compare frames with the recording's leave the mark out.
@@ -66,6 +77,7 @@ private:
     void drawMark();
     void setUnseen(bool on);
     void checkpoint();
+    void takeOver();
 
     const Replay& replay;
     SDL_Surface* screen;
@@ -92,6 +104,9 @@ private:
     Uint32 divergedFrame = 0;
     int endStage = 0;
     int endScore = 0;
+    // The recorder the game reads through once the viewer has taken over.
+    std::unique_ptr<ReplayRecorder> live;
+    Replay practice;
 
     bool unseen = false;
     int shownMusicVolume = 0;

@@ -10,6 +10,11 @@ class ReplayRecorder : public SeamTap {
 public:
     // Starts listening, and takes the generator's state as the run begins.
     ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives);
+    // Goes on with `played` from the read at `readsUpTo` on, as a practice:
+    // the player took the controls there. `recordedTicks` and `heldKeys` are
+    // the clock and keys the playback had given the game last; the game
+    // clock carries on from `recordedTicks`.
+    ReplayRecorder(const Replay& played, std::size_t readsUpTo, Uint32 frames, Uint32 recordedTicks, int heldKeys);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -31,6 +36,9 @@ private:
 
     Replay replay;
     Uint32 lastTicks = 0;
+    // Added to the game clock: after a take-over, it runs on from the recording's.
+    Uint32 clockOffset = 0;
+    bool offsetTaken = true;
     int lastKeys = -1;  // action bits and pad flags of the last key read
     bool listening = true;
 };

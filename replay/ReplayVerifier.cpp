@@ -138,6 +138,7 @@ Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& l
         verdict.reason = player.whatDiverged();
         break;
     case ReplayPlayer::WindowClosed:
+    case ReplayPlayer::TakenOver:  // neither without a viewer
         verdict.reason = "the playback was closed";
         break;
     }
