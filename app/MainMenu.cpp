@@ -570,6 +570,7 @@ void MainMenu::playBestReplay(int slot) {
         flipScreen(screen);
     }
     player.allowTakeOver = true;
+    player.allowSeeking = true;
     const ReplayPlayer::Outcome outcome = player.play();
     if (outcome == ReplayPlayer::Diverged)
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),

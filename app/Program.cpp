@@ -65,6 +65,7 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
         return stage.get();
     });
     player.allowTakeOver = true;
+    player.allowSeeking = true;
     const ReplayPlayer::Outcome outcome = player.play();
     for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
     Mix_HaltMusic();

@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Assets.h"
@@ -22,6 +24,8 @@ const int viewerFramePeriodMs = 13;
 const int fastForward = 4;
 // Further behind the recording than this, playback stops trying to catch up.
 const int mostBehindMs = 250;
+// A seek moves ten seconds of play.
+const int seekFrames = 10000 / 13;
 // How often a playback asks whether to give up.
 const Uint32 giveUpCheckFrames = 64;
 
@@ -76,12 +80,24 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         stage->setScore(score);
         // What the run's bests were then is not kept: the score, without NEW BEST.
         stage->setGameOverNote({.showsScore = true});
-        setUnseen(k < showFromStage);
+        setUnseen(k < showFromStage || seekTarget > 0);
         stage->run();
         lastStage = k;
         result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
+        if (restarting) {
+            // Back to the start, played through unseen up to the frame sought.
+            restarting = stopped = diverged = quitSentThisFrame = false;
+            at = 0;
+            lastTicks = frames = 0;
+            heldActions = padFlags = 0;
+            gameRandom().restore(replay.random);
+            lives = replay.lives;
+            score = replay.score;
+            k = replay.startStage - 1;
+            continue;
+        }
         if (stopped || replay.mode != Replay::Arcade || result != Cleared) break;
     }
     endStage = lastStage;
@@ -318,6 +334,10 @@ void ReplayPlayer::flip(SDL_Surface* target) {
         }
         if (giveUp && frames % giveUpCheckFrames == 0 && giveUp()) stop(false);
     }
+    if (seekTarget > 0 && frames >= seekTarget) {
+        seekTarget = 0;
+        setUnseen(false);
+    }
     if (unseen) return;
     drawMark();
     seamFlip(target);
@@ -339,6 +359,22 @@ void ReplayPlayer::checkpoint() {
     if (recorded != stateDigest(StageLoop::inPlay())) diverge("the game's state differs from the checkpoint's");
 }
 
+void ReplayPlayer::seek(int by) {
+    const Uint32 target = static_cast<Uint32>(std::max(1, static_cast<int>(frames) + by));
+    if (target > frames) {
+        // On through the recording unseen, as fast as it goes.
+        seekTarget = std::min(target, replay.frames);
+        setUnseen(true);
+        return;
+    }
+    // The game cannot go back: the stage is left and the run played again
+    // from its start, unseen up to the frame sought.
+    seekTarget = target;
+    restarting = true;
+    stopped = true;
+    setUnseen(true);
+}
+
 void ReplayPlayer::takeOver() {
     // From this read on the recorder answers the game, from the live machine,
     // and keeps the recording up to here in front of what follows.
@@ -351,6 +387,11 @@ void ReplayPlayer::drawMark() {
     const bool practice = replay.mode == Replay::Practice;
     const char* mark = practice ? (fast ? "PRACTICE 4X" : "PRACTICE") : (fast ? "REPLAY 4X" : "REPLAY");
     font.drawCentred(screen, mark, makeRect(502, 312, 138, 18));
+    if (!allowSeeking) return;
+    // Where the playback stands, for seeking: the frame and the time of play.
+    const Uint32 seconds = frames * 13 / 1000;
+    std::snprintf(position, sizeof position, "%u %u:%02u", frames, seconds / 60, seconds % 60);
+    font.drawCentred(screen, position, makeRect(502, 352, 138, 18));
 }
 
 void ReplayPlayer::takeViewerInput() {
@@ -368,6 +409,9 @@ void ReplayPlayer::takeViewerInput() {
         } else if (isKey(event, takeOverKey) && allowTakeOver && !live && !unseen && !stopped &&
                    !gameClockPaused()) {
             takeOver();
+        } else if ((isKey(event, SDLK_RIGHT) || isKey(event, SDLK_LEFT)) && allowSeeking && !unseen && !stopped &&
+                   !gameClockPaused()) {
+            seek(isKey(event, SDLK_RIGHT) ? seekFrames : -seekFrames);
         }
     }
 }

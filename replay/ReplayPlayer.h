@@ -17,6 +17,7 @@ class Stage;
 // and the events is answered from the recording. The viewer's own keys
 // only steer the playback: P or Pause pauses, Space runs at four times the
 // speed (by not waiting), Escape stops. A small REPLAY mark sits on the HUD.
+// Where seeking is allowed, Right and Left move ten seconds on and back.
 // Where taking over is allowed, T hands the controls to the viewer at that
 // very read: the run goes on live from there, recorded as a practice.
 class ReplayPlayer : public SeamTap {
@@ -49,6 +50,10 @@ public:
     const Replay& practiceRun() const { return practice; }
 
     bool allowTakeOver = false;
+    // Right and Left seek ten seconds on and back (back plays the run again
+    // from its start, unseen, as fast as it goes); the frame and the time of
+    // play show under the mark.
+    bool allowSeeking = false;
     // Runs without waiting at all, for tests.
     bool unpaced = false;
     // Tests that compare frames with the recording's leave the mark out.
@@ -78,6 +83,7 @@ private:
     void setUnseen(bool on);
     void checkpoint();
     void takeOver();
+    void seek(int byFrames);
 
     const Replay& replay;
     SDL_Surface* screen;
@@ -107,6 +113,9 @@ private:
     // The recorder the game reads through once the viewer has taken over.
     std::unique_ptr<ReplayRecorder> live;
     Replay practice;
+    Uint32 seekTarget = 0;  // shown again from this frame; 0: not seeking
+    bool restarting = false;
+    char position[32] = {};
 
     bool unseen = false;
     int shownMusicVolume = 0;
