@@ -55,7 +55,7 @@ if [ "$target" = check ]; then
   "$fuzz/replay_fuzz" -runs=0 "$root/tests/fuzz/replay-corpus" "$root/tests/fuzz/replay-regressions"
   "$fuzz/settings_fuzz" -runs=0 -close_fd_mask=2 "$root/tests/fuzz/settings-corpus" \
     "$root/tests/fuzz/settings-regressions"
-  (cd "$run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$fuzz/verify_fuzz" -runs=0 \
+  (cd "$run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$fuzz/verify_fuzz" -runs=0 \
     "$root/tests/fuzz/verify-corpus" "$root/tests/fuzz/verify-regressions")
   exit 0
 fi
@@ -72,9 +72,9 @@ if [ "$target" = verify ]; then
   mkdir -p "$build/verify-corpus" "$build/verify-artifacts"
   cp -n "$root"/tests/fuzz/verify-corpus/* "$build/verify-corpus/"
   cd "$run"
-  # Each input plays a stage from its start: a few a second. No leak check:
-  # SDL keeps what it loads for the life of the process.
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$build/tests/fuzz/verify_fuzz" -max_total_time="$seconds" \
+  # Each input plays a stage from its start: a second or so each. No leak
+  # check: SDL keeps what it loads for the life of the process.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 exec "$build/tests/fuzz/verify_fuzz" -max_total_time="$seconds" \
     -max_len=65536 -timeout=60 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/verify-artifacts/" "$@" \
     "$build/verify-corpus" "$root/tests/fuzz/verify-regressions"
 fi
