@@ -13,6 +13,7 @@ std::string checkReplayVerification(const uint8_t* data, size_t size) {
     Replay replay;
     replay.gameVersion = gameVersion();
     replay.mode = Replay::StageSelect;
+    replay.random = RandomGenerator().state();  // as an unseeded game starts, as recorded runs do
     replay.startStage = replay.endStage = 1 + data[0] % 9;
     replay.endResult = data[0] / 9 % 3;
     replay.format = Replay::oldestFormatVersion + data[1] % (Replay::formatVersion - Replay::oldestFormatVersion + 1);
