@@ -92,6 +92,7 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
             at = 0;
             lastTicks = frames = 0;
             heldActions = padFlags = 0;
+            scriptedPause = scriptStep = 0;
             gameRandom().restore(replay.random);
             lives = replay.lives;
             score = replay.score;
