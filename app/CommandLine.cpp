@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Version.h"
@@ -17,10 +19,14 @@ CommandLine mistake(const std::string& what) {
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     bool optionsEnded = false;
+    bool verifying = false;
+    bool maxSecondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            return mistake("unexpected argument '" + argument + "'");
+            if (!verifying) return mistake("unexpected argument '" + argument + "'");
+            result.verify.push_back(argument);
+            continue;
         }
         if (argument == "--") {
             optionsEnded = true;
@@ -38,6 +44,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             }
             if (file.empty()) return mistake("option '--replay' needs a file");
             result.replay = file;
+        } else if (argument == "--verify-replay") {
+            verifying = true;
+        } else if (argument == "--max-seconds" || argument.rfind("--max-seconds=", 0) == 0) {
+            std::string value = argument.size() > 13 ? argument.substr(14) : "";
+            if (argument.size() == 13) {
+                if (i + 1 >= argc) return mistake("option '--max-seconds' needs a number of seconds");
+                value = argv[++i];
+            }
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0)
+                return mistake("option '--max-seconds' needs a number of seconds above 0, not '" + value + "'");
+            result.maxSeconds = seconds;
+            maxSecondsGiven = true;
         } else if (argument == "--help" || argument == "-h") {
             result.action = CommandLine::Help;
             return result;
@@ -48,11 +68,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return mistake("unrecognised option '" + argument + "'");
         }
     }
+    if (verifying) {
+        if (!result.replay.empty()) return mistake("options '--replay' and '--verify-replay' do not go together");
+        if (result.verify.empty()) return mistake("option '--verify-replay' needs a file");
+        result.action = CommandLine::VerifyReplay;
+    } else if (maxSecondsGiven) {
+        return mistake("option '--max-seconds' goes with '--verify-replay'");
+    }
     return result;
 }
 
 std::string usageText() {
     return "Usage: ninefold [--window | --fullscreen] [--replay FILE]\n"
+           "       ninefold --verify-replay FILE... [--max-seconds N]\n"
            "       ninefold --help | --version\n";
 }
 
@@ -69,7 +97,16 @@ std::string helpText() {
            "  --fullscreen   play full screen this time, whatever the settings say\n"
            "  --replay FILE  watch a recorded run, then exit: 0 when it ended as\n"
            "                 recorded, 1 when it went another way or cannot be read\n"
-           "                 (P pauses, Space runs four times as fast, Escape stops)\n"
+           "                 (P pauses, Space runs four times as fast, Escape stops,\n"
+           "                 Right and Left seek ten seconds on and back, T takes\n"
+           "                 over and plays on live, as a practice)\n"
+           "  --verify-replay FILE...\n"
+           "                 play each recorded run through at full speed, with no\n"
+           "                 window and no sound, and print one line for each: ok\n"
+           "                 with its score, where it went another way, or why it\n"
+           "                 cannot be played; exit 0 only when every one is ok\n"
+           "  --max-seconds N\n"
+           "                 give up verifying a file after N seconds\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"
@@ -77,13 +114,15 @@ std::string helpText() {
            "confirms, Escape leaves a stage or the menu; J on the title starts with\n"
            "unlimited lives. P pauses a stage, F1 in the main menu opens the options\n"
            "(where keys can be changed), F11 or Alt+Enter switches between full\n"
-           "screen and a window, F12 saves a screenshot.\n"
+           "screen and a window, F12 saves a screenshot. Tab on the stage list opens\n"
+           "practice; R in a practice starts it again at once.\n"
            "\n"
            "Files, as the ninefold launcher sets them up for each player:\n"
            "  ~/.local/share/ninefold/Save/Save.zrd\n"
            "      best scores and unlocked stages ($XDG_DATA_HOME/ninefold/ when set)\n"
            "  ~/.local/share/ninefold/Replays/\n"
-           "      the last 20 runs and the best run of each score slot\n"
+           "      the last 20 runs and the best run of each score slot;\n"
+           "      Practice/ in it the last 20 practice runs\n"
            "  ~/.local/share/ninefold/Screenshots/\n"
            "      the screenshots F12 saves\n"
            "  ~/.config/ninefold/settings.ini\n"
@@ -96,6 +135,7 @@ std::string helpText() {
 int answerCommandLine(const CommandLine& options, std::FILE* out, std::FILE* err) {
     switch (options.action) {
     case CommandLine::Play:
+    case CommandLine::VerifyReplay:
         return 0;
     case CommandLine::Mistake:
         std::fprintf(err, "ninefold: %s\n%sTry 'ninefold --help' for more.\n", options.mistake.c_str(),

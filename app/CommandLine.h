@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // What the command line asks for. Help, the version and a mistake are
 // answered before any window opens; only Play starts the game.
 struct CommandLine {
-    enum Action { Play, Help, Version, Mistake };
+    enum Action { Play, Help, Version, Mistake, VerifyReplay };
     Action action = Play;
     // For this run only, over the settings file; the later of the two wins.
     bool window = false;
@@ -13,10 +14,15 @@ struct CommandLine {
     std::string mistake;  // what was wrong, when action is Mistake
     // --replay FILE: plays that recorded run back instead of the game.
     std::string replay;
+    // --verify-replay FILE...: re-simulates each file headless and says
+    // whether it plays as recorded, within --max-seconds each (0: no limit).
+    std::vector<std::string> verify;
+    double maxSeconds = 0;
 };
 
 // Options are read in order and the first help, version or mistake decides,
-// as the usual tools do (`ninefold --bogus --help` is a mistake).
+// as the usual tools do (`ninefold --bogus --help` is a mistake). After
+// --verify-replay, every argument that is not an option is a file to verify.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 std::string helpText();

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/EndingSequence.h"
 #include "app/OptionsPanel.h"
+#include "app/Practice.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayStore.h"
@@ -23,6 +24,7 @@
 #include "engine/PictureBatch.h"
 #include "engine/Seam.h"
 #include "engine/QuitRequest.h"
+#include "engine/Random.h"
 #include "engine/SafeFile.h"
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
@@ -410,6 +412,18 @@ void MainMenu::runStageSelect() {
         if (programQuitRequested()) done = true;
     };
 
+    const GlyphFont hint("./Images/Options/Font.png");
+    auto practise = [&]() {
+        PracticeSetup setup;
+        setup.stage = listRow < practiceStages() ? listRow + 1 : 1;
+        PracticePanel panel(screen, framePeriodMs);
+        if (panel.run(setup, practiceStages())) runPractice(setup);
+        dropQueuedInput();
+        enter.disarm();
+        axis.recentre();
+        if (programQuitRequested()) done = true;
+    };
+
     loop.play({
         .draw =
             [&] {
@@ -423,12 +437,16 @@ void MainMenu::runStageSelect() {
                                         0, 0));
                 blitAt(effectFrames[panels.effectFrame], screen, effectPanel);
                 blitAt(animationFrames[panels.animationFrame], screen, animationRect);
+                hint.drawCentred(screen, "TAB: PRACTICE", makeRect(247, 458, 393, 18));
             },
         .onEvent =
             [&](const SDL_Event& event) {
                 // A window close leaves the program through the menu.
                 if (event.type == SDL_QUIT || isKey(event, SDLK_ESCAPE)) {
                     done = true;
+                } else if (isKey(event, practiceKey)) {
+                    practise();
+                    return FrameLoop::NextFrame;
                 } else {
                     const ListInput input = readList(event, listRow, 9, axis, enter.inputArmed);
                     if (input == ListInput::Chosen) choose();
@@ -443,6 +461,28 @@ void MainMenu::runStageSelect() {
             },
         .finished = [&] { return done; },
     });
+}
+
+void MainMenu::runPractice(const PracticeSetup& setup) {
+    Mix_FadeOutMusic(500);
+    Stage* stage = stages[setup.stage - 1].get();
+    const int lives = setup.lives == 0 ? 99999 : setup.lives;
+    // Every try starts from the same draw of the generator, so a retry is the
+    // very run the first try was.
+    const RandomGenerator::State start = gameRandom().state();
+    for (bool again = true; again;) {
+        gameRandom().restore(start);
+        stage->setLives(lives);
+        stage->setScore(0);
+        stage->setGameOverNote({.showsScore = true});
+        PracticeSeam seam;
+        ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0);
+        stage->run();
+        const Replay& replay = recorder.finish(setup.stage, stage->getResult(), stage->getScore());
+        if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs)
+            ReplayStore::keepPractice(encodeReplay(replay));
+        again = seam.retryAsked() && !programQuitRequested();
+    }
 }
 
 void MainMenu::runScoreScreen() {
@@ -560,8 +600,12 @@ void MainMenu::playBestReplay(int slot) {
         blitAt(picture, screen, makeRect(0, 0, 640, 480));
         flipScreen(screen);
     }
-    if (player.play() == ReplayPlayer::Diverged)
+    player.allowTakeOver = true;
+    player.allowSeeking = true;
+    const ReplayPlayer::Outcome outcome = player.play();
+    if (outcome == ReplayPlayer::Diverged)
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());
+    if (outcome == ReplayPlayer::TakenOver) ReplayStore::keepPractice(encodeReplay(player.practiceRun()));
     dropQueuedInput();
 }

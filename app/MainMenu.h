@@ -14,6 +14,7 @@ class GamePad;
 class PictureBatch;
 class ScoreFile;
 class Stage;
+struct PracticeSetup;
 struct Replay;
 
 // The character animation steps every frame, the effect panel every fifth.
@@ -44,6 +45,11 @@ public:
     void runArcade();
     void runStageSelect();
     void runScoreScreen();
+    // Plays the stage chosen for practice, again at once each time the
+    // player asks; no score, no progress, its runs kept apart.
+    void runPractice(const PracticeSetup& setup);
+    // The stages practice offers: those reached, 1 to this.
+    int practiceStages() const { return progress >= 8 ? 9 : progress; }
 
     // Replaces stage `index` (0 to 8); lets a test play chosen outcomes
     // through the arcade chain.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@
 #include "engine/Version.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayStore.h"
+#include "replay/ReplayVerifier.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
 
@@ -61,6 +64,8 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
         if (!stage) stage = createStage(number, screen, framePeriodMs);
         return stage.get();
     });
+    player.allowTakeOver = true;
+    player.allowSeeking = true;
     const ReplayPlayer::Outcome outcome = player.play();
     for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
     Mix_HaltMusic();
@@ -73,6 +78,10 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
         std::fprintf(stderr, "Replay %s went another way than recorded: %s\n", path.c_str(),
                      player.divergence().c_str());
         return 1;
+    case ReplayPlayer::TakenOver:
+        std::printf("Replay %s taken over; the run played on is kept in Replays/Practice.\n", path.c_str());
+        ReplayStore::keepPractice(encodeReplay(player.practiceRun()));
+        return 0;
     case ReplayPlayer::Stopped:
     case ReplayPlayer::WindowClosed:
         std::printf("Replay %s stopped after %u of its %u frames.\n", path.c_str(), player.framesShown(),
@@ -80,6 +89,28 @@ int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* scre
         return 0;
     }
     return 0;
+}
+
+// One line for each file; 0 only when every one plays as recorded. Nothing
+// is opened, shown or heard, and nothing of the player's is read or written.
+int verifyReplayFiles(const CommandLine& options) {
+    VerifyLimits limits;
+    limits.maxSeconds = options.maxSeconds;
+    bool allOk = true;
+    for (const std::string& path : options.verify) {
+        std::string bytes;
+        const FileRead read = readRegularFile(path, maxReplayFileBytes, bytes);
+        Verdict verdict;
+        if (read.outcome != FileRead::Read) {
+            verdict.reason = read.error == EFBIG ? "the file is too large to be a replay" : read.reason;
+        } else {
+            verdict = verifyReplay(reinterpret_cast<const Uint8*>(bytes.data()), bytes.size(), limits);
+        }
+        allOk = allOk && verdict.outcome == Verdict::Outcome::Ok;
+        std::printf("%s\n", verdictLine(path, verdict).c_str());
+        std::fflush(stdout);
+    }
+    return allOk ? 0 : 1;
 }
 
 // A closed terminal or session ends the game as SIGTERM does, through the
@@ -99,7 +130,7 @@ void handleSignals() {
 // The files a save killed before its rename left behind; only this copy
 // writes here, as it holds the lock.
 void removeStrandedSaves() {
-    for (const char* folder : {"./Save", "./Replays", "./Screenshots"}) removeStrandedTemporaries(folder);
+    for (const char* folder : {"./Save", "./Replays", "./Replays/Practice", "./Screenshots"}) removeStrandedTemporaries(folder);
 }
 
 }  // namespace
@@ -107,6 +138,7 @@ void removeStrandedSaves() {
 int runProgram(int argc, char** argv) {
     handleSignals();
     const CommandLine options = parseCommandLine(argc, argv);
+    if (options.action == CommandLine::VerifyReplay) return verifyReplayFiles(options);
     if (options.action != CommandLine::Play) return answerCommandLine(options, stdout, stderr);
     return runProgram(options);
 }

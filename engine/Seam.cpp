@@ -178,3 +178,5 @@ void installSeam(Seam* seam) {
     paused = false;
     pauseStart = 0;
 }
+
+Seam* installedSeam() { return installed; }

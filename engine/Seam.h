@@ -94,3 +94,5 @@ const Uint32 waitSliceMs = 10;
 // Installs `seam` (not owned); null restores SDL. The game clock starts
 // unpaused with the new seam.
 void installSeam(Seam* seam);
+// The seam installed now, to put back after standing in for it.
+Seam* installedSeam();

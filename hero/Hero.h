@@ -32,6 +32,7 @@ public:
     void checkBullets(const BulletPool& bullets);
 
     BulletPool& getShots() { return shots; }
+    const BulletPool& getShots() const { return shots; }
     void removeShot(int index) { shots.remove(index); }
     int getLives() const { return lives; }
     SDL_Rect getRect() const { return rect; }

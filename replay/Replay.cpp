@@ -61,7 +61,7 @@ private:
 std::vector<Uint8> encodeReplay(const Replay& replay) {
     Writer out;
     for (char c : magic) out.u8(static_cast<Uint8>(c));
-    out.u8(Replay::formatVersion);
+    out.u8(static_cast<unsigned>(replay.format));
     const std::string version = replay.gameVersion.substr(0, maxVersionLength);
     out.u8(static_cast<unsigned>(version.size()));
     for (char c : version) out.u8(static_cast<Uint8>(c));
@@ -103,7 +103,7 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
         return false;
     }
     const unsigned format = in.u8();
-    if (in.ok && format != Replay::formatVersion) {
+    if (in.ok && (format < Replay::oldestFormatVersion || format > Replay::formatVersion)) {
         reason = "replay format " + std::to_string(format) + " is not one this game reads";
         return false;
     }
@@ -114,6 +114,7 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
     }
     const Uint8* version = in.span(versionLength);
     Replay result;
+    result.format = static_cast<int>(format);
     if (version) result.gameVersion.assign(reinterpret_cast<const char*>(version), versionLength);
     result.date = in.i64();
     const unsigned mode = in.u8();
@@ -145,8 +146,8 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
         reason = "it was recorded by ninefold " + result.gameVersion + ", this is " + gameVersion;
         return false;
     }
-    const bool modeFits = mode == Replay::Arcade ? result.startStage == 1 : mode == Replay::StageSelect;
-    if (mode > Replay::StageSelect || !modeFits || result.startStage < 1 || result.startStage > 9 ||
+    const bool modeFits = mode == Replay::Arcade ? result.startStage == 1 : mode <= Replay::Practice;
+    if (mode > Replay::Practice || !modeFits || result.startStage < 1 || result.startStage > 9 ||
         result.endStage < result.startStage || result.endStage > 9 || result.endResult > 2 || unlimited > 1 ||
         result.lives < 1 || result.score < 0 || result.endScore < 0 ||
         result.random.front >= RandomGenerator::stateWords) {

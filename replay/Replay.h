@@ -10,8 +10,13 @@
 // One recorded run: where it started, how it ended, and everything the game
 // read while it played, in the order it read it (see ReplayOp).
 struct Replay {
-    enum Mode : Uint8 { Arcade = 0, StageSelect = 1 };
-    static const int formatVersion = 1;
+    // A practice run is kept apart and never counts for a score.
+    enum Mode : Uint8 { Arcade = 0, StageSelect = 1, Practice = 2 };
+    // Version 2 adds the checkpoints; version 1 files play on without them.
+    static const int formatVersion = 2;
+    static const int oldestFormatVersion = 1;
+
+    int format = formatVersion;
 
     std::string gameVersion;
     std::int64_t date = 0;  // seconds since 1970, UTC
@@ -32,7 +37,8 @@ struct Replay {
 
 // The reads, one or a few bytes each: a tick count as its difference from
 // the one before, the held keys and pad flags when they change, each polled
-// event the game acts on, and each shown frame.
+// event the game acts on, each shown frame, and every `checkpointFrames`
+// frames a checkpoint of the game's state.
 namespace ReplayOp {
 const Uint8 smallTickStepEnd = 0xf0;  // below: a tick read that many ms on
 const Uint8 tickStep = 0xf0;          // then a zigzag varint step
@@ -41,7 +47,11 @@ const Uint8 newKeys = 0xf2;           // then the action bits and the pad flags
 const Uint8 noEvent = 0xf3;
 const Uint8 event = 0xf4;             // then a ReplayEvent
 const Uint8 frame = 0xf5;
+const Uint8 checkpoint = 0xf6;        // then the state's digest, 4 bytes, low first
 }  // namespace ReplayOp
+
+// Every this many frames shown, a checkpoint follows the frame (format 2 on).
+const Uint32 checkpointFrames = 300;
 
 // The events a stage acts on; the rest are not kept.
 enum class ReplayEvent : Uint8 { Escape, Return, JoyButton, WindowClose, LeftFromPause, ClosedInPause, Count };

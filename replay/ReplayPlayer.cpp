@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Assets.h"
@@ -9,8 +11,11 @@
 #include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/StateDigest.h"
 #include "stages/PausePanel.h"
 #include "stages/Stage.h"
+#include "stages/StageLoop.h"
 
 namespace {
 
@@ -18,6 +23,10 @@ const int viewerFramePeriodMs = 13;
 const int fastForward = 4;
 // Further behind the recording than this, playback stops trying to catch up.
 const int mostBehindMs = 250;
+// A seek moves ten seconds of play.
+const int seekFrames = 10000 / 13;
+// How often a playback asks whether to give up.
+const Uint32 giveUpCheckFrames = 64;
 
 SDL_Event keyDown(SDLKey key) {
     SDL_Event event = {};
@@ -39,6 +48,7 @@ const char* readName(Uint8 op) {
     case ReplayOp::noEvent:
     case ReplayOp::event: return "an event poll";
     case ReplayOp::frame: return "a shown frame";
+    case ReplayOp::checkpoint: return "a checkpoint";
     default: return "an unknown read";
     }
 }
@@ -47,6 +57,8 @@ const char* readName(Uint8 op) {
 
 ReplayPlayer::ReplayPlayer(const Replay& replay, SDL_Surface* screen, std::function<Stage*(int)> stageFor)
     : replay(replay), screen(screen), stageFor(std::move(stageFor)), font("./Images/Options/Font.png") {}
+
+ReplayPlayer::~ReplayPlayer() = default;
 
 ReplayPlayer::Outcome ReplayPlayer::play() {
     const RandomGenerator::State savedRandom = gameRandom().state();
@@ -65,30 +77,51 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         stage->setScore(score);
         // What the run's bests were then is not kept: the score, without NEW BEST.
         stage->setGameOverNote({.showsScore = true});
-        setUnseen(k < showFromStage);
+        setUnseen(k < showFromStage || seekTarget > 0);
         stage->run();
         lastStage = k;
         result = stage->getResult();
         lives = stage->getLivesLeft();
         score = stage->getScore();
-        if (stopped || replay.mode == Replay::StageSelect || result != Cleared) break;
+        if (restarting) {
+            // Back to the start, played through unseen up to the frame sought.
+            restarting = stopped = diverged = quitSentThisFrame = false;
+            at = 0;
+            lastTicks = frames = 0;
+            recordedHeld = HeldInput{};
+            scriptedPause = scriptStep = 0;
+            gameRandom().restore(replay.random);
+            lives = replay.lives;
+            score = replay.score;
+            k = replay.startStage - 1;
+            continue;
+        }
+        if (stopped || replay.mode != Replay::Arcade || result != Cleared) break;
     }
+    endStage = lastStage;
+    endScore = score;
 
     setUnseen(false);
+    if (live) practice = live->finish(lastStage, result, score);
     installSeamTap(nullptr);
     gameRandom().restore(savedRandom);
+    // A window closed in live play is the program's to answer.
+    if (live) return TakenOver;
     // A window close the recording holds ended the run, not the program.
     if (!viewerClosed) clearProgramQuit();
 
     if (viewerClosed) return WindowClosed;
     if (diverged) return Diverged;
     if (stopped) return Stopped;
-    auto differs = [&](const char* what, long played, long recorded) {
-        why = std::string(what) + " " + std::to_string(played) + " where the recording has " +
-              std::to_string(recorded);
+    divergedFrame = frames;
+    auto differs = [&](const char* name, long played, long recorded) {
+        what = std::string(name) + " " + std::to_string(played) + " where the recording has " +
+               std::to_string(recorded);
+        why = what;
         return Diverged;
     };
     if (at != replay.reads.size()) {
+        what = "the run ended before the end of its recording";
         why = "the run ended in frame " + std::to_string(frames) + ", before the end of its recording";
         return Diverged;
     }
@@ -114,9 +147,11 @@ bool ReplayPlayer::next(Uint8& byte) {
     return true;
 }
 
-void ReplayPlayer::diverge(const std::string& what) {
+void ReplayPlayer::diverge(const std::string& wentOtherWay) {
     if (!stopped) {
         diverged = true;
+        what = wentOtherWay;
+        divergedFrame = frames;
         why = what + ", in frame " + std::to_string(frames);
     }
     stopped = true;
@@ -169,6 +204,7 @@ HeldInput ReplayPlayer::held(const HeldInput&) {
 
 bool ReplayPlayer::poll(SDL_Event* event) {
     takeViewerInput();
+    if (live) return live->poll(event);
     if (gameClockPaused()) {
         // The pause panel, told what the player chose there.
         if (scriptedPause == static_cast<int>(ReplayEvent::ClosedInPause) && scriptStep == 0) {
@@ -274,18 +310,74 @@ void ReplayPlayer::flip(SDL_Surface* target) {
     if (!stopped) {
         Uint8 op;
         if (next(op)) {
-            if (op == ReplayOp::frame) ++frames;
-            else diverge(std::string("the game showed a frame where the recording has ") + readName(op));
+            if (op != ReplayOp::frame) {
+                diverge(std::string("the game showed a frame where the recording has ") + readName(op));
+            } else if (++frames > replay.frames) {
+                diverge("the run went on past the recording's " + std::to_string(replay.frames) + " frames");
+            } else if (replay.format >= 2 && frames % checkpointFrames == 0) {
+                checkpoint();
+            }
         }
+        if (giveUp && frames % giveUpCheckFrames == 0 && giveUp()) stop(false);
+    }
+    if (seekTarget > 0 && frames >= seekTarget) {
+        seekTarget = 0;
+        setUnseen(false);
     }
     if (unseen) return;
     drawMark();
     seamFlip(target);
 }
 
+void ReplayPlayer::checkpoint() {
+    Uint8 op = 0;
+    if (!next(op)) return;
+    if (op != ReplayOp::checkpoint) {
+        diverge(std::string("the recording has ") + readName(op) + " where a checkpoint belongs");
+        return;
+    }
+    Uint32 recorded = 0;
+    for (int i = 0; i < 4; ++i) {
+        Uint8 byte = 0;
+        if (!next(byte)) return;
+        recorded |= static_cast<Uint32>(byte) << (8 * i);
+    }
+    if (recorded != stateDigest(StageLoop::inPlay())) diverge("the game's state differs from the checkpoint's");
+}
+
+void ReplayPlayer::seek(int by) {
+    const Uint32 target = static_cast<Uint32>(std::max(1, static_cast<int>(frames) + by));
+    if (target > frames) {
+        // On through the recording unseen, as fast as it goes.
+        seekTarget = std::min(target, replay.frames);
+        setUnseen(true);
+        return;
+    }
+    // The game cannot go back: the stage is left and the run played again
+    // from its start, unseen up to the frame sought.
+    seekTarget = target;
+    restarting = true;
+    stopped = true;
+    setUnseen(true);
+}
+
+void ReplayPlayer::takeOver() {
+    // From this read on the recorder answers the game, from the live machine,
+    // and keeps the recording up to here in front of what follows.
+    live = std::make_unique<ReplayRecorder>(replay, at, frames, lastTicks, recordedHeld);
+    fast = false;
+}
+
 void ReplayPlayer::drawMark() {
     if (!showMark) return;
-    font.drawCentred(screen, fast ? "REPLAY 4X" : "REPLAY", makeRect(502, 312, 138, 18));
+    const bool practice = replay.mode == Replay::Practice;
+    const char* mark = practice ? (fast ? "PRACTICE 4X" : "PRACTICE") : (fast ? "REPLAY 4X" : "REPLAY");
+    font.drawCentred(screen, mark, makeRect(502, 312, 138, 18));
+    if (!allowSeeking) return;
+    // Where the playback stands, for seeking: the frame and the time of play.
+    const Uint32 seconds = frames * 13 / 1000;
+    std::snprintf(position, sizeof position, "%u %u:%02u", frames, seconds / 60, seconds % 60);
+    font.drawCentred(screen, position, makeRect(502, 352, 138, 18));
 }
 
 void ReplayPlayer::takeViewerInput() {
@@ -300,6 +392,12 @@ void ReplayPlayer::takeViewerInput() {
             paced = false;
         } else if (isPauseRequest(event) && !gameClockPaused() && !stopped) {
             pauseForViewer();
+        } else if (isKey(event, takeOverKey) && allowTakeOver && !live && !unseen && !stopped &&
+                   !gameClockPaused()) {
+            takeOver();
+        } else if ((isKey(event, SDLK_RIGHT) || isKey(event, SDLK_LEFT)) && allowSeeking && !unseen && !stopped &&
+                   !gameClockPaused()) {
+            seek(isKey(event, SDLK_RIGHT) ? seekFrames : -seekFrames);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/QuitRequest.h"
 #include "engine/Settings.h"
 #include "engine/Version.h"
+#include "replay/StateDigest.h"
+#include "stages/StageLoop.h"
 #include "stages/PausePanel.h"
 
 namespace {
@@ -25,6 +27,18 @@ ReplayRecorder::ReplayRecorder(Replay::Mode mode, int startStage, int lives, int
     installSeamTap(this);
 }
 
+ReplayRecorder::ReplayRecorder(const Replay& played, std::size_t readsUpTo, Uint32 frames, Uint32 recordedTicks,
+                               const HeldInput& heldKeys)
+    : replay(played), lastTicks(recordedTicks), offsetTaken(false), lastHeld(heldKeys), heldRead(true) {
+    // A recording without checkpoints goes on without them.
+    replay.mode = Replay::Practice;
+    replay.date = static_cast<std::int64_t>(std::time(nullptr));
+    replay.reads.resize(readsUpTo);
+    replay.reads.reserve(expectedReadBytes);
+    replay.frames = frames;
+    installSeamTap(this);
+}
+
 ReplayRecorder::~ReplayRecorder() {
     if (listening) installSeamTap(nullptr);
 }
@@ -39,6 +53,11 @@ const Replay& ReplayRecorder::finish(int endStage, int endResult, int endScore) 
 }
 
 Uint32 ReplayRecorder::ticks(Uint32 gameTicks) {
+    if (!offsetTaken) {
+        offsetTaken = true;
+        clockOffset = lastTicks - gameTicks;
+    }
+    gameTicks += clockOffset;
     const Sint32 step = static_cast<Sint32>(gameTicks - lastTicks);
     lastTicks = gameTicks;
     if (step >= 0 && step < ReplayOp::smallTickStepEnd) {
@@ -93,6 +112,11 @@ void ReplayRecorder::delay(Uint32 ms) { seamDelay(ms); }
 void ReplayRecorder::flip(SDL_Surface* screen) {
     put(ReplayOp::frame);
     ++replay.frames;
+    if (replay.format >= 2 && replay.frames % checkpointFrames == 0) {
+        put(ReplayOp::checkpoint);
+        const Uint32 digest = stateDigest(StageLoop::inPlay());
+        for (int i = 0; i < 4; ++i) put(static_cast<Uint8>(digest >> (8 * i)));
+    }
     seamFlip(screen);
 }
 

@@ -10,6 +10,12 @@ class ReplayRecorder : public SeamTap {
 public:
     // Starts listening, and takes the generator's state as the run begins.
     ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives);
+    // Goes on with `played` from the read at `readsUpTo` on, as a practice:
+    // the player took the controls there. `recordedTicks` and `heldKeys` are
+    // the clock and keys the playback had given the game last; the game
+    // clock carries on from `recordedTicks`.
+    ReplayRecorder(const Replay& played, std::size_t readsUpTo, Uint32 frames, Uint32 recordedTicks,
+                   const HeldInput& heldKeys);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -31,7 +37,10 @@ private:
 
     Replay replay;
     Uint32 lastTicks = 0;
-    HeldInput lastHeld;
+    // Added to the game clock: after a take-over, it runs on from the recording's.
+    Uint32 clockOffset = 0;
+    bool offsetTaken = true;
+    HeldInput lastHeld;  // of the last read, once `heldRead`
     bool heldRead = false;
     bool listening = true;
 };

@@ -99,3 +99,12 @@ bool ReplayStore::keep(const std::vector<Uint8>& file, const std::vector<int>& b
         if (kept[i] != written) unlink(kept[i].c_str());
     return true;
 }
+
+bool ReplayStore::keepPractice(const std::vector<Uint8>& file) {
+    // Apart from the last runs and the bests, so practice never pushes them out.
+    if (const int error = makeFolder("./Replays")) {
+        std::fprintf(stderr, "Cannot keep the replay in ./Replays: %s\n", std::strerror(error));
+        return false;
+    }
+    return ReplayStore("./Replays/Practice").keep(file, {});
+}

@@ -20,6 +20,9 @@ public:
     // on standard error, when it could not be written; the game goes on.
     bool keep(const std::vector<Uint8>& file, const std::vector<int>& bestSlots);
 
+    // Keeps a practice run in ./Replays/Practice, the last `keptRuns` of them.
+    static bool keepPractice(const std::vector<Uint8>& file);
+
     bool hasBest(int slot) const;
     std::string bestPath(int slot) const;
     // The kept runs, oldest first.

@@ -10,6 +10,12 @@
 #   way, from tests/fuzz/replay-corpus/, keeping failures for
 #   tests/fuzz/replay-regressions/ (build-fuzz/replay-corpus, replay-artifacts).
 #
+#   bash scripts/fuzz.sh verify [SECONDS] ...   fuzzes the verifier: any bytes
+#   as a recording's reads, re-simulated by the whole game, sanitized, from
+#   tests/fuzz/verify-corpus/, keeping failures for tests/fuzz/verify-regressions/
+#   (build-fuzz/verify-corpus, verify-artifacts). It plays from build/run, the
+#   pictures scripts/setup.sh generates.
+#
 #   bash scripts/fuzz.sh settings [SECONDS] ...   fuzzes the settings loader
 #   from tests/fuzz/settings-corpus/, keeping failures for
 #   tests/fuzz/settings-regressions/ (build-fuzz/settings-corpus, settings-artifacts).
@@ -20,7 +26,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target=scorefile
-if [ "${1:-}" = replay ] || [ "${1:-}" = settings ] || [ "${1:-}" = check ]; then
+if [ "${1:-}" = replay ] || [ "${1:-}" = verify ] || [ "${1:-}" = settings ] || [ "${1:-}" = check ]; then
   target=$1
   shift
 fi
@@ -37,14 +43,20 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNINEFOLD_FUZZ=ON -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF
 fi
+run="$root/build/run"
+if { [ "$target" = verify ] || [ "$target" = check ]; } && [ ! -d "$run/Images" ]; then
+  bash "$root/scripts/setup.sh"
+fi
 if [ "$target" = check ]; then
-  cmake --build "$build" --target scorefile_fuzz replay_fuzz settings_fuzz -j"$(nproc)"
+  cmake --build "$build" --target scorefile_fuzz replay_fuzz verify_fuzz settings_fuzz -j"$(nproc)"
   fuzz="$build/tests/fuzz"
   # -runs=0: only the inputs named, each once.
   "$fuzz/scorefile_fuzz" -runs=0 "$root/tests/fuzz/corpus" "$root/tests/fuzz/regressions"
   "$fuzz/replay_fuzz" -runs=0 "$root/tests/fuzz/replay-corpus" "$root/tests/fuzz/replay-regressions"
   "$fuzz/settings_fuzz" -runs=0 -close_fd_mask=2 "$root/tests/fuzz/settings-corpus" \
     "$root/tests/fuzz/settings-regressions"
+  (cd "$run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$fuzz/verify_fuzz" -runs=0 \
+    "$root/tests/fuzz/verify-corpus" "$root/tests/fuzz/verify-regressions")
   exit 0
 fi
 cmake --build "$build" --target "${target}_fuzz" -j"$(nproc)"
@@ -54,6 +66,17 @@ if [ "$target" = replay ]; then
   cp -n "$root"/tests/fuzz/replay-corpus/* "$build/replay-corpus/"
   exec "$build/tests/fuzz/replay_fuzz" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$build/replay-artifacts/" "$@" "$build/replay-corpus" "$root/tests/fuzz/replay-regressions"
+fi
+
+if [ "$target" = verify ]; then
+  mkdir -p "$build/verify-corpus" "$build/verify-artifacts"
+  cp -n "$root"/tests/fuzz/verify-corpus/* "$build/verify-corpus/"
+  cd "$run"
+  # Each input plays a stage from its start: a second or so each. No leak
+  # check: SDL keeps what it loads for the life of the process.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 exec "$build/tests/fuzz/verify_fuzz" -max_total_time="$seconds" \
+    -max_len=65536 -timeout=60 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/verify-artifacts/" "$@" \
+    "$build/verify-corpus" "$root/tests/fuzz/verify-regressions"
 fi
 
 if [ "$target" = settings ]; then

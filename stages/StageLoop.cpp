@@ -30,6 +30,7 @@ const int scoreDigitsX = menuLayout::scorePlateX + menuLayout::scoreWellLeft +
                          (menuLayout::scoreWellWidth - menuLayout::scoreDigitsWidth) / 2;
 const int scoreDigitsY = menuLayout::scorePlateY + menuLayout::scoreWellTop;
 const SDL_Rect newBestRect = makeRect(menuLayout::newBestX, menuLayout::newBestY, 0, 0);
+const StageLoop* playing = nullptr;
 }  // namespace
 
 // Parts go in the reverse of the order they are declared in: the order a
@@ -95,7 +96,11 @@ ImageSequence StageLoop::loadNumbered(const std::string& stem, int count) {
     return images;
 }
 
+const StageLoop* StageLoop::inPlay() { return playing; }
+
 void StageLoop::run() {
+    const StageLoop* outer = playing;
+    playing = this;
     const StageSetup config = setup();
 
     live = std::make_unique<RunParts>(*this);
@@ -151,6 +156,7 @@ void StageLoop::run() {
     // Everything the run made goes before it returns, in the order RunParts gives.
     live.reset();
     sleepMs(1000);
+    playing = outer;
 }
 
 void StageLoop::play(const StageSetup& config) {

@@ -67,6 +67,8 @@ public:
     const std::vector<std::unique_ptr<Enemy>>& getSlots() const;
     int getSlotCount() const { return static_cast<int>(getSlots().size()); }
     long getFrame() const { return frame; }
+    // The stage whose `run` is playing, or null: what a replay's checkpoints hash.
+    static const StageLoop* inPlay();
 
 protected:
     virtual StageSetup setup() const = 0;

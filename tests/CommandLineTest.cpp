@@ -27,6 +27,8 @@ struct ParseCase {
     bool fullScreen;
     const char* mistake;  // empty unless action is Mistake
     const char* replay = "";
+    std::vector<std::string> verify = {};
+    double maxSeconds = 0;
 };
 
 const ParseCase parseCases[] = {
@@ -62,6 +64,25 @@ const ParseCase parseCases[] = {
     {{"--replay"}, CommandLine::Mistake, false, false, "option '--replay' needs a file"},
     {{"--replay="}, CommandLine::Mistake, false, false, "option '--replay' needs a file"},
     {{"--replayed"}, CommandLine::Mistake, false, false, "unrecognised option '--replayed'"},
+    // After --verify-replay every argument that is no option is a file.
+    {{"--verify-replay", "a.nfr"}, CommandLine::VerifyReplay, false, false, "", "", {"a.nfr"}},
+    {{"--verify-replay", "a.nfr", "b.nfr", "--max-seconds", "2.5", "c.nfr"}, CommandLine::VerifyReplay, false, false,
+     "", "", {"a.nfr", "b.nfr", "c.nfr"}, 2.5},
+    {{"--max-seconds=10", "--verify-replay", "--", "-odd.nfr"}, CommandLine::VerifyReplay, false, false, "", "",
+     {"-odd.nfr"}, 10},
+    {{"a.nfr", "--verify-replay"}, CommandLine::Mistake, false, false, "unexpected argument 'a.nfr'"},
+    {{"--verify-replay"}, CommandLine::Mistake, false, false, "option '--verify-replay' needs a file"},
+    {{"--verify-replay", "a.nfr", "--replay", "b.nfr"}, CommandLine::Mistake, false, false,
+     "options '--replay' and '--verify-replay' do not go together"},
+    {{"--max-seconds", "5"}, CommandLine::Mistake, false, false, "option '--max-seconds' goes with '--verify-replay'"},
+    {{"--verify-replay", "a.nfr", "--max-seconds", "0"}, CommandLine::Mistake, false, false,
+     "option '--max-seconds' needs a number of seconds above 0, not '0'"},
+    {{"--verify-replay", "a.nfr", "--max-seconds", "nan"}, CommandLine::Mistake, false, false,
+     "option '--max-seconds' needs a number of seconds above 0, not 'nan'"},
+    {{"--verify-replay", "a.nfr", "--max-seconds=5s"}, CommandLine::Mistake, false, false,
+     "option '--max-seconds' needs a number of seconds above 0, not '5s'"},
+    {{"--verify-replay", "a.nfr", "--max-seconds"}, CommandLine::Mistake, false, false,
+     "option '--max-seconds' needs a number of seconds"},
 };
 
 TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
@@ -79,6 +100,8 @@ TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
         EXPECT_EQ(result.fullScreen, c.fullScreen);
         EXPECT_EQ(result.mistake, "");
         EXPECT_EQ(result.replay, c.replay);
+        EXPECT_EQ(result.verify, c.verify);
+        EXPECT_EQ(result.maxSeconds, c.maxSeconds);
     }
 }
 
@@ -122,13 +145,15 @@ TEST(CommandLineTest, HelpShowsEveryOptionEveryKeyAndWhereThingsAreKept) {
     const std::string help = helpText();
     const std::vector<std::string> shown = optionsIn(help);
     EXPECT_FALSE(shown.empty());
-    for (const std::string& name : shown) {
-        const bool takesFile = name == "--replay";
-        EXPECT_NE((takesFile ? parse({name.c_str(), "run.nfr"}) : parse({name.c_str()})).action,
-                  CommandLine::Mistake)
-            << name;
-    }
-    for (const char* name : {"--window", "--fullscreen", "--replay", "--help", "-h", "--version"}) {
+    // What each option needs beside it to be whole.
+    auto whole = [](const std::string& name) -> std::vector<const char*> {
+        if (name == "--replay" || name == "--verify-replay") return {name.c_str(), "run.nfr"};
+        if (name == "--max-seconds") return {"--verify-replay", "run.nfr", name.c_str(), "5"};
+        return {name.c_str()};
+    };
+    for (const std::string& name : shown) EXPECT_NE(parse(whole(name)).action, CommandLine::Mistake) << name;
+    for (const char* name :
+         {"--window", "--fullscreen", "--replay", "--verify-replay", "--max-seconds", "--help", "-h", "--version"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
     for (const char* place :

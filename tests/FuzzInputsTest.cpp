@@ -13,6 +13,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/fuzz/ReplayCheck.h"
+#include "tests/fuzz/ReplayVerifyCheck.h"
 #include "tests/fuzz/ScoreFileCheck.h"
 #include "tests/fuzz/SettingsCheck.h"
 
@@ -32,6 +33,7 @@ struct Loader {
 const Loader loaders[] = {
     {"ScoreFile", checkScoreFileInput, "corpus", "regressions"},
     {"Replay", checkReplayInput, "replay-corpus", "replay-regressions"},
+    {"ReplayVerification", checkReplayVerification, "verify-corpus", "verify-regressions"},
     {"Settings", checkSettingsInput, "settings-corpus", "settings-regressions"},
 };
 

@@ -1,0 +1,158 @@
+#include "replay/ReplayVerifier.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/QuitRequest.h"
+#include "engine/Seam.h"
+#include "engine/Version.h"
+#include "replay/ReplayPlayer.h"
+#include "stages/StageCatalogue.h"
+#include "stages/StageLoop.h"
+
+namespace {
+
+const int framePeriodMs = 13;
+
+// Stands in for the machine while a run is re-simulated: a clock that moves
+// only when the game waits, no keys and no events, nothing shown. The
+// playback answers every read the game makes from the recording anyway;
+// this keeps the rest (the viewer's keys, pacing) off the real machine.
+class HeadlessSeam : public Seam {
+public:
+    HeadlessSeam() : outer(installedSeam()) { installSeam(this); }
+    ~HeadlessSeam() override { installSeam(outer); }
+    HeadlessSeam(const HeadlessSeam&) = delete;
+    HeadlessSeam& operator=(const HeadlessSeam&) = delete;
+
+    Uint32 ticks() override { return now; }
+    void delay(Uint32 ms) override { now += ms; }
+    Uint8* keyState() override { return keys; }
+    void flip(SDL_Surface*) override {}
+    bool poll(SDL_Event*) override { return false; }
+
+private:
+    Seam* outer;
+    Uint32 now = 1000;
+    Uint8 keys[SDLK_LAST] = {};
+};
+
+// A surface for the stages to load their pictures for and draw on. A
+// program that shows nothing yet gets SDL's dummy video driver, which opens
+// no window, and gives it back afterwards.
+class HeadlessScreen {
+public:
+    HeadlessScreen() {
+        surface = SDL_GetVideoSurface();
+        if (surface) return;
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const std::string before = asked ? asked : "";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) ownsVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        surface = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+        if (asked) setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+        else unsetenv("SDL_VIDEODRIVER");
+    }
+    ~HeadlessScreen() {
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+
+    SDL_Surface* surface = nullptr;
+
+private:
+    bool ownsVideo = false;
+};
+
+std::string seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& limits) {
+    Verdict verdict;
+    Replay replay;
+    if (!decodeReplay(bytes, size, gameVersion(), replay, verdict.reason)) return verdict;
+    verdict.mode = replay.mode;
+    verdict.startStage = replay.startStage;
+    verdict.stageReached = replay.startStage;
+    if (replay.frames > limits.maxFrames) {
+        verdict.reason = "it is " + std::to_string(replay.frames) + " frames long, more than the " +
+                         std::to_string(limits.maxFrames) + " a verification plays";
+        return verdict;
+    }
+
+    HeadlessScreen screen;
+    if (!screen.surface) {
+        verdict.reason = std::string("no surface to play it on: ") + SDL_GetError();
+        return verdict;
+    }
+    HeadlessSeam seam;
+    // A quit asked of the program before, not by the recording, is no part of the run.
+    const bool quitAsked = programQuitRequested();
+    clearProgramQuit();
+
+    std::unique_ptr<StageLoop> stages[9];
+    ReplayPlayer player(replay, screen.surface, [&](int number) {
+        std::unique_ptr<StageLoop>& stage = stages[number - 1];
+        if (!stage) stage = createStage(number, screen.surface, framePeriodMs);
+        return stage.get();
+    });
+    player.unpaced = true;
+    player.showMark = false;
+    player.showFromStage = 10;  // every stage unseen: nothing drawn, nothing heard
+    const auto started = std::chrono::steady_clock::now();
+    bool outOfTime = false;
+    if (limits.maxSeconds > 0) {
+        player.giveUp = [&] {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+            outOfTime = spent.count() > limits.maxSeconds;
+            return outOfTime;
+        };
+    }
+    const ReplayPlayer::Outcome outcome = player.play();
+    for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
+    if (quitAsked) requestProgramQuit();
+
+    verdict.frames = player.framesShown();
+    verdict.stageReached = player.lastStage();
+    if (outOfTime) {
+        verdict.reason = "it took longer than " + seconds(limits.maxSeconds) + " seconds to verify";
+        return verdict;
+    }
+    switch (outcome) {
+    case ReplayPlayer::AsRecorded:
+    case ReplayPlayer::Stopped:  // a run cut short, played to its last frame: left, it scores nothing
+        verdict.outcome = Verdict::Outcome::Ok;
+        verdict.score = player.finalScore();
+        break;
+    case ReplayPlayer::Diverged:
+        verdict.outcome = Verdict::Outcome::Diverged;
+        verdict.divergedAt = player.divergedAt();
+        verdict.reason = player.whatDiverged();
+        break;
+    case ReplayPlayer::WindowClosed:
+    case ReplayPlayer::TakenOver:  // neither without a viewer
+        verdict.reason = "the playback was closed";
+        break;
+    }
+    return verdict;
+}
+
+std::string verdictLine(const std::string& path, const Verdict& verdict) {
+    switch (verdict.outcome) {
+    case Verdict::Outcome::Ok:
+        return path + ": ok, score " + std::to_string(verdict.score) + ", frames " + std::to_string(verdict.frames);
+    case Verdict::Outcome::Diverged:
+        return path + ": diverged at frame " + std::to_string(verdict.divergedAt) + ": " + verdict.reason;
+    case Verdict::Outcome::Unplayable:
+        break;
+    }
+    return "Cannot play replay " + path + ": " + verdict.reason;
+}

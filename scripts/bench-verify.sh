@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# How fast replays are verified: a whole arcade run is recorded under the
+# virtual clock (bench/verify_bench.cpp), then re-simulated headless, in the
+# bench on one thread (fastest of three) and by `ninefold --verify-replay`
+# itself, pinned to one core; each prints frames a second and how many times
+# faster than real time (13 ms a frame). With a replay file as argument, that
+# file is verified instead of a fresh recording.
+#
+#   bash scripts/bench-verify.sh [FILE]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${NINEFOLD_BUILD_DIR:-$root/build}"
+if [ "$build" = "$root/build" ]; then
+  bash "$root/scripts/setup.sh" > /dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target ninefold verify_bench > /dev/null
+
+file="${1:-}"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$build/run"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ -z "$file" ]; then
+  file="$scratch/arcade.nfr"
+  taskset -c 0 ../bench/verify_bench --runs 3 --save "$file"
+else
+  taskset -c 0 ../bench/verify_bench --runs 3 "$file"
+fi
+echo "ninefold --verify-replay, one core:"
+TIMEFORMAT="  %R s wall, %U s user, %S s system"
+time taskset -c 0 ../ninefold --verify-replay "$file"
