@@ -150,7 +150,7 @@ void weaponLegend(Canvas& c, const Theme& th) {
     plate(c, 7, 168, 124, 18, "WEAPONS", th);
     const char* keys[3] = {"G", "F", "D"};
     const char* names[3] = {"SPREAD", "LANCES", "FLARES"};
-    const uint32_t colours[3] = {0xff5ac8, 0x9cff3a, palette::amber};
+    const uint32_t colours[3] = {palette::weaponA, palette::weaponB, palette::weaponC};
     for (int i = 0; i < 3; ++i) {
         const double y = 194 + i * 46;
         const Color col = hex(colours[i]);

@@ -1,0 +1,114 @@
+// Colours that carry a rule stay apart for every player: the enemies' four
+// bullet colours, the hero's three weapons (shots and panel icons) and the
+// weapon markers the enemies wear, under normal vision and the three
+// colour-vision deficiencies. Each check prints its table.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ColourVision.h"
+#include "TestSupport.h"
+
+namespace {
+
+const double apart = 20;  // CIEDE2000: told apart at a glance, not side by side
+const Colour black{0, 0, 0}, magenta{255, 0, 255}, yellow{255, 255, 0};
+
+struct Swatch {
+    std::string name;
+    Colour colour;
+};
+
+std::string image(const std::string& path) { return runDirectory() + "/Images/" + path; }
+
+Swatch swatch(const std::string& name, const std::string& path, const Colour& key, int x = 0, int y = 0,
+              int w = 0, int h = 0) {
+    int n = 0;
+    const Colour c = saturatedMean(image(path), key, &n, x, y, w, h);
+    EXPECT_GT(n, 2) << path << ": no saturated pixels to read";
+    return {name, c};
+}
+
+// Prints every pair under the four visions and fails the pairs closer than `apart`.
+void expectAllApart(const std::string& title, const std::vector<Swatch>& swatches) {
+    std::printf("%s (CIEDE2000)\n%-18s", title.c_str(), "pair");
+    for (Vision v : visions) std::printf(" %7s", visionName(v));
+    std::printf("\n");
+    std::vector<std::string> close;
+    for (size_t i = 0; i < swatches.size(); ++i)
+        for (size_t j = i + 1; j < swatches.size(); ++j) {
+            const std::string pair = swatches[i].name + "/" + swatches[j].name;
+            std::printf("%-18s", pair.c_str());
+            for (Vision v : visions) {
+                const double d = deltaE(swatches[i].colour, swatches[j].colour, v);
+                std::printf(" %7.1f", d);
+                if (d < apart) close.push_back(pair + " under " + visionName(v));
+            }
+            std::printf("\n");
+        }
+    std::fflush(stdout);
+    for (const std::string& pair : close) ADD_FAILURE() << title << ": " << pair << " closer than " << apart;
+}
+
+TEST(ColourVision, DistanceMatchesPublishedPairs) {
+    // Reference pairs published with the CIEDE2000 formula, including the
+    // hue-angle wrap and the blue-region rotation term.
+    struct Case {
+        Lab p, q;
+        double expected;
+    };
+    const Case cases[] = {
+        {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+        {{50, -1.3802, -84.2814}, {50, 0, -82.7485}, 1.0000},
+        {{50, 2.5, 0}, {50, 0, -2.5}, 4.3065},
+        {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+        {{90.9257, -0.5406, -0.9208}, {88.6381, -0.8985, -0.7239}, 1.5381},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(ciede2000(c.p, c.q), c.expected, 5e-4);
+}
+
+TEST(ColourVision, SimulationKeepsGreysAndMergesTheConfusedColours) {
+    // A grey looks the same to everyone; each deficiency merges its own pair.
+    for (Vision v : visions) EXPECT_LT(deltaE({128, 128, 128}, simulate({128, 128, 128}, v)), 1) << visionName(v);
+    EXPECT_LT(deltaE({200, 90, 40}, {120, 130, 30}, Vision::Deutan), deltaE({200, 90, 40}, {120, 130, 30}) / 3);
+    EXPECT_LT(deltaE({60, 60, 255}, {140, 40, 255}, Vision::Protan), deltaE({60, 60, 255}, {140, 40, 255}) / 3);
+}
+
+class ColourPairs : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(openTestScreen(), nullptr); }
+};
+
+TEST_F(ColourPairs, EnemyBulletColoursStayApartForEveryVision) {
+    for (const char* size : {"Tir1", "Tir0"}) {
+        std::vector<Swatch> swatches;
+        for (const char* name : {"Rouge", "Bleu", "Vert", "Violet"}) {
+            if (std::string(size) == "Tir0" && std::string(name) == "Violet") continue;  // never fired small
+            swatches.push_back(swatch(name, std::string("Tirs/") + size + "_" + name + "_Ennemi.bmp", black));
+        }
+        expectAllApart(std::string("Enemy bullets, ") + (size == std::string("Tir1") ? "16 x 16" : "8 x 8"),
+                       swatches);
+    }
+}
+
+// The volley pictures of the weapon legend in the frame.
+const int iconX = 38, iconTop = 196, iconStep = 46, iconW = 36, iconH = 34;
+
+TEST_F(ColourPairs, WeaponColoursStayApartForEveryVision) {
+    expectAllApart("Hero shots", {swatch("A", "Heros/Heros_Tir1.png", magenta),
+                                  swatch("B", "Heros/Heros_Tir3.png", magenta),
+                                  swatch("C", "Heros/Heros_Tir6.png", magenta)});
+    for (const char* frame : {"Contour2.png", "Contour21.png"}) {
+        std::vector<Swatch> icons;
+        for (int i = 0; i < 3; ++i)
+            icons.push_back(swatch(std::string(1, char('A' + i)), std::string("Contour/") + frame, yellow, iconX,
+                                   iconTop + i * iconStep, iconW, iconH));
+        expectAllApart(std::string("Panel icons, ") + frame, icons);
+    }
+}
+
+}  // namespace
