@@ -4,6 +4,7 @@
 // colour-vision deficiencies. Each check prints its table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,6 +110,49 @@ TEST_F(ColourPairs, WeaponColoursStayApartForEveryVision) {
                                    iconTop + i * iconStep, iconW, iconH));
         expectAllApart(std::string("Panel icons, ") + frame, icons);
     }
+}
+
+// The enemies that one weapon hurts (or hurts most) wear its mark.
+TEST_F(ColourPairs, EachMarkerIsNearestItsOwnWeaponForEveryVision) {
+    const Swatch weapons[3] = {swatch("A", "Heros/Heros_Tir1.png", magenta),
+                               swatch("B", "Heros/Heros_Tir3.png", magenta),
+                               swatch("C", "Heros/Heros_Tir6.png", magenta)};
+    const Colour green{0, 255, 0};
+    struct Marker {
+        const char* picture;
+        Colour key;
+        int weapon;  // 0 for A
+        int x, y, w, h;
+    };
+    const Marker markers[] = {
+        {"DarkDiable/DarkDiable.png", magenta, 2, 15, 16, 11, 9},
+        {"DarkDiable/DarkDiable1.png", magenta, 2, 15, 16, 11, 9},
+        {"DarkCityPlane/DarkCityPlaneN.png", magenta, 2, 13, 26, 11, 9},
+        {"DarkCityPlane/DarkCityPlaneG.png", magenta, 2, 13, 26, 11, 9},
+        {"DarkLibel/DarkLibel1.png", magenta, 0, 73, 66, 15, 12},
+        {"DarkPlane1/DarkPlane1.png", green, 0, 127, 48, 18, 14},
+        {"DarkPlane1/DarkPlane1.png", green, 0, 19, 48, 18, 14},
+    };
+    const double nearer = 20;
+    std::printf("Markers: distance to own weapon / to the nearer other weapon (CIEDE2000)\n%-34s", "marker");
+    for (Vision v : visions) std::printf(" %13s", visionName(v));
+    std::printf("\n");
+    std::vector<std::string> failures;
+    for (const Marker& m : markers) {
+        const Swatch mark = swatch(m.picture, m.picture, m.key, m.x, m.y, m.w, m.h);
+        std::printf("%-32s %c", m.picture, 'A' + m.weapon);
+        for (Vision v : visions) {
+            const double own = deltaE(mark.colour, weapons[m.weapon].colour, v);
+            double other = 1e9;
+            for (int w = 0; w < 3; ++w)
+                if (w != m.weapon) other = std::min(other, deltaE(mark.colour, weapons[w].colour, v));
+            std::printf(" %6.1f/%6.1f", own, other);
+            if (other - own < nearer) failures.push_back(std::string(m.picture) + " under " + visionName(v));
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    for (const std::string& f : failures) ADD_FAILURE() << f << ": not " << nearer << " nearer its own weapon";
 }
 
 }  // namespace

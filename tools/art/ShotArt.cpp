@@ -75,11 +75,11 @@ void heroShots(const std::string& root) {
     // shots burn white along the axis, brighter to their edges and with a
     // shorter, hotter trail.
     const Color a = hex(palette::weaponA), b = hex(palette::weaponB);
-    const BoltLook aNormal{mix(a, hex(0xffffff), 0.75), a, scaled(a, 0.8), 0.18, 0.45};
+    const BoltLook aNormal{mix(a, hex(0xffffff), 0.75), a, scaled(a, 0.92), 0.18, 0.45};
     const BoltLook aPowered{hex(0xffffff), mix(a, hex(0xffffff), 0.8), mix(a, hex(0xffffff), 0.2), 0.12, 0.18};
     // Weapon B: green lances, the lightest of the three, so they read over
     // the darkest scenery and stay apart from the amber for every eye.
-    const BoltLook bNormal{mix(b, hex(0xffffff), 0.7), b, scaled(b, 0.85), 0.16, 0.45};
+    const BoltLook bNormal{mix(b, hex(0xffffff), 0.7), b, scaled(b, 0.92), 0.16, 0.45};
     const BoltLook bPowered{hex(0xffffff), mix(b, hex(0xffffff), 0.7), b, 0.12, 0.18};
     struct Bolt {
         const char* name;
@@ -98,7 +98,7 @@ void heroShots(const std::string& root) {
     {
         Canvas c(12, 12);
         const Color amber = hex(palette::weaponC);
-        drawBall(c, {mix(amber, hex(0xffffff), 0.8), amber, scaled(amber, 0.8), transparent, 4.6});
+        drawBall(c, {mix(amber, hex(0xffffff), 0.8), amber, scaled(amber, 0.92), transparent, 4.6});
         writeKeyedPng(c, root, "Images/Heros/Heros_Tir6.png", magentaKey);
     }
     {

@@ -28,9 +28,9 @@ constexpr uint32_t white = 0xf4f7ff;
 // The hero's three weapons: shots, panel icons and the markers on the
 // enemies each one hurts most. Set apart by lightness as well as hue, so
 // that each pair stays apart for every kind of colour vision.
-constexpr uint32_t weaponA = 0xd0108a;  // rose
-constexpr uint32_t weaponB = 0x6ef8c0;  // green
-constexpr uint32_t weaponC = 0xf4a800;  // amber
+constexpr uint32_t weaponA = 0xb0167a;  // rose
+constexpr uint32_t weaponB = 0x60f8d0;  // green
+constexpr uint32_t weaponC = 0xe89c14;  // amber
 
 // The enemies' four bullet colours, apart from each other the same way.
 constexpr uint32_t bulletRed = 0xc40c26;
