@@ -12,6 +12,7 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "hud/Hud.h"
+#include "shots/Deflections.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "hud/StageReport.h"
@@ -78,6 +79,7 @@ void StageLoop::run() {
                                                        config.sceneryRect, config.sceneryKeyBlack);
     timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
     hud = std::make_unique<Hud>(screen);
+    deflections = std::make_unique<Deflections>(screen);
     report = std::make_unique<StageReport>(screen);
     hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
                                                       .lives = lives,
@@ -106,6 +108,7 @@ void StageLoop::run() {
     background.reset();
     timer.reset();
     hud.reset();
+    deflections.reset();
     hero.reset();
     report.reset();
     gamePad.reset();
@@ -172,6 +175,7 @@ void StageLoop::play(const StageSetup& config) {
             if (!enemy || !enemy->hasStarted(now)) continue;
             int shot = enemy->hitTest(hero->getShots());
             if (shot == -1) continue;
+            if (enemy->wasLastHitHarmless()) deflections->add(hero->getShots().at(shot)->getRect());
             hero->removeShot(shot);
             if (enemy->isDying()) {
                 score += enemy->getPoints();
@@ -201,7 +205,8 @@ void StageLoop::play(const StageSetup& config) {
             }
         }
 
-        hud->draw(hero->getLives(), bossLevel, score, bossPhase);
+        deflections->draw();
+        hud->draw(hero->getLives(), bossLevel, score, bossPhase, hero->getPowerFrames());
         flipScreen(screen);
         if (config.bossMusicStart == StageSetup::WhenSilent) {
             if (!Mix_PlayingMusic() && bossPhase) playMusic(bossMusic, 0);
@@ -282,7 +287,7 @@ void StageLoop::playStageClear(const StageSetup& config) {
         if (k == 100) playSound(AudioChannel::victory, victorySound);
         drawClearScenery(*background, config.clearSceneryStep);
         hero->update();
-        hud->draw(hero->getLives(), 0, score, false);
+        hud->draw(hero->getLives(), 0, score, false, hero->getPowerFrames());
         if (k >= 355) report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);
         if (k >= 372) report->tally(hero->getLives(), kills, score);
         flipScreen(screen);

@@ -15,6 +15,7 @@ class Enemy;
 class FrameTimer;
 class GamePad;
 class Hero;
+class Deflections;
 class Hud;
 class PausePanel;
 class Schedule;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<GamePad> gamePad;
     std::unique_ptr<PausePanel> pausePanel;
     std::unique_ptr<Hud> hud;
+    std::unique_ptr<Deflections> deflections;
     std::unique_ptr<StageReport> report;
     std::unique_ptr<Hero> hero;
     std::vector<std::unique_ptr<Enemy>> slots;

@@ -4,12 +4,17 @@
 // colour-vision deficiencies. Each check prints its table.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ColourVision.h"
+#include "engine/PanelLayout.h"
 #include "TestSupport.h"
 
 namespace {
@@ -96,8 +101,6 @@ TEST_F(ColourPairs, EnemyBulletColoursStayApartForEveryVision) {
     }
 }
 
-// The volley pictures of the weapon legend in the frame.
-const int iconX = 38, iconTop = 196, iconStep = 46, iconW = 36, iconH = 34;
 
 TEST_F(ColourPairs, WeaponColoursStayApartForEveryVision) {
     expectAllApart("Hero shots", {swatch("A", "Heros/Heros_Tir1.png", magenta),
@@ -106,8 +109,10 @@ TEST_F(ColourPairs, WeaponColoursStayApartForEveryVision) {
     for (const char* frame : {"Contour2.png", "Contour21.png"}) {
         std::vector<Swatch> icons;
         for (int i = 0; i < 3; ++i)
-            icons.push_back(swatch(std::string(1, char('A' + i)), std::string("Contour/") + frame, yellow, iconX,
-                                   iconTop + i * iconStep, iconW, iconH));
+            icons.push_back(swatch(std::string(1, char('A' + i)), std::string("Contour/") + frame, yellow,
+                                   layout::hudWeaponIcon.x,
+                                   layout::hudWeaponRowTop + i * layout::hudWeaponRowStep + layout::hudWeaponIcon.y,
+                                   layout::hudWeaponIcon.w, layout::hudWeaponIcon.h));
         expectAllApart(std::string("Panel icons, ") + frame, icons);
     }
 }
@@ -153,6 +158,49 @@ TEST_F(ColourPairs, EachMarkerIsNearestItsOwnWeaponForEveryVision) {
     }
     std::fflush(stdout);
     for (const std::string& f : failures) ADD_FAILURE() << f << ": not " << nearer << " nearer its own weapon";
+}
+
+double luminance(double r, double g, double b) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+// The panels' small captions read against the metal behind them: the
+// lightest pixel of the lettering against the typical pixel of the box.
+TEST_F(ColourPairs, PanelCaptionsHaveEnoughContrast) {
+    struct Caption {
+        const char* name;
+        int x, y, w, h;
+    };
+    const Caption captions[] = {{"TYPE A", 96, 199, 36, 9},
+                                {"TYPE B", 96, 245, 36, 9},
+                                {"TYPE C", 96, 291, 36, 9},
+                                {"graze help", 12, 402, 114, 34}};
+    for (const char* frame : {"Contour2.png", "Contour21.png"}) {
+        SDL_Surface* loaded = IMG_Load(image(std::string("Contour/") + frame).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32, 0xff0000, 0xff00, 0xff, 0);
+        SDL_BlitSurface(loaded, nullptr, s, nullptr);
+        SDL_FreeSurface(loaded);
+        SDL_LockSurface(s);
+        for (const Caption& c : captions) {
+            std::vector<double> lums;
+            for (int y = c.y; y < c.y + c.h; ++y)
+                for (int x = c.x; x < c.x + c.w; ++x) {
+                    const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+                    lums.push_back(luminance((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff));
+                }
+            std::sort(lums.begin(), lums.end());
+            const double ratio = (lums.back() + 0.05) / (lums[lums.size() / 2] + 0.05);
+            std::printf("%s %-10s contrast %.1f:1\n", frame, c.name, ratio);
+            EXPECT_GE(ratio, 4.5) << frame << " " << c.name;
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
 }
 
 }  // namespace

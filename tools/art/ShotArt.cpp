@@ -178,9 +178,38 @@ void enemyBullets(const std::string& root) {
     }
 }
 
+// A shot glancing off an enemy it cannot harm: a small grey star of
+// sparks, three images from a hot white point to a few fading specks. Grey
+// says "nothing happened" beside every colour that means something.
+void deflectionSpark(const std::string& root) {
+    const int size = 11, images = 3;
+    Canvas c(size * images, size);
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < images; ++i) {
+        const double cx = i * size + size / 2.0, cy = size / 2.0;
+        const double inner = 0.5 + i * 1.4, outer = 2.6 + i * 1.5;
+        const Color grey = mix(hex(0xf0f2f8), hex(0x6a6e80), i / 2.0);
+        for (int k = 0; k < 6; ++k) {
+            const double a = -pi / 2 + k * pi / 3 + (i % 2) * pi / 6;
+            cairo_move_to(cr, cx + std::cos(a) * inner, cy + std::sin(a) * inner);
+            cairo_line_to(cr, cx + std::cos(a) * outer, cy + std::sin(a) * outer);
+        }
+        cairo_set_line_width(cr, i == 2 ? 1.0 : 1.3);
+        setColor(cr, grey);
+        cairo_stroke(cr);
+        if (i == 0) {
+            cairo_arc(cr, cx, cy, 1.6, 0, 2 * pi);
+            setColor(cr, hex(0xffffff));
+            cairo_fill(cr);
+        }
+    }
+    writeKeyedPng(c, root, "Images/Tirs/Deflect.png", magentaKey);
+}
+
 }  // namespace
 
 void generateShotArt(const std::string& root) {
     heroShots(root);
+    deflectionSpark(root);
     enemyBullets(root);
 }
