@@ -189,8 +189,8 @@ void writeBoss(Canvas& c, const std::string& root, const std::string& path, cons
 }
 
 void writeFlash(Canvas& c, const std::string& root, const std::string& path, const Rgb& key,
-                const Color& tint = hex(0xfff6ff)) {
-    lightUp(c, tint, 0.7);
+                const Color& tint = hex(0xfff6ff), double amount = 0.7) {
+    lightUp(c, tint, amount);
     writeKeyedPng(c, root, path, key);
 }
 
@@ -785,7 +785,9 @@ void boss7(const std::string& root) {
         drawCrawler(c, k);
         const std::string base = std::string("Images/Boss7/") + names[k];
         writeBoss(c, root, base + ".png", Rgb{0, 255, 0});
-        writeFlash(c, root, base + "_Flash.png", Rgb{59, 255, 59});
+        // Under steady fire it flashes nearly every frame: a warm, lighter
+        // flash keeps its plating's shading instead of a flat white.
+        writeFlash(c, root, base + "_Flash.png", Rgb{59, 255, 59}, hex(0xffe8d0), 0.35);
     }
 }
 
