@@ -69,8 +69,11 @@ TEST(SoundLevels, EffectsAreLevelledByClass) {
         const Level l = measure(name);
         levels[name] = l;
         std::printf("%-20s %-16s %9.1f %7.1f\n", name, kind, l.loudness, l.peak);
-        // Room for the music and the other channels in the mixer.
-        EXPECT_LE(l.peak, -1.0) << name;
+        // Heard over the music, with room for it and the other channels in the mixer.
+        EXPECT_LE(l.peak, -8.5) << name;
+        if (std::string(kind) != "cue") {
+            EXPECT_GE(l.loudness, -32.0) << name << " too quiet to be heard over the music";
+        }
     }
     std::fflush(stdout);
     const double a = levels["Shot1.wav"].loudness, b = levels["Shot3.wav"].loudness, c = levels["Shot4.wav"].loudness;

@@ -31,15 +31,16 @@ double glide(double a, double b, double t, double time) {
 // thin zap and a thick burst at one peak differ by several dB to the ear.
 // The shots fire all the time and sit lowest; the boss's volley a little
 // above them; explosions rise in steps with their size; the voices sit
-// with the big explosions; the cues stay under everything.
-constexpr float kShotDb = -26.f;  // the hero's three weapons and every enemy's gun
+// with the big explosions; the cues stay under everything. The loudest
+// peaks stay where they and the music together still fit under full scale.
+constexpr float kShotDb = -29.f;  // the hero's three weapons and every enemy's gun
 constexpr float kBossVolleyDb = kShotDb + 4.f;
-constexpr float kSmallExplosionDb = -20.f;
+constexpr float kSmallExplosionDb = -23.5f;
 constexpr float kHeroExplosionDb = kSmallExplosionDb + 3.f;
 constexpr float kBossExplosionDb = kSmallExplosionDb + 6.f;
-constexpr float kVoiceDb = -18.f;
-constexpr float kGrazeDb = -36.f;
-constexpr float kDeflectDb = -34.f;
+constexpr float kVoiceDb = -21.f;
+constexpr float kGrazeDb = -39.f;
+constexpr float kDeflectDb = -37.f;
 
 void scaleToLoudness(Stereo& s, float db) {
     const float loudness = shortTermRmsDb(s);
