@@ -324,7 +324,7 @@ void drawLibel(Canvas& c, int frame) {
             cairo_rotate(cr, side * (sweep[frame] + (pair ? 0.28 : -0.12)));
             ellipse(cr, side * 38, 0, 38, pair ? 8 : 9.5);
             setLinear(cr, 0, 0, side * 76, 0,
-                      {{0, withAlpha(hex(0x7a88b8), 0.95)}, {1, withAlpha(hex(0x343c6a), 0.95)}});
+                      {{0, withAlpha(hex(0x96a4d4), 0.95)}, {1, withAlpha(hex(0x48528a), 0.95)}});
             cairo_fill(cr);
             // Veins.
             for (int k = 1; k <= 4; ++k) {
@@ -365,7 +365,8 @@ void drawLibel(Canvas& c, int frame) {
     cairo_line_to(cr, cx + 4, 96);
     setColor(cr, hex(0xc8a060));
     cairo_fill(cr);
-    c.outline(hex(0x0e1020));
+    // A pale rim lifts it off the cave's dark rock.
+    c.outline(hex(0xa8b0d8));
 }
 
 // ---- DarkPlane: a twin-gun attack plane ---------------------------------
