@@ -156,6 +156,27 @@ TEST_F(ColourPairs, EachMarkerIsNearestItsOwnWeaponForEveryVision) {
         }
         std::printf("\n");
     }
+    // The enemies no one weapon hurts most, for the record: how near their
+    // saturated colours come to a weapon's (normal vision).
+    const Marker others[] = {
+        {"DarkBird/DarkBird1.png", magenta, 0, 0, 0, 0, 0},         {"DarkVoltaPlane/Volta_Plane.png", {34, 102, 221}, 0, 0, 0, 0, 0},
+        {"DarkRobot/DarkRobot.png", magenta, 0, 0, 0, 0, 0},       {"DarkAlien/DarkAlien_BB.png", black, 0, 0, 0, 0, 0},
+        {"DarkFleche/DarkFleche.png", black, 0, 0, 0, 0, 0},       {"DarkBloc/DarkBloc.png", black, 0, 0, 0, 0, 0},
+        {"DarkMetroid/DarkMetroid.png", {255, 255, 255}, 0, 0, 0, 0, 0}, {"DarkAvionDuo/Dark_Avion_Duo.png", {33, 101, 220}, 0, 0, 0, 0, 0},
+        {"DarkSoldat/Dark_Soldat1.png", black, 0, 0, 0, 0, 0},
+    };
+    std::printf("Unmarked enemies: distance to the nearest weapon colour (normal vision)\n");
+    for (const Marker& m : others) {
+        int n = 0;
+        const Colour c = saturatedMean(image(m.picture), m.key, &n);
+        double nearest = 1e9;
+        char which = '-';
+        for (int w = 0; w < 3; ++w) {
+            const double d = deltaE(c, weapons[w].colour);
+            if (d < nearest) nearest = d, which = char('A' + w);
+        }
+        std::printf("%-32s %5d saturated pixels, %c at %5.1f\n", m.picture, n, which, n ? nearest : 0.0);
+    }
     std::fflush(stdout);
     for (const std::string& f : failures) ADD_FAILURE() << f << ": not " << nearer << " nearer its own weapon";
 }

@@ -595,7 +595,7 @@ void drawBloc(Canvas& c, int frame) {
         cairo_line_to(cr, 24 + s, 6);
         cairo_close_path(cr);
     }
-    setColor(cr, hex(palette::amber));
+    setColor(cr, hex(0x8a90a8));  // grey, not amber: no weapon hurts a block
     cairo_fill(cr);
     cairo_restore(cr);
     for (double x : {3.5, 26.5})
@@ -625,12 +625,12 @@ void drawMetroid(Canvas& c, int frame) {
         cairo_curve_to(cr, cx + k * 4 + (frame ? 2 : -2), 20, cx + k * 4 - (frame ? 2 : -2), 24,
                        cx + k * 4.5, 28);
     }
-    setColor(cr, hex(0x8a3a9a));
+    setColor(cr, hex(0x5a4aa0));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
     ellipse(cr, cx, 10, 13 * squash + (frame ? 1 : 0), 9 * squash);
     setRadial(cr, cx - 3, 7, 0, 14,
-              {{0, hex(0xe0a8e8)}, {0.5, hex(0xb050c8)}, {1, hex(0x5a1a7a)}});
+              {{0, hex(0xc8b8f8)}, {0.5, hex(0x7a58d8)}, {1, hex(0x3a2a8a)}});
     cairo_fill(cr);
     // Three nuclei glowing inside the bell.
     for (int k = -1; k <= 1; ++k) {
@@ -642,7 +642,7 @@ void drawMetroid(Canvas& c, int frame) {
     setColor(cr, hex(0xf0d0f0));
     cairo_fill(cr);
     // A pale rim over the hive's dark cells.
-    c.outline(hex(0xecb4f4));
+    c.outline(hex(0xc8c0f4));  // violet-blue, away from weapon A's rose
 }
 
 // ---- DarkAvionDuo: twin-fuselage dive bombers -----------------------------
