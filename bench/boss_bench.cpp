@@ -71,7 +71,7 @@ std::vector<FrameCost> play(const Scene& scene, SDL_Surface* screen, int frames)
         const double start = cpuMs();
         scenery.update(1);
         const bool alive = boss->update();
-        hud.draw(24, boss->getLifeLevel(), 0, boss->isEngaged());
+        hud.draw(24, boss->getLifeLevel(), 0, boss->isEngaged(), 0);
         flipScreen(screen);
         const double cpu = cpuMs() - start;
         seam.advance(13);

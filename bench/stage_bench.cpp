@@ -127,7 +127,7 @@ std::vector<FrameCost> playFloor(SDL_Surface* screen, int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         const double start = cpuMs();
         scenery.update(1);
-        hud.draw(24, 0, frame, false);
+        hud.draw(24, 0, frame, false, 0);
         flipScreen(screen);
         const double cpu = cpuMs() - start;
         costs.push_back(FrameCost::split(cpu, seam.takeFlipMs(), takeDrawingMs()));

@@ -223,7 +223,8 @@ int Boss::hitTest(const BulletPool& shots) {
     bool matched = true;
     int index = colourAware ? findColouredBulletHit(shots, matched) : findBulletHit(shots);
     if (index == -1) return -1;
-    if (!engaged || !matched) return index;  // absorbed without harm
+    lastHitHarmless = !engaged || !matched;
+    if (lastHitHarmless) return index;  // absorbed without harm
     hitPoints -= shots.at(index)->getDamage();
     lifeLevel = lifeLevelFor(hitPoints, maxHitPoints);
     if (hitPoints < 1) {

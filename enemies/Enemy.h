@@ -54,6 +54,8 @@ public:
     void setColour(ShotColour value) { colour = value; }
     void setHeroPosition(int x, int y);
     bool getCue() const { return cue; }
+    // Whether the shot `hitTest` last returned did no harm.
+    bool wasLastHitHarmless() const { return lastHitHarmless; }
 
     // The first shot in slot order that touches this enemy, or -1.
     int findBulletHit(const BulletPool& bullets) const;
@@ -71,4 +73,5 @@ protected:
     int heroX = 0, heroY = 0;
     bool defeated = false;
     bool cue = false;
+    bool lastHitHarmless = false;
 };

@@ -132,6 +132,7 @@ int RegularEnemy::hitTest(const BulletPool& shots) {
     int index = usesColour() ? findColouredBulletHit(shots, matched) : findBulletHit(shots);
     if (index == -1) return -1;
     int damage = damageFrom(*shots.at(index), matched);
+    lastHitHarmless = damage <= 0;
     if (damage > 0) {
         hitPoints -= damage;
         if (hitPoints < 1) {

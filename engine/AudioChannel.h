@@ -9,4 +9,6 @@ constexpr int enemyVolley = 3;
 constexpr int enemyExplosion = 4;
 constexpr int bossVoice = 5;
 constexpr int victory = 6;
+constexpr int graze = 7;
+constexpr int deflect = 0;  // a shot that does no harm
 }  // namespace AudioChannel

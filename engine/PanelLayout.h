@@ -60,4 +60,13 @@ const int notchWidth = 10;
 const int notchHeight = 14;
 const int notchStep = 12;
 
+// The stage frame's side panels: under each weapon's name the key that fires
+// it, the pause key, and the graze meter the game fills.
+const int hudWeaponRowTop = 194;
+const int hudWeaponRowStep = 46;
+const Box hudWeaponIcon = {8, 2, 36, 34};  // y from the row's top
+const Box hudWeaponKeyBox = {50, 19, 82, 18};
+const Box hudPauseKeyBox = {530, 430, 82, 18};
+const Box hudGrazeMeter = {12, 374, 114, 14};
+
 }  // namespace layout

@@ -15,7 +15,6 @@
 namespace {
 
 const Uint32 volleyIntervalMs = 100;
-const int grazeFrames = 20;
 
 // One shot of a volley: offset from the ship's x, size, sideways step, image.
 struct ShotRow {
@@ -77,6 +76,7 @@ Hero::Hero(SDL_Surface* screen, const Setup& setup)
     shotSounds[0] = loadSound("Sound/Shot1.wav");
     shotSounds[1] = loadSound("Sound/Shot3.wav");
     shotSounds[2] = loadSound("Sound/Shot4.wav");
+    grazeSound = loadSound("Sound/Graze.wav");
 }
 
 void Hero::holdInvulnerable() {
@@ -181,6 +181,8 @@ void Hero::checkBullets(const BulletPool& bullets) {
         SDL_Rect bullet = bullets.at(i)->getRect();
         // A graze: close enough to power the next volleys.
         if (centresWithin(bullet, rect, bullet.w / 2 + marginX + 15, bullet.h / 2 + marginY + 10)) {
+            // Heard when the power is fresh or running low, not on every frame of a long graze.
+            if (powerFrames < grazeFrames / 2) playSound(AudioChannel::graze, grazeSound);
             powerFrames = grazeFrames;
             if (state == Recovering) return;
         }

@@ -23,6 +23,9 @@ public:
         int explosionFrameW, explosionFrameH;
     };
 
+    // How long a graze powers the next volleys.
+    static constexpr int grazeFrames = 20;
+
     Hero(SDL_Surface* screen, const Setup& setup);
 
     void move(const HeldInput& input);
@@ -70,6 +73,7 @@ private:
     Uint32 lastStepTicks = 0;
     OwnedChunk explosionUpSound;
     OwnedChunk shotSounds[3];
+    OwnedChunk grazeSound;
     int explosionFrameW, explosionFrameH;
     OwnedSurface shotImages[4];
     OwnedSurface poweredShotImages[4];

@@ -2,16 +2,19 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/Owned.h"
 
 class BandedImage;
 class BossLifeBar;
 class DigitFont;
+class GlyphFont;
 class LifePanel;
 
 // Drawn last in every stage frame: the frame around the playfield, lives,
-// score and, during a boss fight, the boss's frame and life bar.
+// score, the keys as bound, the graze meter and, during a boss fight, the
+// boss's frame and life bar.
 class Hud {
 public:
     explicit Hud(SDL_Surface* screen);
@@ -19,7 +22,8 @@ public:
     Hud(const Hud&) = delete;
     Hud& operator=(const Hud&) = delete;
 
-    void draw(int lives, int bossLevel, int score, bool bossPhase);
+    // `powerFrames`: how many more frames the hero's volleys stay powered.
+    void draw(int lives, int bossLevel, int score, bool bossPhase, int powerFrames);
 
 private:
     SDL_Surface* screen;
@@ -32,5 +36,10 @@ private:
     std::unique_ptr<LifePanel> lifePanel;
     std::unique_ptr<BossLifeBar> bossBar;
     std::unique_ptr<DigitFont> scoreDigits;
+    std::unique_ptr<GlyphFont> keyFont;
+    // The weapon keys and the pause key: named again only when rebound.
+    SDLKey shownKeys[4] = {};
+    std::string keyLabels[4];
+    OwnedSurface grazeBar;
     SDL_Rect frameRect;
 };

@@ -208,10 +208,24 @@ for n in 1 2 3 4 5 6 7 8 9; do
 done
 montage "$scratch"/busy{1..9}.png -geometry +2+2 -tile 9x1 -background '#101018' "$scratch/stages.png"
 
+# Stage 9's busy frame as seen with each colour-vision deficiency at full
+# strength (Machado, Oliveira and Fernandes, applied to linear light).
+convert "$scratch/shots/busy9.bmp" -crop 364x480+138+0 +repage "$scratch/cv-normal.png"
+declare -A vision=(
+  [protan]="0.152286 1.052583 -0.204868 0.114503 0.786281 0.099216 -0.003882 -0.048116 1.051998"
+  [deutan]="0.367322 0.860646 -0.227968 0.280085 0.672501 0.047413 -0.011820 0.042940 0.968881"
+  [tritan]="1.255528 -0.076749 -0.178779 -0.078411 0.930809 0.147602 0.004733 0.691367 0.303900")
+for v in protan deutan tritan; do
+  convert "$scratch/cv-normal.png" -colorspace RGB -color-matrix "${vision[$v]}" -colorspace sRGB "$scratch/cv-$v.png"
+done
+montage -label normal "$scratch/cv-normal.png" -label protan "$scratch/cv-protan.png" \
+  -label deutan "$scratch/cv-deutan.png" -label tritan "$scratch/cv-tritan.png" \
+  -geometry +3+3 -tile 4x1 -background '#101018' -fill '#d0d4e8' -pointsize 14 "$scratch/colour-vision.png"
+
 # Small enough to keep in the repository: a palette where it looks the same,
 # then lossless squeezing.
 mkdir -p "$out"
-for name in title controls menu options scores stage boss report gameover stages window-2x; do
+for name in title controls menu options scores stage boss report gameover stages colour-vision window-2x; do
   picture="$scratch/$name.png"
   pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
   optipng -quiet -o2 -strip all "$picture"

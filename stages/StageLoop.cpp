@@ -13,6 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "hud/Hud.h"
+#include "shots/Deflections.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
 #include "hud/StageReport.h"
@@ -64,6 +65,7 @@ struct StageLoop::RunParts {
     std::unique_ptr<GamePad> gamePad;
     std::unique_ptr<StageReport> report;
     std::unique_ptr<Hero> hero;
+    std::unique_ptr<Deflections> deflections;
     std::unique_ptr<Hud> hud;
     std::unique_ptr<FrameTimer> timer;
     std::unique_ptr<ScrollingBackground> background;
@@ -129,6 +131,7 @@ void StageLoop::run() {
                                                              config.sceneryRect, config.sceneryKeyBlack);
     live->timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
     live->hud = std::make_unique<Hud>(screen);
+    live->deflections = std::make_unique<Deflections>(screen);
     live->report = std::make_unique<StageReport>(screen);
     live->hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
                                                             .lives = lives,
@@ -205,6 +208,7 @@ void StageLoop::play(const StageSetup& config) {
             if (!enemy || !enemy->hasStarted(now)) continue;
             int shot = enemy->hitTest(live->hero->getShots());
             if (shot == -1) continue;
+            if (enemy->wasLastHitHarmless()) live->deflections->add(live->hero->getShots().at(shot)->getRect());
             live->hero->removeShot(shot);
             if (enemy->isDying()) {
                 score += enemy->getPoints();
@@ -234,7 +238,8 @@ void StageLoop::play(const StageSetup& config) {
             }
         }
 
-        live->hud->draw(live->hero->getLives(), bossLevel, score, bossPhase);
+        live->deflections->draw();
+        live->hud->draw(live->hero->getLives(), bossLevel, score, bossPhase, live->hero->getPowerFrames());
         flipScreen(screen);
         if (config.bossMusicStart == StageSetup::WhenSilent) {
             if (!Mix_PlayingMusic() && bossPhase) playMusic(live->bossMusic, 0);
@@ -315,7 +320,7 @@ void StageLoop::playStageClear(const StageSetup& config) {
         if (k == 100) playSound(AudioChannel::victory, live->victorySound);
         drawClearScenery(*live->background, config.clearSceneryStep);
         live->hero->update();
-        live->hud->draw(live->hero->getLives(), 0, score, false);
+        live->hud->draw(live->hero->getLives(), 0, score, false, live->hero->getPowerFrames());
         if (k >= 355) live->report->show(k < 360 ? 5 : k < 364 ? 4 : k < 368 ? 3 : k < 372 ? 2 : 1);
         if (k >= 372) live->report->tally(live->hero->getLives(), kills, score);
         flipScreen(screen);

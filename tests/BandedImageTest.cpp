@@ -11,6 +11,9 @@
 #include "hud/BossLifeBar.h"
 #include "engine/DigitFont.h"
 #include "engine/Graphics.h"
+#include "engine/GlyphFont.h"
+#include "engine/PanelLayout.h"
+#include "engine/Settings.h"
 #include "hud/Hud.h"
 #include "hud/LifePanel.h"
 #include "TestSupport.h"
@@ -141,6 +144,7 @@ TEST_F(BandedImageTest, HudFramesMatchTheWholeFrameBlit) {
     DigitFont digits(screen, 510, 50, false);
     LifePanel lifePanel(screen, 10, 55);
     BossLifeBar bossBar(screen, 512, 80);
+    GlyphFont keys("./Images/Options/Font.png");
     struct Case {
         int lives, bossLevel, score;
         bool bossPhase;
@@ -152,9 +156,18 @@ TEST_F(BandedImageTest, HudFramesMatchTheWholeFrameBlit) {
         digits.drawNumber(c.score);
         lifePanel.draw(c.lives);
         bossBar.draw(c.bossLevel);
+        const Settings& settings = gameSettings();
+        const Action weapons[3] = {Action::WeaponA, Action::WeaponB, Action::WeaponC};
+        for (int i = 0; i < 3; ++i) {
+            const layout::Box& b = layout::hudWeaponKeyBox;
+            keys.drawCentred(screen, keyLabel(settings.key(weapons[i])),
+                             makeRect(b.x, layout::hudWeaponRowTop + i * layout::hudWeaponRowStep + b.y, b.w, b.h));
+        }
+        const layout::Box& p = layout::hudPauseKeyBox;
+        keys.drawCentred(screen, keyLabel(settings.key(Action::Pause)), makeRect(p.x, p.y, p.w, p.h));
         const std::vector<Uint32> expected = capture();
         fillWithNoise();
-        hud.draw(c.lives, c.bossLevel, c.score, c.bossPhase);
+        hud.draw(c.lives, c.bossLevel, c.score, c.bossPhase, 0);
         EXPECT_EQ(firstDifference(capture(), expected), "") << "lives " << c.lives << " boss " << c.bossPhase;
     }
 }

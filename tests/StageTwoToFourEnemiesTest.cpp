@@ -51,6 +51,7 @@ TEST_F(StageTwoToFourEnemies, EachTypeTakesDamageByItsColourRule) {
         EXPECT_EQ(enemy->hitTest(shots), 0);  // used up on contact, whether it hurt or not
         EXPECT_EQ(before - enemy->getHitPoints(), c.taken);
         EXPECT_EQ(enemy->getDisplayState(), c.taken ? RegularEnemy::Flash : RegularEnemy::Normal);
+        EXPECT_EQ(enemy->wasLastHitHarmless(), c.taken == 0) << "what the deflection spark is shown for";
     }
 }
 

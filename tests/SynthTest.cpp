@@ -625,7 +625,7 @@ TEST_P(GeneratedEffect, FitsItsRoleWithoutClippingOrAClick) {
         sum[i % 2] += pcm[i];
     }
     EXPECT_LE(20 * std::log10(peak / 32767.0), c.capDb + 0.05) << "leaves the music no room";
-    EXPECT_GT(peak, 32767 / 4) << "too quiet to be heard over the music";
+    // How loud each one is heard is levelled by loudness (SoundLevelsTest), not by peak.
     // A sound leaning to one side of zero wastes headroom and thumps.
     for (double channel : sum) EXPECT_LT(std::fabs(channel / (pcm.size() / 2)) / 32767, 0.001) << "DC offset";
     // Effects start at any frame and cut each other off on their channel;

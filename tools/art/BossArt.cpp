@@ -32,7 +32,7 @@ struct HawkPose {
 
 void drawHawk(Canvas& c, const HawkPose& p) {
     cairo_t* cr = c.cr();
-    const Color body = hex(0x5a1a38), bodyLight = hex(0xa8385a), membrane = hex(0x34102a);
+    const Color body = hex(0x7a2448), bodyLight = hex(0xd04a6a), membrane = hex(0x4a1434);
     const Color edge = hex(0xf06070), bone = hex(0xe8cf98), boneDark = hex(0x8a6238);
     cairo_save(cr);
     cairo_translate(cr, 21, 27);
@@ -154,8 +154,10 @@ void drawHawk(Canvas& c, const HawkPose& p) {
     setLinear(cr, 0, 17, 0, 26.5, {{0, bone}, {1, boneDark}});
     cairo_fill(cr);
     cairo_restore(cr);
-    // A hot rim keeps the boss apart from the dusk scenery.
+    // A hot rim and a pale halo outside it keep the boss apart from the dusk
+    // scenery: the small hawk must read as the fight's one big presence.
     c.outline(hex(0xd8506a));
+    c.outline(hex(0xffe4c0));
 }
 
 const HawkPose hawkPoses[] = {
@@ -187,8 +189,8 @@ void writeBoss(Canvas& c, const std::string& root, const std::string& path, cons
 }
 
 void writeFlash(Canvas& c, const std::string& root, const std::string& path, const Rgb& key,
-                const Color& tint = hex(0xfff6ff)) {
-    lightUp(c, tint, 0.7);
+                const Color& tint = hex(0xfff6ff), double amount = 0.7) {
+    lightUp(c, tint, amount);
     writeKeyedPng(c, root, path, key);
 }
 
@@ -336,10 +338,10 @@ void drawCrystalHeart(Canvas& c, int frame) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, a);
-        cairo_move_to(cr, 15, 0);
-        cairo_line_to(cr, 22, -4);
+        cairo_move_to(cr, 14, 0);
+        cairo_line_to(cr, 21, -5.5);
         cairo_line_to(cr, 33, 0);
-        cairo_line_to(cr, 22, 4);
+        cairo_line_to(cr, 21, 5.5);
         cairo_close_path(cr);
         setLinear(cr, 15, 0, 33, 0, {{0, hex(0x3a8ae0)}, {0.6, hex(0x9ff0ff)}, {1, hex(0xe0fcff)}});
         cairo_fill(cr);
@@ -366,7 +368,9 @@ void drawCrystalHeart(Canvas& c, int frame) {
     ellipsePath(cr, cx, cy + 1, 1.8, 4.5);
     setColor(cr, hex(0x1a0420));
     cairo_fill(cr);
+    // A dark line and a pale halo: the heart must stand out of the cave's gloom.
     c.outline(hex(0x1a0c40));
+    c.outline(hex(0xe8dcff));
 }
 
 void boss3(const std::string& root) {
@@ -651,81 +655,127 @@ void boss6(const std::string& root) {
 
 // ---- Boss 7: the foundry crawler --------------------------------------------
 
+// One limb of the crawler, hip to knee to foot: a dark core, lit plating
+// along its upper edge and a glowing joint, so the legs read round.
+void crawlerLeg(cairo_t* cr, double hx, double hy, double kx, double ky, double fx, double fy,
+                const Color& metal, const Color& ink) {
+    const double widths[3] = {13, 9, 3};
+    const Color colours[3] = {ink, metal, mix(metal, hex(0xffffff), 0.45)};
+    for (int layer = 0; layer < 3; ++layer) {
+        cairo_move_to(cr, hx, hy - (layer == 2 ? 2 : 0));
+        cairo_line_to(cr, kx, ky - (layer == 2 ? 2.5 : 0));
+        cairo_line_to(cr, fx, fy - (layer == 2 ? 1.5 : 0));
+        cairo_set_line_width(cr, widths[layer]);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, colours[layer]);
+        cairo_stroke(cr);
+    }
+    // A claw at the foot and a hot joint at the knee.
+    cairo_move_to(cr, fx - 5, fy - 2);
+    cairo_line_to(cr, fx, fy + 9);
+    cairo_line_to(cr, fx + 5, fy - 2);
+    cairo_close_path(cr);
+    setColor(cr, ink);
+    cairo_fill(cr);
+    ellipsePath(cr, kx, ky, 7, 7);
+    setColor(cr, ink);
+    cairo_fill(cr);
+    ellipsePath(cr, kx, ky, 5, 5);
+    setRadial(cr, kx - 1.5, ky - 1.5, 0, 5.5, {{0, hex(0xffe0c0)}, {0.45, hex(0xff5a2a)}, {1, hex(0x5a140a)}});
+    cairo_fill(cr);
+}
+
 // `variant` 0 plain, 1 guns firing, 2 furnace flaring, 3 vents venting.
+// Bronze plating lit from the upper left, darkening to the back: the same
+// light as the other set pieces, so it stands as solid as they do.
 void drawCrawler(Canvas& c, int variant) {
     cairo_t* cr = c.cr();
     const double cx = 150;
-    const Color metal = hex(0x6a5a4a), dark = hex(0x2e2620), ink = hex(0x140e0a);
-    // Six jointed legs.
+    const Color metal = hex(0x8a6a48), dark = hex(0x3a2a1e), ink = hex(0x140c08);
+    // Six jointed legs, the rear pair swept back.
     for (int side = -1; side <= 1; side += 2) {
         for (int k = 0; k < 3; ++k) {
             const double y = 70 + k * 44;
-            cairo_move_to(cr, cx + side * 60, y);
-            cairo_line_to(cr, cx + side * 118, y - 22);
-            cairo_line_to(cr, cx + side * 146, y + 18);
-            setColor(cr, ink);
-            cairo_set_line_width(cr, 11);
-            cairo_stroke(cr);
-            cairo_move_to(cr, cx + side * 60, y);
-            cairo_line_to(cr, cx + side * 118, y - 22);
-            cairo_line_to(cr, cx + side * 146, y + 18);
-            setColor(cr, metal);
-            cairo_set_line_width(cr, 7);
-            cairo_stroke(cr);
-            ellipsePath(cr, cx + side * 118, y - 22, 6, 6);
-            setColor(cr, hex(palette::amber));
+            crawlerLeg(cr, cx + side * 62, y, cx + side * (112 + k * 4), y - 24 + k * 6, cx + side * 144,
+                       y + 16 + k * 6, metal, ink);
+        }
+    }
+    // The hull: a dark rim, then plating shaded across and down.
+    roundedRect(cr, cx - 74, 26, 148, 168, 30);
+    setColor(cr, ink);
+    cairo_fill(cr);
+    roundedRect(cr, cx - 70, 30, 140, 160, 26);
+    setRadial(cr, cx - 34, 60, 10, 170,
+              {{0, mix(metal, hex(0xfff0d8), 0.35)}, {0.45, metal}, {1, scaled(metal, 0.35)}});
+    cairo_fill(cr);
+    // Overlapping armour bands, each lit on its upper lip and shadowed below.
+    for (int k = 0; k < 5; ++k) {
+        const double y = 66 + k * 19;
+        cairo_rectangle(cr, cx - 60, y + 3, 120, 4);
+        setColor(cr, withAlpha(ink, 0.55));
+        cairo_fill(cr);
+        cairo_rectangle(cr, cx - 60, y, 120, 2);
+        setLinear(cr, cx - 60, 0, cx + 60, 0,
+                  {{0, withAlpha(hex(0xffe8c8), 0.55)}, {0.5, withAlpha(hex(0xffe8c8), 0.25)}, {1, withAlpha(hex(0xffe8c8), 0.05)}});
+        cairo_fill(cr);
+        for (int r = -2; r <= 2; ++r) {
+            ellipsePath(cr, cx + r * 26, y + 10, 1.6, 1.6);
+            setColor(cr, mix(metal, hex(0xffffff), 0.5));
             cairo_fill(cr);
         }
     }
-    // Body.
-    roundedRect(cr, cx - 70, 30, 140, 160, 26);
-    fillAcross(cr, cx - 70, cx + 70, metal, 0.3);
-    roundedRect(cr, cx - 70, 30, 140, 160, 26);
-    setColor(cr, ink);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    for (int k = 0; k < 5; ++k) {
-        cairo_rectangle(cr, cx - 56, 70 + k * 18, 112, 3);
-    }
-    setColor(cr, dark);
+    // A spine of plates down the middle.
+    roundedRect(cr, cx - 10, 40, 20, 118, 8);
+    setLinear(cr, cx - 10, 0, cx + 10, 0, {{0, mix(metal, hex(0xffffff), 0.3)}, {0.5, metal}, {1, dark}});
     cairo_fill(cr);
-    // Smokestacks.
+    // Smokestacks: open pipes with a hot throat.
     for (int side = -1; side <= 1; side += 2) {
-        ellipsePath(cr, cx + side * 46, 50, 11, 11);
-        setColor(cr, dark);
+        const double sx = cx + side * 46;
+        ellipsePath(cr, sx, 50, 13, 13);
+        setRadial(cr, sx - 4, 46, 0, 14, {{0, mix(metal, hex(0xffffff), 0.4)}, {1, dark}});
         cairo_fill(cr);
-        ellipsePath(cr, cx + side * 46, 50, 7, 7);
-        setColor(cr, variant == 3 ? hex(0xd8d0c8) : hex(0x100c0a));
+        ellipsePath(cr, sx, 50, 8, 8);
+        setRadial(cr, sx, 51, 0, 8,
+                  {{0, variant == 3 ? hex(0xf0e8e0) : hex(0xff7a2a)}, {0.6, variant == 3 ? hex(0xa89c94) : hex(0x8a200a)},
+                   {1, hex(0x100806)}});
         cairo_fill(cr);
     }
-    // The furnace mouth at the front (bottom).
-    roundedRect(cr, cx - 38, 160, 76, 36, 10);
+    // The furnace mouth at the front (bottom), throwing its light on the hull.
+    cairo_save(cr);
+    roundedRect(cr, cx - 70, 30, 140, 160, 26);
+    cairo_clip(cr);
+    c.radialGlow(cx, 176, variant == 2 ? 70 : 52, Color{1, 0.45, 0.1, variant == 2 ? 0.55 : 0.35});
+    cairo_restore(cr);
+    roundedRect(cr, cx - 40, 158, 80, 38, 11);
     setColor(cr, ink);
     cairo_fill(cr);
-    roundedRect(cr, cx - 32, 166, 64, 24, 8);
-    setLinear(cr, 0, 166, 0, 190,
-              {{0, variant == 2 ? hex(0xfff0b0) : hex(palette::gold)}, {0.5, hex(0xff7a1e)}, {1, hex(0x8a1a0a)}});
+    roundedRect(cr, cx - 33, 165, 66, 25, 8);
+    setLinear(cr, 0, 165, 0, 190,
+              {{0, variant == 2 ? hex(0xfff4c8) : hex(0xffd070)}, {0.5, hex(0xff6a1a)}, {1, hex(0x7a1608)}});
     cairo_fill(cr);
-    for (int k = 0; k < 6; ++k) {
-        cairo_rectangle(cr, cx - 30 + k * 11, 164, 4, 28);
-    }
+    for (int k = 0; k < 6; ++k) cairo_rectangle(cr, cx - 30 + k * 11, 163, 4, 29);
     setColor(cr, ink);
     cairo_fill(cr);
     // Twin turrets on top, where its fans of bullets leave.
     for (double gx : {133.0, 167.0}) {
-        ellipsePath(cr, gx, 30, 13, 13);
-        setRadial(cr, gx - 4, 26, 0, 14, {{0, hex(0xb0a090)}, {1, dark}});
+        ellipsePath(cr, gx, 30, 14, 14);
+        setColor(cr, ink);
         cairo_fill(cr);
-        cairo_rectangle(cr, gx - 3, 8, 6, 18);
-        setColor(cr, hex(0x3a3430));
+        ellipsePath(cr, gx, 30, 12.5, 12.5);
+        setRadial(cr, gx - 4, 25, 0, 14, {{0, hex(0xe8d8c4)}, {0.5, metal}, {1, dark}});
+        cairo_fill(cr);
+        cairo_rectangle(cr, gx - 3.5, 6, 7, 20);
+        setLinear(cr, gx - 3.5, 0, gx + 3.5, 0, {{0, hex(0x8a7a6a)}, {0.4, hex(0x4a3e34)}, {1, hex(0x1a1410)}});
         cairo_fill(cr);
         if (variant == 1) {
-            ellipsePath(cr, gx, 8, 6, 6);
-            setColor(cr, hex(0xfff0a0));
+            c.radialGlow(gx, 8, 12, Color{1, 0.95, 0.6, 0.8});
+            ellipsePath(cr, gx, 8, 5, 5);
+            setColor(cr, hex(0xfff4c0));
             cairo_fill(cr);
         }
     }
-    c.outline(hex(0x2a1e14));
+    c.outline(hex(0x1a100a));
 }
 
 void boss7(const std::string& root) {
@@ -735,7 +785,9 @@ void boss7(const std::string& root) {
         drawCrawler(c, k);
         const std::string base = std::string("Images/Boss7/") + names[k];
         writeBoss(c, root, base + ".png", Rgb{0, 255, 0});
-        writeFlash(c, root, base + "_Flash.png", Rgb{59, 255, 59});
+        // Under steady fire it flashes nearly every frame: a warm, lighter
+        // flash keeps its plating's shading instead of a flat white.
+        writeFlash(c, root, base + "_Flash.png", Rgb{59, 255, 59}, hex(0xffe8d0), 0.35);
     }
 }
 

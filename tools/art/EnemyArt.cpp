@@ -145,12 +145,14 @@ void fillShaded(cairo_t* cr, double x0, double x1, const Color& c, double light 
 }
 
 // ---- DarkDiable: a winged imp ------------------------------------------
+// Only weapon C hurts it: amber edges its wings and its chest wears the
+// three dots, on a soot-brown body that points to no weapon.
 
 void drawDiable(Canvas& c, int frame) {
     cairo_t* cr = c.cr();
     const double cx = 20.5, cy = 19;
     const double up = frame ? -1 : 1;
-    const Color red = hex(0xd0283a), dark = hex(0x5a0c1c);
+    const Color red = hex(0x6a5a58), dark = hex(0x2a2224);
     // Bat wings.
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, cx + side * 4, cy - 4);
@@ -161,11 +163,11 @@ void drawDiable(Canvas& c, int frame) {
         cairo_line_to(cr, cx + side * 15, cy + 8 + up);
         cairo_line_to(cr, cx + side * 5, cy + 4);
         cairo_close_path(cr);
-        setLinear(cr, cx, 0, cx + side * 20, 0, {{0, hex(0x8a1828)}, {1, dark}});
+        setLinear(cr, cx, 0, cx + side * 20, 0, {{0, hex(0x4a3e40)}, {1, dark}});
         cairo_fill(cr);
         cairo_move_to(cr, cx + side * 4, cy - 4);
         cairo_line_to(cr, cx + side * 19, cy - 9 - up * 4);
-        setColor(cr, hex(0xff7a6a));
+        setColor(cr, weaponColour(Weapon::C));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
@@ -197,6 +199,7 @@ void drawDiable(Canvas& c, int frame) {
         setColor(cr, hex(palette::gold));
         cairo_fill(cr);
     }
+    drawWeaponMarker(cr, cx, cy + 1, 11, Weapon::C);
     // Grin.
     cairo_move_to(cr, cx - 2.5, cy + 12);
     cairo_line_to(cr, cx, cy + 13);
@@ -306,6 +309,8 @@ void drawVoltaPlane(Canvas& c, int frame) {
 }
 
 // ---- DarkLibel: a dragonfly --------------------------------------------
+// Weapon A hurts it most: rose spots at its wing tips and the V on its
+// thorax, on slate-blue wings and a dark body that point to no weapon.
 
 void drawLibel(Canvas& c, int frame) {
     cairo_t* cr = c.cr();
@@ -319,18 +324,18 @@ void drawLibel(Canvas& c, int frame) {
             cairo_rotate(cr, side * (sweep[frame] + (pair ? 0.28 : -0.12)));
             ellipse(cr, side * 38, 0, 38, pair ? 8 : 9.5);
             setLinear(cr, 0, 0, side * 76, 0,
-                      {{0, withAlpha(hex(0x58d8c8), 0.95)}, {1, withAlpha(hex(0x2a7a8a), 0.95)}});
+                      {{0, withAlpha(hex(0x96a4d4), 0.95)}, {1, withAlpha(hex(0x48528a), 0.95)}});
             cairo_fill(cr);
             // Veins.
             for (int k = 1; k <= 4; ++k) {
                 cairo_move_to(cr, side * 4, 0);
                 cairo_line_to(cr, side * 74, (k - 2.5) * 2.6);
             }
-            setColor(cr, hex(0x12404a));
+            setColor(cr, hex(0x1a1e3a));
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             ellipse(cr, side * 62, -2, 5, 3);
-            setColor(cr, hex(0x1a2a3a));
+            setColor(cr, weaponColour(Weapon::A));
             cairo_fill(cr);
             cairo_restore(cr);
         }
@@ -339,17 +344,18 @@ void drawLibel(Canvas& c, int frame) {
     for (int k = 0; k < 8; ++k) {
         const double y = 6 + k * 6.5;
         ellipse(cr, cx, y + 3, 3.2 + k * 0.15, 3.6);
-        setColor(cr, k % 2 ? hex(0x2a7a3a) : hex(0x3aa04a));
+        setColor(cr, k % 2 ? hex(0x3a3e52) : hex(0x585c74));
         cairo_fill(cr);
     }
     ellipse(cr, cx, 72, 9, 13);
-    fillShaded(cr, cx - 9, cx + 9, hex(0x3a9a4a), 0.4);
+    fillShaded(cr, cx - 9, cx + 9, hex(0x5a5e78), 0.4);
+    drawWeaponMarker(cr, cx, 72, 15, Weapon::A);
     ellipse(cr, cx, 90, 8, 6);
-    fillShaded(cr, cx - 8, cx + 8, hex(0x2a6a3a));
+    fillShaded(cr, cx - 8, cx + 8, hex(0x40445a));
     for (int side = -1; side <= 1; side += 2) {
         ellipse(cr, cx + side * 6, 92, 5.5, 5.5);
         setRadial(cr, cx + side * 6 - 1, 90, 0, 6,
-                  {{0, hex(0xe0ff8a)}, {0.5, hex(0x6ae04a)}, {1, hex(0x1a5a2a)}});
+                  {{0, hex(0xe8eaf4)}, {0.5, hex(0x8a90b0)}, {1, hex(0x262a44)}});
         cairo_fill(cr);
     }
     // Mandibles where its shots leave.
@@ -359,15 +365,18 @@ void drawLibel(Canvas& c, int frame) {
     cairo_line_to(cr, cx + 4, 96);
     setColor(cr, hex(0xc8a060));
     cairo_fill(cr);
-    c.outline(hex(0x0e2a20));
+    // A pale rim lifts it off the cave's dark rock.
+    c.outline(hex(0xa8b0d8));
 }
 
 // ---- DarkPlane: a twin-gun attack plane ---------------------------------
+// Weapon A hurts it most: the V on each wing, on a brown hull whose lights
+// are white, so nothing else on it points to a weapon.
 
 void drawDarkPlane(Canvas& c, int frame) {
     cairo_t* cr = c.cr();
     const double cx = 82;
-    const Color hull = hex(0x6a5a4a), stripe = hex(palette::red), ink = hex(0x1a1412);
+    const Color hull = hex(0x6a5a4a), ink = hex(0x1a1412);
     cairo_move_to(cr, cx - 12, 30);
     cairo_line_to(cr, cx - 80, 52);
     cairo_line_to(cr, cx - 78, 68);
@@ -406,7 +415,7 @@ void drawDarkPlane(Canvas& c, int frame) {
         setColor(cr, hex(0x2a2a2a));
         cairo_fill(cr);
         ellipse(cr, cx + gx, 90, 3.5, 3.5);
-        setColor(cr, frame ? hex(palette::amber) : hex(0xc04a20));
+        setColor(cr, frame ? hex(0xfff4e8) : hex(0x9a8c80));
         cairo_fill(cr);
     }
     cairo_move_to(cr, cx, 0);
@@ -419,19 +428,16 @@ void drawDarkPlane(Canvas& c, int frame) {
     ellipse(cr, cx, 78, 5, 9);
     setLinear(cr, 0, 69, 0, 87, {{0, hex(0xbfe8ff)}, {1, hex(0x3a6a9a)}});
     cairo_fill(cr);
-    for (double sx : {-70.0, 62.0}) {
-        cairo_rectangle(cr, cx + sx, 54, 8, 12);
-        setColor(cr, stripe);
-        cairo_fill(cr);
-    }
+    for (double sx : {-54.0, 54.0}) drawWeaponMarker(cr, cx + sx, 55, 18, Weapon::A);
     // Exhaust flicker at the tail.
     ellipse(cr, cx, 2, 3, frame ? 2.5 : 1.5);
-    setColor(cr, hex(palette::amber));
+    setColor(cr, hex(0xfff0dc));
     cairo_fill(cr);
     c.outline(hex(0x1a1412));
 }
 
 // ---- DarkCityPlane: small jets climbing from below ----------------------
+// Weapon C hurts them most: amber trim and the three dots on the fuselage.
 
 void drawCityPlane(Canvas& c, double bank, double flame) {
     FighterLook look;
@@ -439,8 +445,9 @@ void drawCityPlane(Canvas& c, double bank, double flame) {
     look.hullDark = hex(0x3a2a34);
     look.outline = hex(0x180c14);
     look.trim = hex(palette::amber);
-    look.canopy = hex(0xff3b4e);
-    look.wingLight = hex(palette::amber);
+    look.canopy = hex(0xbfe8ff);
+    look.wingLight = hex(palette::weaponC);
+    look.trim = hex(palette::weaponC);
     look.flameCore = hex(0xfff0c8);
     look.flameOuter = hex(0xff8a2a);
     cairo_t* cr = c.cr();
@@ -448,6 +455,7 @@ void drawCityPlane(Canvas& c, double bank, double flame) {
     cairo_scale(cr, 1, 1.55);
     drawFighter(cr, 18, 14.5, 28, bank, flame, look);
     cairo_restore(cr);
+    drawWeaponMarker(cr, 18, 30, 11, Weapon::C);
     // A pale rim lifts the small jets off the dark roofs.
     c.outline(hex(0xe0c4cc));
 }
@@ -587,7 +595,7 @@ void drawBloc(Canvas& c, int frame) {
         cairo_line_to(cr, 24 + s, 6);
         cairo_close_path(cr);
     }
-    setColor(cr, hex(palette::amber));
+    setColor(cr, hex(0x8a90a8));  // grey, not amber: no weapon hurts a block
     cairo_fill(cr);
     cairo_restore(cr);
     for (double x : {3.5, 26.5})
@@ -617,12 +625,12 @@ void drawMetroid(Canvas& c, int frame) {
         cairo_curve_to(cr, cx + k * 4 + (frame ? 2 : -2), 20, cx + k * 4 - (frame ? 2 : -2), 24,
                        cx + k * 4.5, 28);
     }
-    setColor(cr, hex(0x8a3a9a));
+    setColor(cr, hex(0x5a4aa0));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
     ellipse(cr, cx, 10, 13 * squash + (frame ? 1 : 0), 9 * squash);
     setRadial(cr, cx - 3, 7, 0, 14,
-              {{0, hex(0xe0a8e8)}, {0.5, hex(0xb050c8)}, {1, hex(0x5a1a7a)}});
+              {{0, hex(0xc8b8f8)}, {0.5, hex(0x7a58d8)}, {1, hex(0x3a2a8a)}});
     cairo_fill(cr);
     // Three nuclei glowing inside the bell.
     for (int k = -1; k <= 1; ++k) {
@@ -634,7 +642,7 @@ void drawMetroid(Canvas& c, int frame) {
     setColor(cr, hex(0xf0d0f0));
     cairo_fill(cr);
     // A pale rim over the hive's dark cells.
-    c.outline(hex(0xecb4f4));
+    c.outline(hex(0xc8c0f4));  // violet-blue, away from weapon A's rose
 }
 
 // ---- DarkAvionDuo: twin-fuselage dive bombers -----------------------------

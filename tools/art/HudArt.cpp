@@ -8,6 +8,7 @@
 #include "Generator.h"
 #include "kit/Palette.h"
 #include "kit/SpriteKit.h"
+#include "engine/PanelLayout.h"
 
 using namespace art;
 using sprites::pi;
@@ -144,116 +145,88 @@ void panelBase(Canvas& c, double x0, double x1, double seamX, const Theme& th) {
     }
 }
 
-// Small picture of each weapon's volley in its own colour.
+// Captions in the panels: light enough for 4.5:1 against the dark metal.
+const uint32_t captionColour = 0xa4acd4;
+
+// An empty key cap the game writes the bound key's name into.
+void keyCap(Canvas& c, const layout::Box& b, const Color& edge) {
+    cairo_t* cr = c.cr();
+    roundedRect(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 3);
+    setLinear(cr, 0, b.y, 0, b.y + b.h, {{0, hex(0x2a3270)}, {1, hex(0x10143a)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, withAlpha(edge, 0.9));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// Each weapon: a small picture of its volley in its colour, its name as the
+// controls picture gives it, its type letter and a cap for its key.
 void weaponLegend(Canvas& c, const Theme& th) {
     cairo_t* cr = c.cr();
     plate(c, 7, 168, 124, 18, "WEAPONS", th);
-    const char* keys[3] = {"G", "F", "D"};
-    const char* names[3] = {"SPREAD", "LANCES", "FLARES"};
-    const uint32_t colours[3] = {0xff5ac8, 0x9cff3a, palette::amber};
+    const char* names[3] = {"ROSE", "GREEN", "AMBER"};
+    const uint32_t colours[3] = {palette::weaponA, palette::weaponB, palette::weaponC};
     for (int i = 0; i < 3; ++i) {
-        const double y = 194 + i * 46;
+        const double y = layout::hudWeaponRowTop + i * layout::hudWeaponRowStep;
         const Color col = hex(colours[i]);
-        // Key cap.
-        roundedRect(cr, 10, y + 8, 22, 22, 3);
-        setLinear(cr, 0, y + 8, 0, y + 30, {{0, hex(0x3a4280)}, {1, hex(0x161a44)}});
-        cairo_fill_preserve(cr);
-        setColor(cr, withAlpha(col, 0.9));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        label(c, keys[i], 21, y + 24, Align::Center, hex(palette::white), 12, 0);
-        // Volley pattern.
-        cairo_rectangle(cr, 38, y + 2, 36, 34);
+        const layout::Box& icon = layout::hudWeaponIcon;
+        const double ix = icon.x, iy = y + icon.y, mid = ix + icon.w / 2.0;
+        cairo_rectangle(cr, ix, iy, icon.w, icon.h);
         setColor(cr, hex(wellColour));
         cairo_fill(cr);
         if (i == 0) {
             for (int k = -1; k <= 1; ++k) {
-                cairo_move_to(cr, 56 + k * 2, y + 33);
-                cairo_line_to(cr, 56 + k * 9, y + 6);
+                cairo_move_to(cr, mid + k * 2, iy + 31);
+                cairo_line_to(cr, mid + k * 9, iy + 4);
             }
-            cairo_set_line_width(cr, 2);
-        } else if (i == 1) {
-            for (int k = 0; k < 4; ++k) {
-                cairo_move_to(cr, 47.5 + k * 6, y + 33);
-                cairo_line_to(cr, 47.5 + k * 6, y + 6);
-            }
-            cairo_set_line_width(cr, 2);
-        }
-        if (i < 2) {
+            cairo_set_line_width(cr, 2.5);
             setColor(cr, col);
             cairo_stroke(cr);
+        } else if (i == 1) {
+            for (int k = 0; k < 4; ++k) cairo_rectangle(cr, mid - 10.5 + k * 6, iy + 4, 3, 27);
+            setColor(cr, col);
+            cairo_fill(cr);
         } else {
             for (int k = -1; k <= 1; ++k) {
-                cairo_arc(cr, 56 + k * 11, y + 12 + std::abs(k) * 6, 3.5, 0, 2 * pi);
                 cairo_new_sub_path(cr);
+                cairo_arc(cr, mid + k * 11, iy + 10 + std::abs(k) * 6, 4, 0, 2 * pi);
             }
             setColor(cr, col);
             cairo_fill(cr);
         }
-        label(c, names[i], 80, y + 18, Align::Left, mix(col, hex(palette::white), 0.3), 9, 1);
-        label(c, std::string("TYPE ") + char('A' + i), 80, y + 30, Align::Left, hex(0x6a74a8), 7,
-              1);
+        const layout::Box& keyBox = layout::hudWeaponKeyBox;
+        label(c, names[i], keyBox.x, y + 13, Align::Left, mix(col, hex(palette::white), 0.35), 10, 1);
+        label(c, std::string("TYPE ") + char('A' + i), keyBox.x + keyBox.w, y + 13, Align::Right,
+              hex(captionColour), 7, 1);
+        keyCap(c, {keyBox.x, keyBox.y + static_cast<int>(y), keyBox.w, keyBox.h}, col);
     }
 }
 
-// A round porthole with a nine-petal rosette: ornament, so nothing in it
-// moves, points or counts as if it were reading the game.
-void rosette(Canvas& c, double cx, double cy, double r, const Theme& th) {
-    cairo_t* cr = c.cr();
-    cairo_arc(cr, cx, cy, r + 4, 0, 2 * pi);
-    setColor(cr, hex(0x1c2250));
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r + 1, 0, 2 * pi);
-    setColor(cr, hex(0x02030e));
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    setRadial(cr, cx, cy, 0, r, {{0, mix(hex(wellColour), th.accent, 0.1)}, {1, hex(wellColour)}});
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 1);
-    for (int k = 0; k < 9; ++k) {
-        const double a = -pi / 2 + k * 2 * pi / 9;
-        const double side = pi / 9;
-        cairo_move_to(cr, cx, cy);
-        cairo_curve_to(cr, cx + std::cos(a - side) * r * 0.55, cy + std::sin(a - side) * r * 0.55,
-                       cx + std::cos(a - side * 0.4) * r * 0.85, cy + std::sin(a - side * 0.4) * r * 0.85,
-                       cx + std::cos(a) * r * 0.86, cy + std::sin(a) * r * 0.86);
-        cairo_curve_to(cr, cx + std::cos(a + side * 0.4) * r * 0.85, cy + std::sin(a + side * 0.4) * r * 0.85,
-                       cx + std::cos(a + side) * r * 0.55, cy + std::sin(a + side) * r * 0.55, cx, cy);
-        cairo_close_path(cr);
-    }
-    setColor(cr, withAlpha(th.accent, 0.1));
-    cairo_fill_preserve(cr);
-    setColor(cr, withAlpha(th.accent, 0.45));
-    cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, r * 0.93, 0, 2 * pi);
-    setColor(cr, withAlpha(th.second, 0.35));
-    cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, 3, 0, 2 * pi);
-    setColor(cr, mix(th.accent, hex(palette::white), 0.5));
-    cairo_fill(cr);
+// Grazing, the second rule: the meter the game fills while the next volleys
+// are powered, and what powers them.
+void grazePanel(Canvas& c, const Theme& th) {
+    plate(c, 7, 344, 124, 18, "GRAZE", th);
+    const layout::Box& m = layout::hudGrazeMeter;
+    well(c, m.x, m.y, m.w, m.h, th);
+    label(c, "FLY CLOSE TO", 69, 410, Align::Center, hex(captionColour), 8, 1);
+    label(c, "BULLETS TO POWER", 69, 422, Align::Center, hex(captionColour), 8, 1);
+    label(c, "YOUR SHOTS", 69, 434, Align::Center, hex(captionColour), 8, 1);
 }
 
-// A round vent: slots behind a rim, lit in the fight's colours when the
-// boss frame is up (the one thing it says, and that one is true).
-void vent(Canvas& c, double cx, double cy, double r, const Theme& th) {
+// The meter's fill, drawn by the game up to the power left.
+void grazeBar(const std::string& root) {
+    const layout::Box& m = layout::hudGrazeMeter;
+    Canvas c(m.w, m.h);
     cairo_t* cr = c.cr();
-    cairo_arc(cr, cx, cy, r + 2, 0, 2 * pi);
-    setColor(cr, hex(0x1c2250));
+    cairo_rectangle(cr, 0, 0, m.w, m.h);
+    setLinear(cr, 0, 0, 0, m.h, {{0, hex(palette::white)}, {0.45, hex(palette::ice)}, {1, hex(palette::teal)}});
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-    setColor(cr, hex(wellColour));
-    cairo_fill(cr);
-    for (int k = -3; k <= 3; ++k) {
-        const double y = cy + k * r * 0.24;
-        const double half = std::sqrt(std::max(0.0, r * r * 0.72 - (y - cy) * (y - cy)));
-        roundedRect(cr, cx - half, y - 1.5, 2 * half, 3, 1.5);
+    for (int x = 6; x < m.w; x += 8) {
+        cairo_rectangle(cr, x, 0, 1, m.h);
+        setColor(cr, withAlpha(hex(palette::navy), 0.5));
+        cairo_fill(cr);
     }
-    setColor(cr, hex(0x03041a));
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r - 1.5, 0, 2 * pi);
-    setColor(cr, withAlpha(th.accent, 0.35));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    writePng(c, root, "Images/Contour/Graze.png");
 }
 
 void hazard(cairo_t* cr, double x, double y, double w, double h) {
@@ -287,7 +260,7 @@ void drawFrame(Canvas& c, const Theme& th) {
     cairo_fill(cr);
     well(c, 6, 53, 126, 102, th);
     weaponLegend(c, th);
-    rosette(c, 69, 408, 52, th);
+    grazePanel(c, th);
 
     // Right: score, the boss bar under it, then the emblem and dials.
     plate(c, 508, 8, 126, 21, "SCORE", th);
@@ -344,14 +317,9 @@ void drawFrame(Canvas& c, const Theme& th) {
     wn.glow = withAlpha(th.second, 0.6);
     wn.glowRadius = 3;
     c.neonText("NINEFOLD", w, 571, 300, Align::Center, wn);
-    vent(c, 540, 380, 24, th);
-    vent(c, 602, 380, 24, th);
-    // Vent grille at the foot.
-    for (int k = 0; k < 6; ++k) {
-        roundedRect(cr, 516, 420 + k * 7, 110, 3, 1.5);
-        setColor(cr, hex(0x03041a));
-        cairo_fill(cr);
-    }
+    // The pause key, as bound.
+    plate(c, 508, 404, 126, 18, "PAUSE", th);
+    keyCap(c, layout::hudPauseKeyBox, th.accent);
 
     // The playfield stays clear.
     cairo_save(cr);
@@ -554,6 +522,7 @@ void report(const std::string& root) {
 }  // namespace
 
 void generateHudArt(const std::string& root) {
+    grazeBar(root);
     {
         Canvas c(640, 480);
         drawFrame(c, calmTheme());

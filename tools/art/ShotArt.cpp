@@ -71,16 +71,16 @@ void drawBall(Canvas& c, const BallLook& look) {
 }
 
 void heroShots(const std::string& root) {
-    // Weapon A: rose needles (sides) around a heavier centre bolt, well
-    // clear of the enemies' blue and of the hero's light hull. Powered
+    // Weapon A: rose needles (sides) around a heavier centre bolt. Powered
     // shots burn white along the axis, brighter to their edges and with a
     // shorter, hotter trail.
-    const BoltLook aNormal{hex(0xffe0f4), hex(0xff5ac8), hex(0xa8187a), 0.18, 0.45};
-    const BoltLook aPowered{hex(0xffffff), hex(0xffe4f6), hex(0xff3ab4), 0.12, 0.18};
-    // Weapon B: lime lances, bright enough to read over the darkest
-    // scenery; the powered ones run whiter along the axis and at the edges.
-    const BoltLook bNormal{hex(0xeeffcc), hex(0x9cf848), hex(0x4cc426), 0.16, 0.45};
-    const BoltLook bPowered{hex(0xffffff), hex(0xf4ffb0), hex(0x9cff2a), 0.12, 0.18};
+    const Color a = hex(palette::weaponA), b = hex(palette::weaponB);
+    const BoltLook aNormal{mix(a, hex(0xffffff), 0.75), a, scaled(a, 0.92), 0.18, 0.45};
+    const BoltLook aPowered{hex(0xffffff), mix(a, hex(0xffffff), 0.8), mix(a, hex(0xffffff), 0.2), 0.12, 0.18};
+    // Weapon B: green lances, the lightest of the three, so they read over
+    // the darkest scenery and stay apart from the amber for every eye.
+    const BoltLook bNormal{mix(b, hex(0xffffff), 0.7), b, scaled(b, 0.92), 0.16, 0.45};
+    const BoltLook bPowered{hex(0xffffff), mix(b, hex(0xffffff), 0.7), b, 0.12, 0.18};
     struct Bolt {
         const char* name;
         int w, h;
@@ -97,12 +97,14 @@ void heroShots(const std::string& root) {
     // Weapon C: amber energy balls; the powered one white-hot and flaring.
     {
         Canvas c(12, 12);
-        drawBall(c, {hex(0xfff6d0), hex(palette::amber), hex(0xb8501a), transparent, 4.6});
+        const Color amber = hex(palette::weaponC);
+        drawBall(c, {mix(amber, hex(0xffffff), 0.8), amber, scaled(amber, 0.92), transparent, 4.6});
         writeKeyedPng(c, root, "Images/Heros/Heros_Tir6.png", magentaKey);
     }
     {
         Canvas c(12, 12);
-        drawBall(c, {hex(0xffffff), hex(0xffe070), hex(0xff5a1e), hex(0xffb02e), 4.4});
+        const Color amber = hex(palette::weaponC);
+        drawBall(c, {hex(0xffffff), mix(amber, hex(0xffffff), 0.55), amber, amber, 4.4});
         writeKeyedPng(c, root, "Images/Heros/Heros_Tir6R.png", magentaKey);
     }
 }
@@ -142,17 +144,23 @@ struct BulletColour {
     bool fired8;      // whether enemies fire an 8 x 8 bullet of this colour
 };
 
-// Bright cores with a dark (never black) rim: the bullets must read over
-// every scenery, and each colour must be told apart at a glance.
+// Bright cores with a darker (never black) rim of the same hue: the bullets
+// must read over every scenery, and each colour must be told apart at a
+// glance, with any colour vision. Their bodies differ in lightness as well
+// as hue: a deep blue, a crimson, a light violet, a bright green.
+BulletColour bulletColour(const char* name, uint32_t body, bool fired8) {
+    const Color c = hex(body);
+    return {name,
+            {mix(c, hex(0xffffff), 0.9), c, scaled(c, 0.65)},
+            {mix(c, hex(0xffffff), 0.9), c, scaled(c, 0.7)},
+            fired8};
+}
+
 const BulletColour bulletColours[] = {
-    {"Rouge", {hex(0xfff0ec), hex(0xff3040), hex(0x7a0a1c)},
-     {hex(0xfff6ee), hex(0xff3a2e), hex(0xb01226)}, true},
-    {"Bleu", {hex(0xeefaff), hex(0x3a8cff), hex(0x142a80)},
-     {hex(0xf0faff), hex(0x3c96ff), hex(0x1e40c8)}, true},
-    {"Vert", {hex(0xf4ffe6), hex(0x4cf04a), hex(0x0e5a1e)},
-     {hex(0xf6ffe8), hex(0x4cf444), hex(0x128c2c)}, true},
-    {"Violet", {hex(0xfff0ff), hex(0xc04cff), hex(0x4a1478)},
-     {hex(0xfff0ff), hex(0xcc58ff), hex(0x7020b4)}, false},
+    bulletColour("Rouge", palette::bulletRed, true),
+    bulletColour("Bleu", palette::bulletBlue, true),
+    bulletColour("Vert", palette::bulletGreen, true),
+    bulletColour("Violet", palette::bulletViolet, false),
 };
 
 void enemyBullets(const std::string& root) {
@@ -170,9 +178,38 @@ void enemyBullets(const std::string& root) {
     }
 }
 
+// A shot glancing off an enemy it cannot harm: a small grey star of
+// sparks, three images from a hot white point to a few fading specks. Grey
+// says "nothing happened" beside every colour that means something.
+void deflectionSpark(const std::string& root) {
+    const int size = 11, images = 3;
+    Canvas c(size * images, size);
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < images; ++i) {
+        const double cx = i * size + size / 2.0, cy = size / 2.0;
+        const double inner = 0.5 + i * 1.4, outer = 2.6 + i * 1.5;
+        const Color grey = mix(hex(0xf0f2f8), hex(0x6a6e80), i / 2.0);
+        for (int k = 0; k < 6; ++k) {
+            const double a = -pi / 2 + k * pi / 3 + (i % 2) * pi / 6;
+            cairo_move_to(cr, cx + std::cos(a) * inner, cy + std::sin(a) * inner);
+            cairo_line_to(cr, cx + std::cos(a) * outer, cy + std::sin(a) * outer);
+        }
+        cairo_set_line_width(cr, i == 2 ? 1.0 : 1.3);
+        setColor(cr, grey);
+        cairo_stroke(cr);
+        if (i == 0) {
+            cairo_arc(cr, cx, cy, 1.6, 0, 2 * pi);
+            setColor(cr, hex(0xffffff));
+            cairo_fill(cr);
+        }
+    }
+    writeKeyedPng(c, root, "Images/Tirs/Deflect.png", magentaKey);
+}
+
 }  // namespace
 
 void generateShotArt(const std::string& root) {
     heroShots(root);
+    deflectionSpark(root);
     enemyBullets(root);
 }

@@ -403,7 +403,7 @@ void drawControls(Canvas& c) {
                               "FIRE A", "FIRE B", "FIRE C", "PAUSE"};
     // The weapons' shots: rose needles, green lances, amber balls.
     const char* colourNames[3] = {"ROSE", "GREEN", "AMBER"};
-    const Color colours[3] = {hex(0xff5ac8), hex(0x9cf848), amber};
+    const Color colours[3] = {hex(palette::weaponA), hex(palette::weaponB), hex(palette::weaponC)};
     for (int row = 0; row < 8; ++row) {
         const double y = layout::controlsRowTop + row * layout::controlsRowStep;
         const double baseline = y + layout::controlsKeyBox.h / 2.0 + 4.5;

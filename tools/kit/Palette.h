@@ -25,6 +25,19 @@ constexpr uint32_t gold = 0xffe08a;
 constexpr uint32_t red = 0xff3b4e;
 constexpr uint32_t white = 0xf4f7ff;
 
+// The hero's three weapons: shots, panel icons and the markers on the
+// enemies each one hurts most. Set apart by lightness as well as hue, so
+// that each pair stays apart for every kind of colour vision.
+constexpr uint32_t weaponA = 0xb0167a;  // rose
+constexpr uint32_t weaponB = 0x60f8d0;  // green
+constexpr uint32_t weaponC = 0xe89c14;  // amber
+
+// The enemies' four bullet colours, apart from each other the same way.
+constexpr uint32_t bulletRed = 0xc40c26;
+constexpr uint32_t bulletBlue = 0x1630b4;
+constexpr uint32_t bulletGreen = 0x44d214;
+constexpr uint32_t bulletViolet = 0xe07aff;
+
 // Metal and panels.
 constexpr uint32_t steel = 0x8c9bc6;
 constexpr uint32_t steelLight = 0xd6e0f6;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "kit/Palette.h"
 
 namespace sprites {
 
@@ -254,6 +255,49 @@ void drawOrb(Canvas& c, const OrbLook& look, double radius, int pulse) {
         setColor(cr, look.body);
         cairo_stroke(cr);
     }
+}
+
+Color weaponColour(Weapon w) {
+    switch (w) {
+    case Weapon::A: return hex(palette::weaponA);
+    case Weapon::B: return hex(palette::weaponB);
+    case Weapon::C: return hex(palette::weaponC);
+    }
+    return hex(palette::white);
+}
+
+void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w) {
+    const double h = size * 0.8;
+    roundedRect(cr, cx - size / 2, cy - h / 2, size, h, size * 0.18);
+    setColor(cr, hex(0x0e0e12));  // dark and grey, so only the shape carries colour
+    cairo_fill(cr);
+    // Hard-edged, so even the smallest mark is all the weapon's colour.
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    setColor(cr, weaponColour(w));
+    const double u = size / 10;
+    switch (w) {
+    case Weapon::A:
+        cairo_move_to(cr, cx - 3.2 * u, cy - 2.2 * u);
+        cairo_line_to(cr, cx, cy + 2.4 * u);
+        cairo_line_to(cr, cx + 3.2 * u, cy - 2.2 * u);
+        cairo_set_line_width(cr, 1.9 * u);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke(cr);
+        break;
+    case Weapon::B:
+        for (int k = 0; k < 4; ++k) cairo_rectangle(cr, cx - 3.7 * u + k * 2.1 * u, cy - 2.6 * u, 1.2 * u, 5.2 * u);
+        cairo_fill(cr);
+        break;
+    case Weapon::C:
+        for (int k = -1; k <= 1; ++k) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + k * 3 * u, cy + (k ? 0.9 : -0.9) * u, 1.35 * u, 0, 2 * pi);
+        }
+        cairo_fill(cr);
+        break;
+    }
+    cairo_restore(cr);
 }
 
 }  // namespace sprites

@@ -90,4 +90,11 @@ struct OrbLook {
 };
 void drawOrb(Canvas& c, const OrbLook& look, double radius, int pulse);
 
+// The weapon that hurts an enemy, worn on its hull: the weapon's panel
+// shape (A a V, B four bars, C three dots) in the weapon's colour on a
+// dark neutral badge `size` across, centred at (cx, cy).
+enum class Weapon { A, B, C };
+Color weaponColour(Weapon w);
+void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w);
+
 }  // namespace sprites

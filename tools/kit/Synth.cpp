@@ -722,6 +722,22 @@ float rmsDb(const Stereo& b) {
     return ms <= 0.0 ? -200.f : static_cast<float>(10.0 * std::log10(ms));
 }
 
+float shortTermRmsDb(const Stereo& b) {
+    const std::size_t window = std::min<std::size_t>(b.frames(), static_cast<std::size_t>(kRate / 20));
+    if (window == 0) return -200.f;
+    double sum = 0.0, best = 0.0;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        sum += static_cast<double>(b.l[i]) * b.l[i] + static_cast<double>(b.r[i]) * b.r[i];
+        if (i >= window) {
+            const std::size_t j = i - window;
+            sum -= static_cast<double>(b.l[j]) * b.l[j] + static_cast<double>(b.r[j]) * b.r[j];
+        }
+        if (i + 1 >= window) best = std::max(best, sum);
+    }
+    const double ms = best / (2.0 * static_cast<double>(window));
+    return ms <= 0.0 ? -200.f : static_cast<float>(10.0 * std::log10(ms));
+}
+
 void master(Stereo& buffer, const MasterSettings& s) {
     const float ceiling = dbToGain(s.ceilingDb);
     if (!s.normalise) {

@@ -155,6 +155,9 @@ Stereo reverb(const Stereo& send, const ReverbSettings& settings);
 float loudnessDb(const Stereo& buffer);
 float peakDb(const Stereo& buffer);
 float rmsDb(const Stereo& buffer);
+// How loud a short sound strikes the ear: the highest RMS over any 50 ms
+// (the whole sound when shorter), in dBFS.
+float shortTermRmsDb(const Stereo& buffer);
 
 struct MasterSettings {
     bool normalise = true;     // off: only the limiter acts, levels stay as mixed

@@ -41,7 +41,12 @@ void drawDevilSea(Canvas& c, int variant) {
         uint32_t seed;
     };
     std::vector<Rock> rocks;
-    for (int i = 0; i < 9; ++i) rocks.push_back({rng.range(40, 600), rng.range(0, H), rng.range(12, 34), rng.next()});
+    // Many small rocks of every size rather than a few big ones: a big rock
+    // coming round again every screen is the loop showing.
+    for (int i = 0; i < 24; ++i) {
+        const double r = 4 + 14 * std::pow(rng.range(0, 1), 2.0);
+        rocks.push_back({rng.range(20, 620), rng.range(0, H), r, rng.next()});
+    }
     wrapped(cr, [&] {
         for (const Rock& r : rocks) {
             // Foam, then the rock, then cracks of lava.
@@ -67,8 +72,8 @@ void drawDevilSea(Canvas& c, int variant) {
                 double x = r.x + cr2.range(-r.r * 0.5, r.r * 0.5), y = r.y + cr2.range(-r.r * 0.5, r.r * 0.5);
                 cairo_move_to(cr, x, y);
                 for (int s = 0; s < 3; ++s) {
-                    x += cr2.range(-6, 6);
-                    y += cr2.range(-6, 6);
+                    x += cr2.range(-r.r * 0.3, r.r * 0.3);
+                    y += cr2.range(-r.r * 0.3, r.r * 0.3);
                     cairo_line_to(cr, x, y);
                 }
             }
@@ -76,17 +81,6 @@ void drawDevilSea(Canvas& c, int variant) {
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);
         }
-        // A wreck lying in the shallows.
-        cairo_save(cr);
-        cairo_translate(cr, 470, 300);
-        cairo_rotate(cr, 0.5);
-        roundedRect(cr, -10, -40, 20, 80, 9);
-        setColor(cr, hex(0x2a2028));
-        cairo_fill(cr);
-        for (int k = 0; k < 6; ++k) cairo_rectangle(cr, -8, -32 + k * 12, 16, 2);
-        setColor(cr, hex(0x4a3a3a));
-        cairo_fill(cr);
-        cairo_restore(cr);
     });
     addLight(c, [&](cairo_t* g) {
         for (const Rock& r : rocks) glowDot(g, r.x, r.y, r.r * 1.1, Color{1, 0.3, 0.1, variant ? 0.3 : 0.22});

@@ -60,7 +60,8 @@ void drawCave(Canvas& c, int variant) {
         double x = rng.range(30, 610);
         const double y = rng.range(0, H);
         if (std::fabs(x - riverX(y)) < 50) x = x < 320 ? x - 90 : x + 90;
-        crystals.push_back({x, y, rng.chance(0.5) ? hex(palette::cyan) : hex(0xb060ff), rng.next()});
+        // Dull and dark: scenery must never pass for an enemy or its bullets.
+        crystals.push_back({x, y, rng.chance(0.5) ? hex(0x2e5058) : hex(0x463a5a), rng.next()});
     }
     std::vector<std::array<double, 3>> mites;
     for (int i = 0; i < 22; ++i) {
@@ -92,7 +93,7 @@ void drawCave(Canvas& c, int variant) {
                 cairo_line_to(cr, len, w / 2);
                 cairo_line_to(cr, 0, w / 2);
                 cairo_close_path(cr);
-                setLinear(cr, 0, 0, len + w, 0, {{0, scaled(k.tint, 0.35)}, {1, mix(k.tint, hex(0xffffff), 0.4)}});
+                setLinear(cr, 0, 0, len + w, 0, {{0, scaled(k.tint, 0.5)}, {1, mix(k.tint, hex(0x8a8a9a), 0.25)}});
                 cairo_fill(cr);
                 cairo_restore(cr);
             }
@@ -100,7 +101,7 @@ void drawCave(Canvas& c, int variant) {
     });
     addLight(c, [&](cairo_t* g) {
         Rng f(320 + variant);
-        for (const Cluster& k : crystals) glowDot(g, k.x, k.y, 26, withAlpha(k.tint, f.range(0.2, 0.35)));
+        for (const Cluster& k : crystals) glowDot(g, k.x, k.y, 26, withAlpha(k.tint, f.range(0.08, 0.14)));
     }, 5);
 }
 

@@ -77,19 +77,16 @@ void drawNightCity(Canvas& c, int variant) {
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             if (t.kind == 0 && t.w > 34 && t.h > 34) {
-                // Helipad.
-                ellipsePath(cr, t.x + t.w / 2, t.y + t.h / 2, 12, 12);
-                setColor(cr, hex(0x2a2c44));
+                // Roof plant: a few dark boxes, placed differently on every
+                // roof, so no roof stands out as the one that comes round again.
+                Rng plant(static_cast<uint32_t>(t.x * 131 + t.y * 7));
+                const int boxes = 2 + static_cast<int>(plant.range(0, 3));
+                for (int b = 0; b < boxes; ++b) {
+                    const double bw = plant.range(5, 11), bh = plant.range(4, 9);
+                    cairo_rectangle(cr, t.x + plant.range(4, t.w - bw - 4), t.y + plant.range(4, t.h - bh - 4), bw, bh);
+                }
+                setColor(cr, hex(0x23263a));
                 cairo_fill(cr);
-                cairo_move_to(cr, t.x + t.w / 2 - 4, t.y + t.h / 2 - 5);
-                cairo_line_to(cr, t.x + t.w / 2 - 4, t.y + t.h / 2 + 5);
-                cairo_move_to(cr, t.x + t.w / 2 + 4, t.y + t.h / 2 - 5);
-                cairo_line_to(cr, t.x + t.w / 2 + 4, t.y + t.h / 2 + 5);
-                cairo_move_to(cr, t.x + t.w / 2 - 4, t.y + t.h / 2);
-                cairo_line_to(cr, t.x + t.w / 2 + 4, t.y + t.h / 2);
-                setColor(cr, hex(0x8a8aa8));
-                cairo_set_line_width(cr, 1.5);
-                cairo_stroke(cr);
             } else if (t.kind <= 2) {
                 // Skylights: long dim slits in the roof, never dots that
                 // could pass for bullets.

@@ -26,22 +26,31 @@ double glide(double a, double b, double t, double time) {
     return a * std::pow(b / a, std::min(1.0, t / time));
 }
 
-void scaleToPeak(Stereo& s, float db) {
-    const float peak = peakDb(s);
-    if (peak < -120.f) return;
-    const float g = dbToGain(db - peak);
+// Loudness targets, each the loudest 50 ms of the sound (dBFS). Effects
+// are levelled by how loud they strike the ear, not by their peaks: a
+// thin zap and a thick burst at one peak differ by several dB to the ear.
+// The shots fire all the time and sit lowest; the boss's volley a little
+// above them; explosions rise in steps with their size; the voices sit
+// with the big explosions; the cues stay under everything. The loudest
+// peaks stay where they and the music together still fit under full scale.
+constexpr float kShotDb = -29.f;  // the hero's three weapons and every enemy's gun
+constexpr float kBossVolleyDb = kShotDb + 4.f;
+constexpr float kSmallExplosionDb = -23.5f;
+constexpr float kHeroExplosionDb = kSmallExplosionDb + 3.f;
+constexpr float kBossExplosionDb = kSmallExplosionDb + 6.f;
+constexpr float kVoiceDb = -21.f;
+constexpr float kGrazeDb = -39.f;
+constexpr float kDeflectDb = -37.f;
+
+void scaleToLoudness(Stereo& s, float db) {
+    const float loudness = shortTermRmsDb(s);
+    if (loudness < -120.f) return;
+    const float g = dbToGain(db - loudness);
     for (std::size_t i = 0; i < s.frames(); ++i) {
         s.l[i] *= g;
         s.r[i] *= g;
     }
 }
-
-// Peak levels. The mixer sums every channel with the music (which peaks
-// at -5 dBFS) and clips what goes over, so the loudest effect stays where
-// it and the music together still fit under full scale. Shots fire all
-// the time and sit lower still.
-constexpr float kLoudPeakDb = -8.5f;  // explosions and voices
-constexpr float kShotPeakDb = -11.5f;
 
 // Filters out anything under hearing: a sound that leans to one side of
 // zero wastes headroom and thumps when it starts and stops.
@@ -69,9 +78,9 @@ void fade(Stereo& s, std::size_t at, std::size_t frames, int direction) {
 // Removes any DC, fades the last `seconds` smoothly and trims what falls
 // under hearing, and opens over a millisecond: every effect starts and
 // ends at silence, so none clicks or carries dead air.
-void finish(Stereo& s, float peakTargetDb, double fadeSeconds) {
+void finish(Stereo& s, float loudnessTargetDb, double fadeSeconds) {
     removeDc(s);
-    scaleToPeak(s, peakTargetDb);
+    scaleToLoudness(s, loudnessTargetDb);
     const float floor = dbToGain(-70.f);
     std::size_t end = s.frames();
     while (end > 0 && std::fabs(s.l[end - 1]) < floor && std::fabs(s.r[end - 1]) < floor) --end;
@@ -122,7 +131,7 @@ Stereo laserTriple() {
         });
         out.mix(zap, framesOf(offsets[z]), pans[z][0], pans[z][1]);
     }
-    finish(out, kShotPeakDb, 0.015);
+    finish(out, kShotDb, 0.015);
     return out;
 }
 
@@ -146,7 +155,7 @@ Stereo rapidBurst() {
         const bool left = k % 2 == 0;
         out.mix(pop, framesOf(0.028 * k), left ? 1.f : 0.6f, left ? 0.6f : 1.f);
     }
-    finish(out, kShotPeakDb, 0.012);
+    finish(out, kShotDb, 0.012);
     return out;
 }
 
@@ -170,7 +179,7 @@ Stereo plasmaWhoosh() {
         l = (1.3f * bl.band + 0.35f * wobble) * env;
         r = (1.3f * br.band + 0.35f * wobble) * env;
     });
-    finish(out, kShotPeakDb, 0.02);
+    finish(out, kShotDb, 0.02);
     return out;
 }
 
@@ -196,7 +205,7 @@ Stereo bossVolley() {
         l = x;
         r = x;
     });
-    finish(out, kShotPeakDb + 1.5f, 0.03);  // a boss's volley sounds heavier
+    finish(out, kBossVolleyDb, 0.03);
     return out;
 }
 
@@ -289,7 +298,7 @@ Stereo smallExplosion() {
     b.thump = 0.7f;
     b.crackle = 60.f;
     Stereo s = blast(b, 0x4558504C);
-    finish(s, kLoudPeakDb, 0.08);
+    finish(s, kSmallExplosionDb, 0.08);
     return s;
 }
 
@@ -317,7 +326,7 @@ Stereo heroExplosion() {
         l = r = 0.12f * tri * t60(static_cast<float>(t), 0.6f) * std::min(1.f, static_cast<float>(t) / 0.01f);
     });
     s.mix(whine, framesOf(0.02), 1.f, 1.f);
-    finish(s, kLoudPeakDb, 0.15);
+    finish(s, kHeroExplosionDb, 0.15);
     return s;
 }
 
@@ -350,7 +359,7 @@ Stereo wetPop() {
     b.thump = 0.5f;
     b.crackle = 25.f;
     s.mix(blast(b, 0x504F5021), 0, 0.7f, 0.7f);
-    finish(s, kLoudPeakDb, 0.08);
+    finish(s, kSmallExplosionDb, 0.08);
     return s;
 }
 
@@ -389,16 +398,16 @@ Stereo bossExplosion() {
         s.mix(blast(b, ++seed), framesOf(h.at), 0.75f * h.left, 0.75f * h.right);
     }
     s = withRoom(s, 0.3f, 0.4, room(0.86f, 0.7f));
-    finish(s, kLoudPeakDb, 0.4);
+    finish(s, kBossExplosionDb, 0.4);
     return s;
 }
 
 // ---------------------------------------------------------------------------
 // Voices
 
-Stereo voiceInRoom(const Stereo& dry, float wet, double tail, const ReverbSettings& r, float peak) {
+Stereo voiceInRoom(const Stereo& dry, float wet, double tail, const ReverbSettings& r, float loudness) {
     Stereo s = withRoom(dry, wet, tail, r);
-    finish(s, peak, 0.15);
+    finish(s, loudness, 0.15);
     return s;
 }
 
@@ -441,7 +450,7 @@ Stereo evilLaugh() {
         level *= 0.9f;
         length *= 0.96f;
     }
-    return voiceInRoom(renderVoice(v, 0x52495245), 0.15f, 0.5, room(0.65f, 0.5f), kLoudPeakDb);
+    return voiceInRoom(renderVoice(v, 0x52495245), 0.15f, 0.5, room(0.65f, 0.5f), kVoiceDb);
 }
 
 // Ring modulation turns a voice into a machine's.
@@ -484,7 +493,7 @@ Stereo machineRoar() {
     });
     s.resize(std::max(s.frames(), hum.frames()));
     s.mix(hum, 0, 1.f, 1.f);
-    return voiceInRoom(s, 0.5f, 0.8, room(0.84f, 0.5f), kLoudPeakDb);
+    return voiceInRoom(s, 0.5f, 0.8, room(0.84f, 0.5f), kVoiceDb);
 }
 
 // Stage 3's cave beast: a low bellow that opens from "oo" to "ah", rolling
@@ -516,7 +525,7 @@ Stereo caveBellow() {
     dry.resize(dry.frames() + framesOf(1.2));
     Stereo s = dry;
     s.mix(pingPongDelay(dry, echo), 0, 0.7f, 0.7f);
-    return voiceInRoom(s, 0.6f, 0.3, room(0.9f, 0.3f), kLoudPeakDb);
+    return voiceInRoom(s, 0.6f, 0.3, room(0.9f, 0.3f), kVoiceDb);
 }
 
 // Stage 4's phantom, which fades into being: a cold synthetic voice that
@@ -556,7 +565,7 @@ Stereo phantomVoice() {
     voice.resize(voice.frames() + framesOf(0.8));
     Stereo s = voice;
     s.mix(pingPongDelay(voice, echo), 0, 0.5f, 0.5f);
-    return voiceInRoom(s, 0.45f, 0.3, room(0.85f, 0.3f), kLoudPeakDb - 1.f);
+    return voiceInRoom(s, 0.45f, 0.3, room(0.85f, 0.3f), kVoiceDb);
 }
 
 // Stage 5's tall machine assembling itself: servo whirrs and clanks
@@ -597,7 +606,7 @@ Stereo assemblyMachine() {
         l = r = 0.35f * x * env;
     });
     s.mix(power, framesOf(0.95), 1.f, 1.f);
-    return voiceInRoom(s, 0.35f, 0.5, room(0.78f, 0.5f), kLoudPeakDb - 1.f);
+    return voiceInRoom(s, 0.35f, 0.5, room(0.78f, 0.5f), kVoiceDb);
 }
 
 // Stage 6's floating creature: an alien warble, a high keening "ee" that
@@ -638,7 +647,7 @@ Stereo alienWarble() {
     s.resize(s.frames() + framesOf(0.8));
     Stereo out = s;
     out.mix(pingPongDelay(s, echo), 0, 0.6f, 0.6f);
-    return voiceInRoom(out, 0.5f, 0.3, room(0.85f, 0.25f), kLoudPeakDb - 1.f);
+    return voiceInRoom(out, 0.5f, 0.3, room(0.85f, 0.25f), kVoiceDb);
 }
 
 // Stage 8's colossus: a huge brass horn blast over a sub-bass swell, the
@@ -673,7 +682,7 @@ Stereo colossusHorn() {
     s.mix(swell, 0, 1.f, 1.f);
     s.mix(renderDrum(Drum::Crash, 0.5f, 0x43524153, 0.6f, 0.8f), 0, 0.6f, 0.6f);
     s.mix(renderDrum(Drum::Tom, 1.f, 0x544F4D21, 0.5f, 2.f), 0, 0.9f, 0.9f);
-    return voiceInRoom(s, 0.5f, 0.6, room(0.9f, 0.4f), kLoudPeakDb);
+    return voiceInRoom(s, 0.5f, 0.6, room(0.9f, 0.4f), kVoiceDb);
 }
 
 // The last boss: a slow, cold "heh... heh... ha-ha-ha", two voices an
@@ -717,12 +726,50 @@ Stereo lastLaugh() {
     echo.lowpass = 3000.f;
     Stereo out = s;
     out.mix(pingPongDelay(s, echo), 0, 0.6f, 0.6f);
-    return voiceInRoom(out, 0.6f, 0.3, room(0.9f, 0.35f), kLoudPeakDb);
+    return voiceInRoom(out, 0.6f, 0.3, room(0.9f, 0.35f), kVoiceDb);
+}
+
+// ---------------------------------------------------------------------------
+// Cues: quiet, short, heard under the shots.
+
+// A graze: air brushing past the hull, a soft rising swish with a faint
+// glint on top.
+Stereo grazeSwish() {
+    Rng rng(0x4752415A);
+    Svf bp;
+    double phase = 0.0;
+    Stereo out = render(0.13, [&](double t, float& l, float& r) {
+        const float tf = static_cast<float>(t);
+        bp.set(static_cast<float>(glide(1800.0, 5200.0, t, 0.11)), 2.2f);
+        bp.process(rng.bipolar());
+        phase += glide(2400.0, 3600.0, t, 0.1) / kRate;
+        phase -= std::floor(phase);
+        const float env = std::min(1.f, tf / 0.02f) * t60(tf, 0.11f);
+        const float glint = 0.25f * static_cast<float>(std::sin(kTwoPi * phase));
+        l = (bp.band * 0.9f + glint) * env;
+        r = (bp.band * 0.7f + glint) * env;
+    });
+    finish(out, kGrazeDb, 0.03);
+    return out;
+}
+
+// A shot that does no harm: a small dry metallic tink.
+Stereo deflectTink() {
+    Stereo out = render(0.07, [&](double t, float& l, float& r) {
+        const float tf = static_cast<float>(t);
+        const float ring = static_cast<float>(std::sin(kTwoPi * 3150.0 * t) + 0.6 * std::sin(kTwoPi * 4730.0 * t) +
+                                              0.3 * std::sin(kTwoPi * 7020.0 * t));
+        l = r = ring * t60(tf, 0.05f) * std::min(1.f, tf / 0.0005f);
+    });
+    finish(out, kDeflectDb, 0.01);
+    return out;
 }
 
 }  // namespace
 
 void generateSoundEffects(const std::string& root) {
+    saveWav(root, "Sound/Graze.wav", grazeSwish());
+    saveWav(root, "Sound/Deflect.wav", deflectTink());
     saveWav(root, "Sound/Shot1.wav", laserTriple());
     saveWav(root, "Sound/Shot3.wav", rapidBurst());
     saveWav(root, "Sound/Shot4.wav", plasmaWhoosh());
