@@ -60,7 +60,10 @@ void limit(int resource, rlim_t soft, rlim_t hard) {
     limit(RLIMIT_FSIZE, 0, 0);  // the verifier has nothing to write
     RunVerdict verdict;
     try {
-        verdict = verify(replay, caps);
+        if (!caps.gameData.empty() && chdir(caps.gameData.c_str()) != 0)
+            verdict.reason = "the board cannot reach the game's data: " + std::string(std::strerror(errno));
+        else
+            verdict = verify(replay, caps);
     } catch (const std::bad_alloc&) {
         verdict.reason = "verification ran out of memory";
     }

@@ -11,6 +11,9 @@ struct VerifyCaps {
     Uint32 maxFrames = 200000;
     int cpuSeconds = 60;
     std::size_t addressSpaceBytes = std::size_t(1) << 30;
+    // The game's pictures and sounds, which a re-played stage loads: the
+    // verification runs in this folder (none: where the board runs).
+    std::string gameData;
 };
 
 // What re-playing a run found: `ok` with what it scored, or the reason it

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,7 +23,7 @@ const char* const usage =
     "       ninefold-board --worker --db ... \n"
     "Options: --cpu-seconds N, --memory-mb N, --max-frames N, --max-body BYTES, --max-unpacked BYTES,\n"
     "         --requests-per-minute N, --runs-per-minute N (0: no limit), --lease-seconds N,\n"
-    "         --timeout-seconds N, --version, --help\n";
+    "         --timeout-seconds N, --game-data DIR (the game's pictures and sounds), --version, --help\n";
 
 bool number(const char* text, long long low, long long high, long long& value) {
     char* end = nullptr;
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     bool workerOnly = false;
     int workers = 1;
     BoardOptions options;
+    options.caps.gameData = NINEFOLD_GAME_DATA;
     options.gameVersion = gameVersion();
     WorkerOptions working;
     for (int i = 1; i < argc; ++i) {
@@ -80,11 +82,18 @@ int main(int argc, char** argv) {
             options.maxUnpackedBytes = static_cast<std::size_t>(numeric(1024, 64 << 20));
         else if (option == "--requests-per-minute") options.requestsPerMinute = static_cast<int>(numeric(0, 1000000));
         else if (option == "--runs-per-minute") options.runsPerMinute = static_cast<int>(numeric(0, 1000000));
+        else if (option == "--game-data") options.caps.gameData = value;
         else if (option == "--lease-seconds") working.leaseSeconds = static_cast<int>(numeric(1, 86400));
         else if (option == "--timeout-seconds") options.timeoutSeconds = static_cast<int>(numeric(1, 600));
         else fail("unknown option " + option);
     }
     if (database.empty()) fail("--db is needed");
+    // A re-played stage loads the game's pictures and sounds by their paths.
+    const std::string& data = options.caps.gameData;
+    struct stat images {}, sounds {};
+    if (stat((data + "/Images").c_str(), &images) != 0 || !S_ISDIR(images.st_mode) ||
+        stat((data + "/Sound").c_str(), &sounds) != 0 || !S_ISDIR(sounds.st_mode))
+        fail("the game's pictures and sounds are not in " + data + " (install ninefold, or give --game-data)");
     const std::size_t colon = listen.rfind(':');
     long long port = 0;
     if (colon == std::string::npos || !number(listen.c_str() + colon + 1, 1, 65535, port))

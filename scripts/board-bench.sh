@@ -3,26 +3,24 @@
 # once (submit latency p50 and p99), then the queue verified by 1 and by 2
 # `--worker` processes (verified runs per second, the worker's and its
 # verifications' peak memory). Bounded: each phase gives up after 5 minutes.
-# Without the game's verifier built in (NINEFOLD_BOARD_REAL_VERIFIER) the
-# runs carry planted verdicts, and the figures are the board's own cost:
-# HTTP, database, a forked child and the replay's decoding per run.
+# Every run is a real recording of stage 1 (made here by the tests' autopilot)
+# that the game's own verifier plays again in a capped child process.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/setup.sh" ninefold-board board-fixtures >/dev/null
+bash "$root/scripts/setup.sh" ninefold-board board-recorded-runs >/dev/null
 bash "$root/scripts/install-packages.sh" curl sqlite3 bc
 board="$root/build/board/ninefold-board"
 runs=200 clients=20
-export NINEFOLD_BOARD_TEST_VERIFIER=1
 work=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-"$root/build/board/tests/board-fixtures" "$work"
+read -r score frames < <(cd "$root/build/run" && "$root/build/board/tests/board-recorded-runs" "$work")
 port=$((20000 + RANDOM % 30000))
-echo "Run file: $(stat -c %s "$work/stage2.nfr") bytes, 9000 frames"
+echo "Run file: $(stat -c %s "$work/honest.nfr") bytes, stage 1, $frames frames, score $score"
 
 for workers in 1 2; do
   db="$work/board-$workers.sqlite"
-  "$board" --db "sqlite:$db" --listen "127.0.0.1:$port" --workers 0 \
+  "$board" --db "sqlite:$db" --listen "127.0.0.1:$port" --workers 0 --game-data "$root/build/run" \
     --requests-per-minute 0 --runs-per-minute 0 2>>"$work/log" &
   server=$!
   pids+=("$server")
@@ -31,7 +29,7 @@ for workers in 1 2; do
   # Each client sends its share in turn; all clients at once.
   seq 0 $((runs - 1)) | timeout 300 xargs -P "$clients" -I{} sh -c '
     client=$(( {} % '"$clients"' ))
-    curl -s -o /dev/null -w "%{http_code} %{time_total}\n" -F "replay=@'"$work"'/stage2.nfr" \
+    curl -s -o /dev/null -w "%{http_code} %{time_total}\n" -F "replay=@'"$work"'/honest.nfr" \
       --form-string "name=bench $client" --form-string "token=bench-token-$client-0123456789abcdefghijk" \
       http://127.0.0.1:'"$port"'/api/runs' >"$work/latency"
   accepted=$(grep -c '^202 ' "$work/latency" || true)
@@ -45,7 +43,7 @@ for workers in 1 2; do
   start=$(date +%s.%N)
   worker_pids=()
   for _ in $(seq "$workers"); do
-    "$board" --worker --db "sqlite:$db" 2>>"$work/log" &
+    "$board" --worker --db "sqlite:$db" --game-data "$root/build/run" 2>>"$work/log" &
     worker_pids+=($!)
     pids+=($!)
   done

@@ -9,4 +9,6 @@ bash "$root/scripts/setup.sh" ninefold-board
 data="${NINEFOLD_BOARD_DATA:-$root/build/board-data}"
 mkdir -p "$data"
 echo "Board page: http://127.0.0.1:${PORT:-8390}/"
-exec "$root/build/board/ninefold-board" --db "sqlite:$data/board.sqlite" --listen "127.0.0.1:${PORT:-8390}" "$@"
+# It verifies with the pictures and sounds of this build.
+exec "$root/build/board/ninefold-board" --db "sqlite:$data/board.sqlite" --listen "127.0.0.1:${PORT:-8390}" \
+  --game-data "$root/build/run" "$@"

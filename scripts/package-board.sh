@@ -18,13 +18,14 @@ build="$(cd "$build" && pwd)"
 package="$build/package-board"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flag() { dpkg-buildflags --get "$1"; }
-# The game's pictures are not built: the server has none to install.
+# The game's pictures are not built: the server has none of its own, and
+# verifies with those the ninefold package installs, which it depends on.
 mkdir -p "$package/no-assets"
 cmake -S "$root" -B "$package" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="$(flag CFLAGS) $(flag CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flag CXXFLAGS) $(flag CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DNINEFOLD_ASSETS="$package/no-assets" \
+  -DCMAKE_INSTALL_PREFIX=/usr -DNINEFOLD_DATA_DIR=share/games/ninefold -DNINEFOLD_ASSETS="$package/no-assets" \
   -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF -DNINEFOLD_FUZZ=OFF -DNINEFOLD_BOARD=ON >/dev/null
 cmake --build "$package" -j"$(nproc)" --target ninefold-board board-docs packaging-docs
 cd "$package"
@@ -33,6 +34,7 @@ cpack -G DEB \
   -D CPACK_INSTALL_CMAKE_PROJECTS="$package;Ninefold;board;/" \
   -D CPACK_PACKAGE_NAME=ninefold-board \
   -D CPACK_DEBIAN_PACKAGE_SECTION=net \
+  -D CPACK_DEBIAN_PACKAGE_DEPENDS="ninefold (= $(sed -n 's/^project(Ninefold VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"))" \
   -D CPACK_PACKAGE_DESCRIPTION_SUMMARY="scoreboard server for Ninefold that verifies runs by replaying them" \
   -D CPACK_DEBIAN_PACKAGE_DESCRIPTION="$(printf '%s\n%s\n%s' \
        'ninefold-board takes replays of Ninefold runs over HTTP and ranks a run' \

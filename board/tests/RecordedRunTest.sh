@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A run of stage 1 recorded here, and its edits, submitted to the board, which
+# verifies them with the game's own verifier: the honest run is verified with
+# the score it made and ranked; a changed input, a changed checkpoint, an
+# edited score and another version are rejected with their reasons.
+# Usage: RecordedRunTest.sh NINEFOLD-BOARD BOARD-RECORDED-RUNS GAME-DATA
+set -euo pipefail
+board=$1 recorder=$2 data=$3
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+bash "$root/scripts/install-packages.sh" curl jq
+
+work=$(mktemp -d)
+board_pid=
+cleanup() {
+  [ -n "$board_pid" ] && { kill "$board_pid" && wait "$board_pid"; } 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # what, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+read -r score frames < <(cd "$data" && "$recorder" "$work")
+echo "recorded stage 1: score $score, $frames frames"
+
+port=$((20000 + RANDOM % 30000))
+base="http://127.0.0.1:$port"
+"$board" --db "sqlite:$work/board.sqlite" --listen "127.0.0.1:$port" --workers 1 --game-data "$data" \
+  --cpu-seconds 60 --runs-per-minute 0 --requests-per-minute 0 2>>"$work/board.log" &
+board_pid=$!
+for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && break; sleep 0.1; done
+
+token=$(printf 'r%.0s' $(seq 32))
+submit() {  # file; sets `code` and `reply`
+  reply=$(curl -s -o - -w '\n%{http_code}' -F "replay=@$work/$1" --form-string "name=Rec" \
+    --form-string "token=$token" "$base/api/runs")
+  code=${reply##*$'\n'}
+  reply=${reply%$'\n'*}
+}
+settled() {  # id: its JSON once verified or rejected
+  local json
+  for _ in $(seq 1200); do
+    json=$(curl -s "$base/api/runs/$1")
+    [ "$(jq -r .status <<<"$json")" != pending ] && break
+    sleep 0.1
+  done
+  echo "$json"
+}
+
+submit honest.nfr
+json=$(settled "$(jq -r .id <<<"$reply")")
+check "the recorded run is verified with its own score and ranked first (found: $json)" \
+  test "$(jq -c '[.status, .score, .rank]' <<<"$json")" = "[\"verified\",$score,1]"
+
+while IFS='|' read -r file answer reason; do
+  submit "$file"
+  if [ "$answer" != 202 ]; then
+    check "$file is refused: $reason (found: $reply)" \
+      test "$code" = "$answer" -a "$(jq -r .error <<<"$reply" | grep -c -F -- "$reason")" = 1
+    continue
+  fi
+  json=$(settled "$(jq -r .id <<<"$reply")")
+  check "$file is rejected: $reason (found: $(jq -r '[.status, .reason] | join(": ")' <<<"$json"))" \
+    test "$(jq -r .status <<<"$json")" = rejected -a "$(jq -r '.reason // ""' <<<"$json" | grep -c -F -- "$reason")" = 1
+done <<'TABLE'
+changed-input.nfr|202|diverged at frame
+changed-checkpoint.nfr|202|diverged at frame
+edited-score.nfr|202|the score is
+other-version.nfr|400|recorded by ninefold 0.9.0
+TABLE
+
+[ "$failures" -eq 0 ] || { echo "--- board log"; tail -n 30 "$work/board.log"; }
+exit $((failures > 0))
