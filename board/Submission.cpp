@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Random.h"
+#include "replay/Replay.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ bool readClaim(const std::vector<Uint8>& bytes, RunClaim& claim, std::string& re
     claim.endScore = static_cast<int>(u32At(bytes, at));
     claim.frames = u32At(bytes, at + 4);
     claim.readsSize = u32At(bytes, at + 8);
+    if (claim.mode == Replay::Practice) {
+        reason = "a practice run is not ranked";
+        return false;
+    }
     if (claim.mode > 1 || claim.startStage < 1 || claim.startStage > 9 || claim.endScore < 0) {
         reason = "the header is corrupted";
         return false;

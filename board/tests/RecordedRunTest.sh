@@ -2,7 +2,8 @@
 # A run of stage 1 recorded here, and its edits, submitted to the board, which
 # verifies them with the game's own verifier: the honest run is verified with
 # the score it made and ranked; a changed input, a changed checkpoint, an
-# edited score and another version are rejected with their reasons.
+# edited score, another version and a practice run are rejected with their
+# reasons.
 # Usage: RecordedRunTest.sh NINEFOLD-BOARD BOARD-RECORDED-RUNS GAME-DATA
 set -euo pipefail
 board=$1 recorder=$2 data=$3
@@ -70,6 +71,7 @@ changed-input.nfr|202|diverged at frame
 changed-checkpoint.nfr|202|diverged at frame
 edited-score.nfr|202|the score is
 other-version.nfr|400|recorded by ninefold 0.9.0
+practice.nfr|400|a practice run is not ranked
 TABLE
 
 [ "$failures" -eq 0 ] || { echo "--- board log"; tail -n 30 "$work/board.log"; }

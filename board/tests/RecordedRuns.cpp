@@ -97,10 +97,13 @@ int main(int argc, char** argv) {
     score.endScore += 1000;
     Replay version = honest;
     version.gameVersion = "0.9.0";
+    Replay practice = honest;
+    practice.mode = Replay::Practice;
 
     const bool written = write(folder, "honest.nfr", honest) && write(folder, "changed-input.nfr", input) &&
                          write(folder, "changed-checkpoint.nfr", checkpoint) &&
-                         write(folder, "edited-score.nfr", score) && write(folder, "other-version.nfr", version);
+                         write(folder, "edited-score.nfr", score) && write(folder, "other-version.nfr", version) &&
+                         write(folder, "practice.nfr", practice);
     if (!written) {
         std::perror(folder.c_str());
         return 1;
