@@ -67,38 +67,6 @@ std::string boardOf(int mode, long long stage) {
 
 }  // namespace
 
-bool jsonNumber(const std::string& json, const std::string& field, long long& value) {
-    const std::size_t at = json.find("\"" + field + "\":");
-    if (at == std::string::npos) return false;
-    const char* start = json.c_str() + at + field.size() + 3;
-    char* end = nullptr;
-    value = std::strtoll(start, &end, 10);
-    return end != start;
-}
-
-bool jsonText(const std::string& json, const std::string& field, std::string& value) {
-    std::size_t at = json.find("\"" + field + "\":");
-    if (at == std::string::npos) return false;
-    at = json.find_first_not_of(' ', at + field.size() + 3);
-    if (at == std::string::npos || json[at] != '"') return false;
-    value.clear();
-    for (++at; at < json.size() && json[at] != '"'; ++at) {
-        if (json[at] != '\\' || at + 1 >= json.size()) {
-            value += json[at];
-            continue;
-        }
-        const char escaped = json[++at];
-        if (escaped == 'u' && at + 4 < json.size()) {
-            const long code = std::strtol(json.substr(at + 1, 4).c_str(), nullptr, 16);
-            value += code >= ' ' && code <= '~' ? static_cast<char>(code) : '?';
-            at += 4;
-        } else {
-            value += escaped;
-        }
-    }
-    return at < json.size();
-}
-
 BoardClient::BoardClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     headline.reserve(200);

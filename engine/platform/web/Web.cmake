@@ -6,7 +6,9 @@ set(NINEFOLD_WEB_DEPS "" CACHE PATH "Where scripts/web.sh installed zlib and lib
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   app/*.cpp engine/*.cpp stages/*.cpp hud/*.cpp hero/*.cpp enemies/*.cpp bosses/*.cpp shots/*.cpp replay/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-add_library(ninefold_game STATIC ${GAME_SOURCES} engine/platform/Web.cpp)
+# No libcurl in the browser: its board client sends nothing.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/app/BoardClient\\.cpp$")
+add_library(ninefold_game STATIC ${GAME_SOURCES} app/web/BoardClient.cpp engine/platform/Web.cpp)
 target_include_directories(ninefold_game PUBLIC ${CMAKE_SOURCE_DIR} ${NINEFOLD_WEB_DEPS}/include)
 target_link_libraries(ninefold_game PUBLIC ${NINEFOLD_WEB_DEPS}/lib/libpng16.a ${NINEFOLD_WEB_DEPS}/lib/libz.a)
 set_source_files_properties(engine/Version.cpp PROPERTIES
