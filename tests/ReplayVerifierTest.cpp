@@ -22,22 +22,6 @@
 
 namespace {
 
-// Stage 1 flown through to its boss's end by the autopilot, as the stage list plays it.
-Replay recordStageOne(SDL_Surface* screen) {
-    VirtualSeam seam;
-    std::unique_ptr<StageLoop> stage(createStage(1, screen, 13));
-    stage->setLives(99999);
-    stage->setScore(0);
-    InputScript script;
-    script.frameLimit = 30000;
-    script.eachFrame = [&](long) { autopilot(seam, *stage); };
-    script.install(seam);
-    ReplayRecorder recorder(Replay::StageSelect, 1, 99999, 0, false);
-    stage->run();
-    EXPECT_EQ(stage->getResult(), Cleared);
-    return recorder.finish(1, stage->getResult(), stage->getScore());
-}
-
 // Where in the reads each frame ends: the index of its frame byte.
 std::vector<std::size_t> frameEnds(const Replay& replay) {
     std::vector<std::size_t> ends;
@@ -163,7 +147,8 @@ TEST(ReplayVerifier, TellsARunAsRecordedFromEveryEditAndDamage) {
     SDL_Surface* screen = openTestScreen();
     ASSERT_NE(screen, nullptr);
     clearProgramQuit();
-    const Replay recorded = recordStageOne(screen);
+    const Replay recorded = recordStageOneByAutopilot(screen);
+    EXPECT_EQ(recorded.endResult, Cleared);
     ASSERT_GT(recorded.frames, 4 * checkpointFrames);
     ASSERT_GT(recorded.endScore, 0);
 

@@ -21,18 +21,18 @@ struct Level {
 
 Level measure(const std::string& name) {
     Level level;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     const std::string path = runDirectory() + "/Sound/" + name;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes)) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return level;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
+    EXPECT_EQ(format.format, AUDIO_S16LSB) << name;
     const Sint16* samples = reinterpret_cast<const Sint16*>(data);
-    const size_t channels = spec.channels, frames = bytes / 2 / channels;
-    const size_t window = std::min<size_t>(frames, spec.freq / 20);
+    const size_t channels = format.channels, frames = bytes / 2 / channels;
+    const size_t window = std::min<size_t>(frames, format.freq / 20);
     auto power = [&](size_t frame) {
         double sum = 0;
         for (size_t c = 0; c < channels; ++c) {

@@ -31,28 +31,12 @@ public:
     std::function<void()> afterFlip;
 };
 
-// Stage 1 flown by the autopilot to its end.
-Replay recordStageOne(SDL_Surface* screen) {
-    Replay recorded;
-    {
-        VirtualSeam seam;
-        std::unique_ptr<StageLoop> stage(createStage(1, screen, 13));
-        stage->setLives(99999);
-        stage->setScore(0);
-        seam.onDelay = [&](long) { autopilot(seam, *stage); };
-        ReplayRecorder recorder(Replay::StageSelect, 1, 99999, 0, false);
-        stage->run();
-        recorded = recorder.finish(1, stage->getResult(), stage->getScore());
-    }
-    return recorded;
-}
-
 TEST(TakeOver, TakingOverAndFlyingAsRecordedPlaysTheRecordedRun) {
     ScratchDir dir;
     SDL_Surface* screen = openTestScreen();
     ASSERT_NE(screen, nullptr);
     clearProgramQuit();
-    const Replay recorded = recordStageOne(screen);
+    const Replay recorded = recordStageOneByAutopilot(screen);
     ASSERT_GT(recorded.frames, 3000u);
     ASSERT_GT(recorded.endScore, 0);
 
@@ -89,7 +73,7 @@ TEST(Seeking, OnAndBackShowTheRightFramesAndThePlaybackStaysAsRecorded) {
     SDL_Surface* screen = openTestScreen();
     ASSERT_NE(screen, nullptr);
     clearProgramQuit();
-    const Replay recorded = recordStageOne(screen);
+    const Replay recorded = recordStageOneByAutopilot(screen);
     ASSERT_GT(recorded.frames, 3000u);
 
     FlipSeam seam;

@@ -9,24 +9,10 @@
 #include <vector>
 
 #include "Autopilot.h"
-#include "engine/VirtualSeam.h"
+#include "engine/Settings.h"
 #include "replay/Replay.h"
-#include "replay/ReplayRecorder.h"
-#include "stages/StageCatalogue.h"
-#include "stages/StageLoop.h"
 
 namespace {
-
-Replay recordStageOne(SDL_Surface* screen) {
-    VirtualSeam seam;
-    std::unique_ptr<StageLoop> stage(createStage(1, screen, 13));
-    stage->setLives(99999);
-    stage->setScore(0);
-    seam.onDelay = [&](long) { autopilot(seam, *stage); };
-    ReplayRecorder recorder(Replay::StageSelect, 1, 99999, 0, false);
-    stage->run();
-    return recorder.finish(1, stage->getResult(), stage->getScore());
-}
 
 // Where each op of the reads starts, with its op byte.
 struct Op {
@@ -73,7 +59,7 @@ int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
     SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
     if (!screen) return 1;
-    const Replay honest = recordStageOne(screen);
+    const Replay honest = recordStageOneByAutopilot(screen);
     SDL_Quit();
     const std::vector<Op> ops = opsOf(honest);
 

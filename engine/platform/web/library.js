@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   },
   // Only read with the audio closed, to check a file: the browser never
   // closes it.
-  SDL_LoadWAV_RW: function(src, freesrc, spec, buf, len) { return 0; },
+  SDL_LoadWAV_RW: function(src, freesrc, wanted, buf, len) { return 0; },
   SDL_FreeWAV: function(buf) {},
 
   // The canvas shows what is drawn as it is drawn; a flip only counts the
