@@ -29,7 +29,7 @@ void drawDeepSpace(Canvas& c, int variant) {
         const double m = tileFbm(x + 300 - wy, y + wx, 60, 502, 4);
         const double broad = tileFbm(x, y, 160, 505, 2);
         // A faint haze under the wisps, so they lie in depth, not on glass.
-        Color o = mix(hex(0x03030e), hex(0x0c0818), broad);
+        Color o = mix(hex(0x03030e), hex(0x090614), broad);
         const double wisp = std::pow(std::max(0.0, 1 - std::fabs(n - 0.5) * 6), 2) * (0.35 + 0.65 * broad);
         o = mix(o, hex(0x22103a), std::min(1.0, wisp));
         const double teal = std::pow(std::max(0.0, 1 - std::fabs(m - 0.52) * 8), 2) * (1 - broad);

@@ -48,12 +48,12 @@ void machine(cairo_t* cr, double x, double y, double w, double h, uint32_t seed,
     cairo_rectangle(cr, x + 3, y + 3, w, h);
     setColor(cr, Color{0, 0, 0, 0.5});
     cairo_fill(cr);
-    const Color housing = mix(hex(0x1a1b20), hex(0x26272e), r.uniform());
+    const Color housing = mix(hex(0x17181c), hex(0x212228), r.uniform());
     cairo_rectangle(cr, x, y, w, h);
     setColor(cr, housing);
     cairo_fill(cr);
     cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
-    setColor(cr, mix(housing, hex(0x5a5e6a), 0.35));
+    setColor(cr, mix(housing, hex(0x5a5e6a), 0.3));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     const int kind = r.below(5);
