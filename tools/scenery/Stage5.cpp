@@ -20,27 +20,43 @@ using sprites::fillDown;
 namespace scenery {
 
 void drawDeepSpace(Canvas& c, int variant) {
+    // Thin wisps rather than a few big clouds: the noise is bent by more
+    // noise and kept faint, so no one cloud comes round again each screen.
     c.mapPixels([&](int x, int y, const Color&) {
-        const double n = tileFbm(x, y, 120, 501);
-        const double m = tileFbm(x + 300, y, 80, 502);
-        Color o = hex(0x02020c);
-        const double cloud = std::max(0.0, n - 0.45) * 2.2;
-        o = mix(o, hex(0x2a0e4a), std::min(1.0, cloud));
-        const double teal = std::max(0.0, m - 0.55) * 2.5;
-        o = mix(o, hex(0x0a3a4a), std::min(0.8, teal));
+        const double wx = (tileFbm(x, y, 60, 503, 3) - 0.5) * 90;
+        const double wy = (tileFbm(x + 170, y, 60, 504, 3) - 0.5) * 90;
+        const double n = tileFbm(x + wx, y + wy, 80, 501, 4);
+        const double m = tileFbm(x + 300 - wy, y + wx, 60, 502, 4);
+        const double broad = tileFbm(x, y, 160, 505, 2);
+        // A faint haze under the wisps, so they lie in depth, not on glass.
+        Color o = mix(hex(0x03030e), hex(0x090614), broad);
+        const double wisp = std::pow(std::max(0.0, 1 - std::fabs(n - 0.5) * 6), 2) * (0.35 + 0.65 * broad);
+        o = mix(o, hex(0x22103a), std::min(1.0, wisp));
+        const double teal = std::pow(std::max(0.0, 1 - std::fabs(m - 0.52) * 8), 2) * (1 - broad);
+        o = mix(o, hex(0x0a2a36), std::min(0.7, teal));
         o.a = 1;
         return o;
     });
-    pinStars(c, 510, 260, variant);
+    pinStars(c, 510, 320, variant);
     cairo_t* cr = c.cr();
+    // Grit drifting through: many dark, ragged crumbs of every small size,
+    // none big or lit enough to be remembered, or to pass for a bullet.
     Rng rng(520);
-    std::vector<std::array<double, 4>> rocks;
-    for (int i = 0; i < 7; ++i) rocks.push_back({rng.range(30, 610), rng.range(0, H), rng.range(5, 14), double(rng.next() % 1000)});
+    struct Crumb {
+        double x, y, r;
+        uint32_t seed;
+        double light;
+    };
+    std::vector<Crumb> crumbs;
+    for (int i = 0; i < 90; ++i) {
+        const double r = 1.5 + 5 * std::pow(rng.uniform(), 2.5);
+        crumbs.push_back({rng.range(0, W), rng.range(0, H), r, rng.next(), rng.range(0.6, 1.0)});
+    }
     wrapped(cr, [&] {
-        for (const auto& r : rocks) {
-            blob(cr, r[0], r[1], r[2], uint32_t(r[3]), 0.5);
-            setRadial(cr, r[0] - r[2] * 0.5, r[1] - r[2] * 0.5, 0, r[2] * 1.6,
-                      {{0, hex(0x6a5e66)}, {0.5, hex(0x2e2832)}, {1, hex(0x0e0c14)}});
+        for (const Crumb& k : crumbs) {
+            blob(cr, k.x, k.y, k.r, k.seed, 0.7);
+            setRadial(cr, k.x - k.r * 0.4, k.y - k.r * 0.4, 0, k.r * 1.5,
+                      {{0, scaled(hex(0x5a5258), k.light)}, {0.6, hex(0x221e26)}, {1, hex(0x0c0a10)}});
             cairo_fill(cr);
         }
     });
