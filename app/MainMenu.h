@@ -108,6 +108,7 @@ private:
     std::unique_ptr<ScoreFile> scoreFile;
     std::unique_ptr<GamePad> gamePad;
     std::unique_ptr<BoardClient> board;  // from the first score screen with a board set
+    std::string greetedBoard;             // the address its first news named
 
     int selection = 0;
     int listRow = 0;  // the stage list's highlighted row
