@@ -192,8 +192,8 @@ void OptionsPanel::type(const SDL_Event& event) {
     if (outcome == TextEntry::Cancelled) {
         stopTyping();
     } else if (outcome == TextEntry::Kept) {
-        // An address the board could not be reached at is not kept: the
-        // player sees why and goes on typing.
+        // An address no board could answer at is not kept: the player sees
+        // why and goes on typing.
         boardProblem = boardAddressProblem(boardEntry.text());
         if (boardProblem) return;
         gameSettings().board = boardEntry.text();
