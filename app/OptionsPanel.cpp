@@ -179,12 +179,15 @@ void OptionsPanel::startTyping() {
     // on some, not on others): SDL translates it while typing lasts.
     unicodeBefore = SDL_EnableUNICODE(-1);
     SDL_EnableUNICODE(1);
+    // A held Backspace goes on deleting; nowhere else does a held key repeat.
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
 }
 
 void OptionsPanel::stopTyping() {
     typing = false;
     boardProblem = nullptr;
     SDL_EnableUNICODE(unicodeBefore);
+    SDL_EnableKeyRepeat(0, 0);
 }
 
 void OptionsPanel::type(const SDL_Event& event) {

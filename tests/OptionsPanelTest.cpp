@@ -299,6 +299,9 @@ TEST_F(OptionsPanelTest, TheBoardRowTakesAnAddress) {
         EXPECT_EQ(gameSettings().board, c.after);
         EXPECT_EQ(saved().board, c.after);
         EXPECT_EQ(SDL_EnableUNICODE(-1), 0) << "the key translation is put back";
+        int delay = -1, interval = -1;
+        SDL_GetKeyRepeat(&delay, &interval);
+        EXPECT_EQ(delay, 0) << "held keys no longer repeat";
     }
 }
 
