@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/BoardClient.h"
 #include "app/CommandLine.h"
@@ -512,9 +513,15 @@ void MainMenu::runScoreScreen() {
     if (boardSet) {
         newsFont = std::make_unique<GlyphFont>("./Images/Options/Font.png");
         if (!board) board = std::make_unique<BoardClient>();
-        if (!board->busy() && board->news(newsSeen, headline, detail) == 0)
-            board->tell("S then 1-9: submit a best run to", gameSettings().board);
+        // Once, and again when the options have named another board since.
+        if (!board->busy() && (board->news(newsSeen, headline, detail) == 0 || greetedBoard != gameSettings().board)) {
+            greetedBoard = gameSettings().board;
+            board->tell("S then 1-9: submit a best run to", greetedBoard);
+        }
     }
+    // Right of the watch keys, above the key row; a long reason wraps upward.
+    const int newsLeft = 299, newsFoot = 452, newsWidth = 640 - 3 - newsLeft;
+    const int detailLines = 3, headlineLines = 2;
 
     loop.play({
         .draw =
@@ -529,8 +536,16 @@ void MainMenu::runScoreScreen() {
                 blitAt(anyReplay ? scoreKeys : scoreKeysBack, screen, makeRect(247, 456, 0, 0));
                 if (boardSet) {
                     newsSeen = board->news(newsSeen, headline, detail);
-                    newsFont->drawCentred(screen, choosing ? chooseLine : headline, makeRect(251, 414, 385, 18));
-                    newsFont->drawCentred(screen, choosing ? std::string() : detail, makeRect(251, 434, 385, 18));
+                    const int detailDrawn = newsFont->drawWrapped(
+                        screen, choosing ? std::string_view() : detail,
+                        makeRect(newsLeft, newsFoot - detailLines * GlyphFont::lineStep, newsWidth,
+                                 detailLines * GlyphFont::lineStep),
+                        detailLines);
+                    const int headlineFoot = newsFoot - detailDrawn * GlyphFont::lineStep;
+                    newsFont->drawWrapped(screen, choosing ? chooseLine : headline,
+                                          makeRect(newsLeft, headlineFoot - headlineLines * GlyphFont::lineStep,
+                                                   newsWidth, headlineLines * GlyphFont::lineStep),
+                                          headlineLines);
                 }
             },
         .onEvent =

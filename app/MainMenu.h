@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ImageSequence.h"
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<ScoreFile> scoreFile;
     std::unique_ptr<GamePad> gamePad;
     std::unique_ptr<BoardClient> board;  // from the first score screen with a board set
+    std::string greetedBoard;             // the address its first news named
 
     int selection = 0;
     int listRow = 0;  // the stage list's highlighted row

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/Input.h"
 #include "engine/Assets.h"
@@ -33,6 +34,15 @@ PadAction padActionOf(int row) { return static_cast<PadAction>(row - OptionsPane
 // Keys the whole game keeps for itself: cancelling, the window and screenshots.
 bool reservedKey(SDLKey key) { return key == SDLK_ESCAPE || key == SDLK_F11 || key == SDLK_F12; }
 
+// The address as far as its box has room: whole, else without its scheme,
+// else cut with dots.
+void drawAddress(const GlyphFont& text, SDL_Surface* screen, std::string_view address, SDL_Rect box) {
+    const size_t columns = box.w / layout::glyphWidth;
+    if (address.size() > columns) address.remove_prefix(address.find("//") + 2);
+    if (address.size() <= columns) text.drawCentred(screen, address, box);
+    else text.drawCentred(screen, address.substr(0, columns - textCut.size()), box, textCut);
+}
+
 }  // namespace
 
 std::string displayLabel(const Settings& settings) {
@@ -42,14 +52,21 @@ std::string displayLabel(const Settings& settings) {
 void OptionsPanel::setDisplayHook(void (*hook)(bool fullScreen, int windowScale)) { displayHook = hook; }
 
 OptionsPanel::OptionsPanel(SDL_Surface* screen, int framePeriodMs, int largestScale)
-    : screen(screen), framePeriodMs(framePeriodMs), largestScale(largestScale < 1 ? 1 : largestScale) {
+    : screen(screen),
+      framePeriodMs(framePeriodMs),
+      largestScale(largestScale < 1 ? 1 : largestScale),
+      boardEntry(longestBoardAddress) {
     background = loadImage("./Images/Options/Options.png");
     marker = loadImageKeyed("./Images/Options/Marker.png", 0, 0, 0);
     frame = loadImageKeyed("./Images/Options/Frame.png", 0, 0, 0);
+    boardFrame = loadImageKeyed("./Images/Options/FrameBoard.png", 0, 0, 0);
+    boardEntryBand = loadImage("./Images/Options/BoardEntry.png");
     notchOn = loadImage("./Images/Options/NotchOn.png");
     notchOff = loadImage("./Images/Options/NotchOff.png");
     font = std::make_unique<GlyphFont>("./Images/Options/Font.png");
     litFont = std::make_unique<GlyphFont>("./Images/Options/FontLit.png");
+    // Room for any address typed, so that keeping one allocates nothing.
+    gameSettings().board.reserve(longestBoardAddress);
 }
 
 OptionsPanel::~OptionsPanel() = default;
@@ -59,6 +76,7 @@ void OptionsPanel::run() {
     MenuStick axis;
     row = RowMusic;
     waiting = false;
+    typing = false;
     inputArmed = false;
     bool done = false;
     while (!done) {
@@ -72,6 +90,8 @@ void OptionsPanel::run() {
                 // Leaves the panel and whatever opened it.
                 requestProgramQuit();
                 done = true;
+            } else if (typing) {
+                type(event);
             } else if (waiting) {
                 capture(event);
             } else if (event.type == SDL_JOYAXISMOTION) {
@@ -85,6 +105,7 @@ void OptionsPanel::run() {
         timer.waitFrame(currentTicks());
         inputArmed = true;
     }
+    if (typing) stopTyping();
     saveSettings(settingsFolder(), gameSettings());
 }
 
@@ -112,6 +133,7 @@ void OptionsPanel::activate(bool& done) {
     if (row == RowBack) done = true;
     else if (row == RowDisplay) change(+1);
     else if (isKeyRow(row) || isButtonRow(row)) waiting = true;
+    else if (row == RowBoard) startTyping();
 }
 
 void OptionsPanel::change(int direction) {
@@ -149,6 +171,57 @@ void OptionsPanel::capture(const SDL_Event& event) {
     }
 }
 
+void OptionsPanel::startTyping() {
+    boardEntry.start(gameSettings().board);
+    boardProblem = nullptr;
+    typing = true;
+    // What a key types depends on the keyboard's layout (Shift and ';' is ':'
+    // on some, not on others): SDL translates it while typing lasts.
+    unicodeBefore = SDL_EnableUNICODE(-1);
+    SDL_EnableUNICODE(1);
+    // A held Backspace goes on deleting; nowhere else does a held key repeat.
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+}
+
+void OptionsPanel::stopTyping() {
+    typing = false;
+    boardProblem = nullptr;
+    SDL_EnableUNICODE(unicodeBefore);
+    SDL_EnableKeyRepeat(0, 0);
+}
+
+void OptionsPanel::type(const SDL_Event& event) {
+    const TextEntry::Outcome outcome = boardEntry.handle(event);
+    if (outcome == TextEntry::Cancelled) {
+        stopTyping();
+    } else if (outcome == TextEntry::Kept) {
+        // An address no board could answer at is not kept: the player sees
+        // why and goes on typing.
+        boardProblem = boardAddressProblem(boardEntry.text());
+        if (boardProblem) return;
+        gameSettings().board = boardEntry.text();
+        stopTyping();
+    } else if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) {
+        boardProblem = nullptr;
+    }
+}
+
+void OptionsPanel::drawBoardEntry() {
+    const layout::Box& band = layout::boardEntryBand;
+    blitAt(boardEntryBand, screen, makeRect(band.x, band.y, band.w, band.h));
+    const layout::Box& b = layout::boardEntryBox;
+    const SDL_Rect box = makeRect(b.x, b.y, b.w, b.h);
+    // The end of the line and the cursor after it.
+    std::string_view typed = boardEntry.text();
+    const size_t columns = box.w / layout::glyphWidth - 1;
+    if (typed.size() > columns) typed.remove_prefix(typed.size() - columns);
+    litFont->drawCentred(screen, typed, box, "_");
+    const layout::Box& n = layout::boardEntryNote;
+    const SDL_Rect note = makeRect(n.x, n.y, n.w, n.h);
+    if (boardProblem) litFont->drawCentred(screen, boardProblem, note);
+    else font->drawCentred(screen, "HTTP:// OR HTTPS://, OR EMPTY FOR NO BOARD", note);
+}
+
 void OptionsPanel::draw() {
     const Settings& settings = gameSettings();
     blitAt(background, screen, makeRect(0, 0, 640, 480));
@@ -165,6 +238,10 @@ void OptionsPanel::draw() {
                                 layout::notchWidth, layout::notchHeight));
         } else if (r == RowDisplay) {
             text.drawCentred(screen, displayLabel(settings), box);
+        } else if (r == RowBoard) {
+            if (typing) text.drawCentred(screen, "TYPING BELOW", box);
+            else if (settings.board.empty()) text.drawCentred(screen, "OFF", box);
+            else drawAddress(text, screen, settings.board, box);
         } else if (chosen && waiting) {
             text.drawCentred(screen, isKeyRow(r) ? "PRESS A KEY" : "PUSH BUTTON", box);
         } else if (isKeyRow(r)) {
@@ -175,8 +252,9 @@ void OptionsPanel::draw() {
             text.drawCentred(screen, "BACK", box);
         }
         if (chosen) {
-            blitAt(frame, screen, makeRect(box.x, box.y, box.w, box.h));
+            blitAt(r == RowBoard ? boardFrame : frame, screen, makeRect(box.x, box.y, box.w, box.h));
             blitAt(marker, screen, makeRect(layout::optionLabelX[r] - 16, box.y + (box.h - 16) / 2, 12, 16));
         }
     }
+    if (typing) drawBoardEntry();
 }

@@ -7,21 +7,23 @@
 #include "engine/Display.h"
 #include "engine/Owned.h"
 #include "engine/Settings.h"
+#include "app/TextEntry.h"
 
 class GlyphFont;
 
 // What the options panel's display row shows: "FULL SCREEN" or "WINDOW 2X".
 std::string displayLabel(const Settings& settings);
 
-// The options screen: volumes, full screen or window, and the keys and
-// joystick buttons of the stage actions. Changes apply at once and are
-// saved to the settings file when the panel closes.
+// The options screen: volumes, full screen or window, the keys and joystick
+// buttons of the stage actions, and the scoreboard's address. Changes apply
+// at once and are saved to the settings file when the panel closes.
 class OptionsPanel {
 public:
     enum Row {
         RowMusic, RowEffects, RowDisplay,
         RowKeyUp, RowKeyDown, RowKeyLeft, RowKeyRight, RowKeyWeaponA, RowKeyWeaponB, RowKeyWeaponC, RowKeyPause,
         RowButtonWeaponA, RowButtonWeaponB, RowButtonWeaponC, RowButtonPause,
+        RowBoard,
         RowBack,
         rowCount
     };
@@ -43,6 +45,7 @@ public:
     // Read by scripts that drive the panel.
     int currentRow() const { return row; }
     bool isWaitingForInput() const { return waiting; }
+    bool isTypingTheBoard() const { return typing; }
 
 private:
     void draw();
@@ -50,6 +53,10 @@ private:
     void activate(bool& done);
     void change(int direction);
     void capture(const SDL_Event& event);
+    void type(const SDL_Event& event);
+    void startTyping();
+    void stopTyping();
+    void drawBoardEntry();
 
     SDL_Surface* screen;
     int framePeriodMs;
@@ -57,11 +64,18 @@ private:
     OwnedSurface background;
     OwnedSurface marker;
     OwnedSurface frame;
+    OwnedSurface boardFrame;
+    OwnedSurface boardEntryBand;
     OwnedSurface notchOn;
     OwnedSurface notchOff;
     std::unique_ptr<GlyphFont> font;
     std::unique_ptr<GlyphFont> litFont;
     int row = RowMusic;
     bool waiting = false;  // for the key or button of the chosen row
+    bool typing = false;   // the board's address
+    TextEntry boardEntry;
+    // Why the address last kept cannot be used; null while it can.
+    const char* boardProblem = nullptr;
+    int unicodeBefore = 0;  // SDL's key translation, put back when typing ends
     bool inputArmed = false;
 };

@@ -24,9 +24,9 @@ const int controlsRowStep = 28;
 const Box controlsKeyBox = {36, 0, 116, 22};  // y is the row's top
 const Box controlsPadBox = {160, 0, 44, 22};
 
-// The options panel: sixteen rows, each a label drawn in the picture and a
+// The options panel: seventeen rows, each a label drawn in the picture and a
 // value box the game fills.
-const int optionRowCount = 16;
+const int optionRowCount = 17;
 const Box optionValueBoxes[optionRowCount] = {
     // Music, effects, display.
     {164, 112, 132, 24},
@@ -46,15 +46,26 @@ const Box optionValueBoxes[optionRowCount] = {
     {164, 292, 132, 24},
     {164, 322, 132, 24},
     {164, 352, 132, 24},
+    // The scoreboard's address, in the room under the keyboard panel.
+    {420, 367, 180, 24},
     // Back.
     {254, 408, 132, 24},
 };
 // Each row's label starts here; the marker of the chosen row sits just left of it.
-const int optionLabelX[optionRowCount] = {40, 40, 40, 344, 344, 344, 344, 344, 344, 344, 344, 40, 40, 40, 40, 254};
+const int optionLabelX[optionRowCount] = {40, 40, 40, 344, 344, 344, 344, 344, 344, 344, 344, 40, 40, 40, 40, 344, 254};
 const char* const optionLabels[optionRowCount] = {"MUSIC",    "EFFECTS",  "DISPLAY",  "UP",       "DOWN",
                                                   "LEFT",     "RIGHT",    "WEAPON A", "WEAPON B", "WEAPON C",
                                                   "PAUSE",    "WEAPON A", "WEAPON B", "WEAPON C", "PAUSE",
-                                                  ""};
+                                                  "BOARD",    ""};
+const int optionBoardRow = 15;
+// The small panel the scoreboard's row sits in.
+const Box optionBoardPanel = {328, 360, 288, 38};
+// While the address is typed, a band over the Back row and the foot holds
+// the whole line: the box it is typed in and a line for what is wrong with it.
+const Box boardEntryBand = {0, 400, 640, 80};
+const Box boardEntryBox = {40, 426, 560, 24};
+const Box boardEntryNote = {40, 454, 560, 18};
+
 // The ten notches of a volume, inside its value box.
 const int notchWidth = 10;
 const int notchHeight = 14;

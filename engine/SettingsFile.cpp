@@ -105,10 +105,7 @@ const char* applyLine(const std::string& key, const std::string& value, Settings
         return nullptr;
     }
     if (key == "board") {
-        if (!value.empty() && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
-            return "board must be an http:// or https:// address";
-        for (char c : value)
-            if (c <= ' ' || c > '~') return "board must be an http:// or https:// address";
+        if (const char* problem = boardAddressProblem(value)) return problem;
         settings.board = value;
         return nullptr;
     }
@@ -162,6 +159,24 @@ bool validBoardName(const std::string& name) {
     for (char c : name)
         if (c < ' ' || c > '~') return false;
     return true;
+}
+
+const char* boardAddressProblem(const std::string& address) {
+    if (address.empty()) return nullptr;
+    if (address.size() > static_cast<size_t>(longestBoardAddress)) return "board must be at most 120 characters";
+    for (char c : address)
+        if (c <= ' ' || c > '~') return "board must have no spaces and only ASCII characters";
+    // Schemes know no case, and the options panel shows all in capitals.
+    const std::string scheme = lowered(address.substr(0, 8));
+    size_t host;
+    if (scheme.rfind("http://", 0) == 0) host = 7;
+    else if (scheme.rfind("https://", 0) == 0) host = 8;
+    else return "board must start with http:// or https://";
+    // "http://" alone, or a port with no host, would only fail at the first submission.
+    if (host == address.size() || address[host] == '/' || address[host] == ':' || address[host] == '?' ||
+        address[host] == '#' || address[host] == '@')
+        return "board must name a host after the //";
+    return nullptr;
 }
 
 bool validBoardToken(const std::string& token) {

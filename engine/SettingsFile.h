@@ -33,6 +33,13 @@ bool saveSettings(const std::string& folder, const Settings& settings);
 bool validBoardName(const std::string& name);
 bool validBoardToken(const std::string& token);
 
+// The longest board address the game keeps: room for any real one, and the
+// settings line it makes stays well inside what the file reader takes.
+const int longestBoardAddress = 120;
+// Why `address` cannot be a board's address ("board must ..."), or null when
+// it can; empty is fine and means no board.
+const char* boardAddressProblem(const std::string& address);
+
 // SDL's name for a key ("up", "left shift", "g"); null for a key SDL has no name for.
 const char* keyName(SDLKey key);
 // The key a name stands for; SDLK_UNKNOWN when none does.

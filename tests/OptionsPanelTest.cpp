@@ -9,6 +9,7 @@
 
 #include "app/MainMenu.h"
 #include "app/OptionsPanel.h"
+#include "app/TextEntry.h"
 #include "app/TitleScreen.h"
 #include "engine/PanelLayout.h"
 #include "engine/QuitRequest.h"
@@ -122,7 +123,9 @@ TEST_F(OptionsPanelTest, ChangesApplyAndAreSavedOnLeaving) {
          {downs(10), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_F11), keyDown(SDLK_F12)}, {keyDown(SDLK_k)},
           {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) { EXPECT_EQ(s.keys[pause], SDLK_k); }},
-        {"a button", {{keyDown(SDLK_UP), keyDown(SDLK_UP)}, {keyDown(SDLK_RETURN)}, {joyButton(2)}, {keyDown(SDLK_ESCAPE)}},
+        {"a button",
+         {{keyDown(SDLK_UP), keyDown(SDLK_UP), keyDown(SDLK_UP)}, {keyDown(SDLK_RETURN)}, {joyButton(2)},
+          {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) {
              EXPECT_EQ(s.button(PadAction::Pause), 2);
              EXPECT_EQ(s.button(PadAction::WeaponC), 7);
@@ -191,6 +194,123 @@ TEST_F(OptionsPanelTest, TheDisplayRowGoesRoundTheWindowSizes) {
         EXPECT_EQ(displayLabel(gameSettings()), c.label);
         EXPECT_EQ(displayLabel(saved()), c.label);
     }
+}
+
+SDL_Event typed(char c) {
+    SDL_Event event = keyDown(static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    event.key.keysym.unicode = static_cast<Uint16>(c);
+    return event;
+}
+
+std::vector<SDL_Event> typing(const std::string& text) {
+    std::vector<SDL_Event> events;
+    for (char c : text) events.push_back(typed(c));
+    return events;
+}
+
+TEST(TextEntry, KeysEditTheLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<SDL_Event> events;
+        std::string after;
+        TextEntry::Outcome outcome;  // after the last event
+    };
+    SDL_Event eAcute = typed('e');
+    eAcute.key.keysym.unicode = 0xe9;
+    SDL_Event keypadSeven = keyDown(SDLK_KP7);
+    keypadSeven.key.keysym.unicode = '7';
+    const Case cases[] = {
+        {"printable characters as the layout gives them", "", typing("Http://A:1/~x"), "Http://A:1/~x",
+         TextEntry::Editing},
+        {"a key without its character falls back to the key", "ab", {keyDown(SDLK_c), keyDown(SDLK_PERIOD)}, "abc.",
+         TextEntry::Editing},
+        {"the keypad types digits", "", {keypadSeven}, "7", TextEntry::Editing},
+        {"what cannot be an address is not typed", "ab",
+         {eAcute, keyDown(SDLK_TAB), keyDown(SDLK_F5), keyDown(SDLK_UP), keyDown(SDLK_DELETE), keyDown(SDLK_LSHIFT)},
+         "ab", TextEntry::Editing},
+        {"Backspace takes the last character, and an empty line stays empty", "abc",
+         {keyDown(SDLK_BACKSPACE), keyDown(SDLK_BACKSPACE), keyDown(SDLK_BACKSPACE), keyDown(SDLK_BACKSPACE)}, "",
+         TextEntry::Editing},
+        {"Return keeps", "http://x", {keyDown(SDLK_RETURN)}, "http://x", TextEntry::Kept},
+        {"keypad Enter keeps", "http://x", {keyDown(SDLK_KP_ENTER)}, "http://x", TextEntry::Kept},
+        {"Escape cancels", "http://x", {typed('y'), keyDown(SDLK_ESCAPE)}, "http://xy", TextEntry::Cancelled},
+        {"characters past the room are dropped", std::string(118, 'a'), typing("bcd"), std::string(118, 'a') + "bc",
+         TextEntry::Editing},
+        {"a pad's other buttons empty the line", "http://x", {joyButton(0)}, "", TextEntry::Editing},
+        {"a pad's confirm button keeps", "http://x", {joyButton(3), joyButton(1)}, "", TextEntry::Kept},
+        {"a stick is not typing", "http://x", {joyAxis(1, 32000)}, "http://x", TextEntry::Editing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextEntry entry(120);
+        entry.start(c.before);
+        TextEntry::Outcome outcome = TextEntry::Editing;
+        for (const SDL_Event& event : c.events) outcome = entry.handle(event);
+        EXPECT_EQ(entry.text(), c.after);
+        EXPECT_EQ(outcome, c.outcome);
+    }
+    TextEntry small(4);
+    small.start("http://x");
+    EXPECT_EQ(small.text(), "http") << "a longer line is cut to the room";
+}
+
+// The board row, two rows up from the first: Enter types an address, kept
+// only when it is one a board could be reached at.
+TEST_F(OptionsPanelTest, TheBoardRowTakesAnAddress) {
+    const std::vector<SDL_Event> toBoard = {keyDown(SDLK_UP), keyDown(SDLK_UP)};
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<std::vector<SDL_Event>> frames;  // then Escape
+        std::string after;
+    };
+    const Case cases[] = {
+        {"typed and kept", "", {toBoard, {keyDown(SDLK_RETURN)}, typing("http://127.0.0.1:8390"), {keyDown(SDLK_RETURN)}},
+         "http://127.0.0.1:8390"},
+        {"Escape keeps the old one", "https://board.example",
+         {toBoard, {keyDown(SDLK_RETURN)}, typing("/more"), {keyDown(SDLK_ESCAPE)}}, "https://board.example"},
+        {"emptied with Backspace, the board is off", "http://a.b",
+         {toBoard, {keyDown(SDLK_RETURN)}, std::vector<SDL_Event>(10, keyDown(SDLK_BACKSPACE)), {keyDown(SDLK_RETURN)}},
+         ""},
+        {"not an address: refused, typing goes on and puts it right", "http://old.example",
+         {toBoard, {keyDown(SDLK_RETURN)}, std::vector<SDL_Event>(18, keyDown(SDLK_BACKSPACE)), typing("board.example"),
+          {keyDown(SDLK_RETURN)}, std::vector<SDL_Event>(13, keyDown(SDLK_BACKSPACE)), typing("https://board.example"),
+          {keyDown(SDLK_RETURN)}},
+         "https://board.example"},
+        {"not an address, then Escape: the old one stays", "http://old.example",
+         {toBoard, {keyDown(SDLK_RETURN)}, std::vector<SDL_Event>(18, keyDown(SDLK_BACKSPACE)), typing("http://"),
+          {keyDown(SDLK_RETURN)}, {keyDown(SDLK_ESCAPE)}},
+         "http://old.example"},
+        {"a pad alone empties it and leaves", "http://a.b",
+         {{joyAxis(1, -32000)}, {joyAxis(1, 0)}, {joyAxis(1, -32000)}, {joyButton(1)}, {joyButton(0)}, {joyButton(1)}},
+         ""},
+        {"a pad alone leaves it as it was", "http://a.b",
+         {{joyAxis(1, -32000)}, {joyAxis(1, 0)}, {joyAxis(1, -32000)}, {joyButton(1)}, {joyButton(1)}}, "http://a.b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameSettings() = Settings();
+        gameSettings().board = c.before;
+        script = InputScript();
+        std::vector<std::vector<SDL_Event>> frames = c.frames;
+        frames.push_back({keyDown(SDLK_ESCAPE)});  // leaves the panel, not only the typing
+        run(frames);
+        EXPECT_EQ(gameSettings().board, c.after);
+        EXPECT_EQ(saved().board, c.after);
+        EXPECT_EQ(SDL_EnableUNICODE(-1), 0) << "the key translation is put back";
+        int delay = -1, interval = -1;
+        SDL_GetKeyRepeat(&delay, &interval);
+        EXPECT_EQ(delay, 0) << "held keys no longer repeat";
+    }
+}
+
+// Typing may be left unfinished by a window close; the panel still leaves.
+TEST_F(OptionsPanelTest, AWindowCloseWhileTypingLeavesTheAddressAsItWas) {
+    gameSettings().board = "http://a.b";
+    run({{keyDown(SDLK_UP), keyDown(SDLK_UP)}, {keyDown(SDLK_RETURN)}, typing("cd"), {quitEvent()}});
+    EXPECT_TRUE(programQuitRequested());
+    EXPECT_EQ(saved().board, "http://a.b");
 }
 
 TEST_F(OptionsPanelTest, AWindowCloseSavesAndPassesTheQuitOn) {

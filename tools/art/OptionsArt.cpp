@@ -47,7 +47,7 @@ void drawSectionPanel(Canvas& c, double x, double y, double w, double h, const s
     TextStyle t;
     t.size = 13;
     t.tracking = 5;
-    c.text(title, t, x + 16, y + 22, Align::Left, accent);
+    if (!title.empty()) c.text(title, t, x + 16, y + 22, Align::Left, accent);
 }
 
 // A recessed box the game writes a value into.
@@ -61,7 +61,8 @@ void drawValueBox(Canvas& c, const layout::Box& b, const Color& accent) {
     cairo_stroke(cr);
 }
 
-void drawOptions(Canvas& c) {
+// `typing`: the picture of the band that holds the board address while it is typed.
+void drawOptions(Canvas& c, bool typing) {
     drawSky(c, 560);
     drawStars(c, 53, 110, 0, 0, 640, 480, 0, 0.55);
     c.radialGlow(320, 30, 260, hex(palette::violet, 0.5));
@@ -85,13 +86,22 @@ void drawOptions(Canvas& c) {
     drawSectionPanel(c, 24, 78, 288, 128, "SOUND AND SCREEN", amber);
     drawSectionPanel(c, 24, 222, 288, 164, "JOYSTICK BUTTONS", cyan);
     drawSectionPanel(c, 328, 78, 288, 278, "KEYBOARD", magenta);
+    const Color gold = hex(palette::gold);
+    const layout::Box& boardPanel = layout::optionBoardPanel;
+    drawSectionPanel(c, boardPanel.x, boardPanel.y, boardPanel.w, boardPanel.h, "", gold);
 
     TextStyle label;
     label.size = 13;
     label.tracking = 2;
+    const int backRow = layout::optionRowCount - 1;
     for (int row = 0; row < layout::optionRowCount; ++row) {
+        if (typing && row == backRow) continue;
         const layout::Box& b = layout::optionValueBoxes[row];
-        const Color accent = row < 3 ? amber : row < 11 ? magenta : row < 15 ? cyan : hex(palette::rose);
+        const Color accent = row < 3                         ? amber
+                             : row < 11                        ? magenta
+                             : row < 15                        ? cyan
+                             : row == layout::optionBoardRow ? gold
+                                                               : hex(palette::rose);
         drawValueBox(c, b, accent);
         if (*layout::optionLabels[row])
             c.text(layout::optionLabels[row], label, layout::optionLabelX[row], b.y + b.h / 2.0 + 5, Align::Left,
@@ -101,10 +111,23 @@ void drawOptions(Canvas& c) {
     TextStyle foot;
     foot.size = 11;
     foot.tracking = 1;
-    c.text("UP / DOWN  CHOOSE     LEFT / RIGHT  CHANGE     ENTER  SET A KEY", foot, 320, 454, Align::Center,
-           hex(palette::steel));
-    c.text("ESC  SAVE AND LEAVE     ESC WHILE SETTING A KEY  KEEP THE OLD ONE", foot, 320, 470,
-           Align::Center, hex(palette::steel));
+    if (!typing) {
+        c.text("UP / DOWN  CHOOSE     LEFT / RIGHT  CHANGE     ENTER  SET A KEY", foot, 320, 454, Align::Center,
+               hex(palette::steel));
+        c.text("ESC  SAVE AND LEAVE     ESC WHILE SETTING A KEY  KEEP THE OLD ONE", foot, 320, 470,
+               Align::Center, hex(palette::steel));
+    } else {
+        // In place of the Back row and the foot: the whole address, and how
+        // to leave it with keys or with a pad alone.
+        const layout::Box& band = layout::boardEntryBand;
+        drawSectionPanel(c, 24, band.y + 1, 592, band.h - 3, "ADDRESS", gold);
+        drawValueBox(c, layout::boardEntryBox, gold);
+        TextStyle hint = foot;
+        hint.size = 10;
+        hint.tracking = 0.5;
+        c.text("ENTER KEEP    ESC CANCEL    PAD: BUTTON 1 KEEP, OTHERS EMPTY", hint, 600, band.y + 23,
+               Align::Right, hex(palette::steel));
+    }
     c.vignette(0.45);
 }
 
@@ -149,8 +172,17 @@ void generateOptionsArt(const std::string& root) {
     const std::string folder = "Images/Options/";
     {
         Canvas c(640, 480);
-        drawOptions(c);
+        drawOptions(c, false);
         writePng(c, root, folder + "Options.png");
+    }
+    {
+        Canvas whole(640, 480);
+        drawOptions(whole, true);
+        const layout::Box& band = layout::boardEntryBand;
+        Canvas c(band.w, band.h);
+        cairo_set_source_surface(c.cr(), whole.surface(), -band.x, -band.y);
+        cairo_paint(c.cr());
+        writePng(c, root, folder + "BoardEntry.png");
     }
     {
         Canvas c(layout::glyphCount * layout::glyphWidth, layout::glyphHeight);
@@ -172,6 +204,12 @@ void generateOptionsArt(const std::string& root) {
         Canvas c(b.w, b.h);
         drawValueFrame(c);
         writeKeyedPng(c, root, folder + "Frame.png", fontKey);
+    }
+    {
+        const layout::Box& b = layout::optionValueBoxes[layout::optionBoardRow];
+        Canvas c(b.w, b.h);
+        drawValueFrame(c);
+        writeKeyedPng(c, root, folder + "FrameBoard.png", fontKey);
     }
     for (int on = 0; on < 2; ++on) {
         Canvas c(layout::notchWidth, layout::notchHeight);
