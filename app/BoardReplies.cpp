@@ -31,6 +31,9 @@ bool jsonText(const std::string& json, const std::string& field, std::string& va
             const long code = std::strtol(json.substr(at + 1, 4).c_str(), nullptr, 16);
             value += code >= ' ' && code <= '~' ? static_cast<char>(code) : '?';
             at += 4;
+        } else if (escaped == 'n' || escaped == 't' || escaped == 'r' || escaped == 'b' || escaped == 'f') {
+            // The score screen draws one flowing line: a break becomes a space.
+            value += ' ';
         } else {
             value += escaped;
         }

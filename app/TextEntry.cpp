@@ -6,7 +6,7 @@ namespace {
 // is the one the keyboard layout gives; without it (a scripted event) the
 // key's own symbol, unshifted.
 char typedCharacter(const SDL_keysym& key) {
-    const int code = key.unicode != 0 ? key.unicode : key.sym;
+    const int code = key.unicode != 0 ? static_cast<int>(key.unicode) : static_cast<int>(key.sym);
     return code >= ' ' && code <= '~' ? static_cast<char>(code) : 0;
 }
 

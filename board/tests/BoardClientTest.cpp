@@ -147,6 +147,30 @@ TEST_F(FakeBoard, ShowsTheReasonOfARejectionOrARefusal) {
     EXPECT_EQ(detail, "this name belongs to another player");
 }
 
+TEST(BoardReplies, TextFieldsReadWithTheirEscapes) {
+    struct Case {
+        const char* json;
+        bool found;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"reason": "too long"})", true, "too long"},
+        {R"({"reason":"a \"quoted\" \\ word"})", true, "a \"quoted\" \\ word"},
+        {R"({"reason":"line one\nline two\ttab"})", true, "line one line two tab"},
+        {R"({"reason":"\u003cb\u003e\u00e9"})", true, "<b>?"},
+        {R"({"reason":"cut off)", false, ""},
+        {R"({"reason": 12})", false, ""},
+        {R"({"status":"x"})", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        EXPECT_EQ(jsonText(c.json, "reason", text), c.found) << c.json;
+        if (c.found) {
+            EXPECT_EQ(text, c.text) << c.json;
+        }
+    }
+}
+
 TEST(BoardClientAlone, SaysWhyItCouldNotReachTheBoardAndCanTryAgain) {
     // A port nobody listens on: bound, never listened on, and closed again.
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
