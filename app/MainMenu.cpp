@@ -475,8 +475,9 @@ void MainMenu::runPractice(const PracticeSetup& setup) {
         stage->setLives(lives);
         stage->setScore(0);
         stage->setGameOverNote({.showsScore = true});
+        stage->setStart(setup.start());
         PracticeSeam seam;
-        ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0);
+        ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0, setup.start());
         stage->run();
         const Replay& replay = recorder.finish(setup.stage, stage->getResult(), stage->getScore());
         if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs)
