@@ -470,6 +470,8 @@ void MainMenu::runPractice(const PracticeSetup& setup) {
     // Every try starts from the same draw of the generator, so a retry is the
     // very run the first try was.
     const RandomGenerator::State start = gameRandom().state();
+    // Decoded once for every try: a retry copies them instead.
+    const KeptPictures keptPictures;
     for (bool again = true; again;) {
         gameRandom().restore(start);
         stage->setLives(lives);
