@@ -28,7 +28,11 @@ std::string valueLabel(int row, const PracticeSetup& setup) {
     case PracticePanel::RowStage: return std::to_string(setup.stage);
     case PracticePanel::RowStartAt: return setup.atBoss ? "BOSS" : "BEGINNING";
     case PracticePanel::RowLives: return setup.lives == 0 ? "UNLIMITED" : std::to_string(setup.lives);
-    case PracticePanel::RowWeapon: return setup.heldWeapon == 0 ? "NONE" : std::string(1, 'A' + setup.heldWeapon - 1);
+    case PracticePanel::RowWeapon: {
+        // As the side panel names them.
+        static const char* const names[4] = {"NONE", "A ROSE", "B GREEN", "C AMBER"};
+        return names[setup.heldWeapon];
+    }
     default: return "START";
     }
 }
