@@ -471,13 +471,16 @@ void MainMenu::runPractice(const PracticeSetup& setup) {
     // Every try starts from the same draw of the generator, so a retry is the
     // very run the first try was.
     const RandomGenerator::State start = gameRandom().state();
+    // Decoded once for every try: a retry copies them instead.
+    const KeptPictures keptPictures;
     for (bool again = true; again;) {
         gameRandom().restore(start);
         stage->setLives(lives);
         stage->setScore(0);
         stage->setGameOverNote({.showsScore = true});
+        stage->setStart(setup.start());
         PracticeSeam seam;
-        ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0);
+        ReplayRecorder recorder(Replay::Practice, setup.stage, lives, 0, setup.lives == 0, setup.start());
         stage->run();
         const Replay& replay = recorder.finish(setup.stage, stage->getResult(), stage->getScore());
         if (replay.frames * static_cast<Uint32>(framePeriodMs) >= shortestKeptTryMs)

@@ -1,10 +1,14 @@
 #include "app/Practice.h"
 
+#include <SDL_mixer.h>
+
 #include <string>
 
+#include "engine/Assets.h"
 #include "engine/FrameLoop.h"
 #include "engine/Graphics.h"
 #include "engine/GlyphFont.h"
+#include "engine/PanelLayout.h"
 
 namespace {
 
@@ -12,14 +16,30 @@ namespace {
 const Uint32 longestFrameWaitMs = 100;
 
 // On the stage list's effect panel; the list stays beside it.
-const SDL_Rect panelRect = makeRect(262, 140, 364, 200);
-const SDL_Rect effectPanel = makeRect(247, 0, 393, 480);
+const SDL_Rect panelRect =
+    makeRect(layout::practicePanel.x, layout::practicePanel.y, layout::practicePanel.w, layout::practicePanel.h);
 
 bool isKey(const SDL_Event& event, SDLKey key) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == key;
 }
 
-std::string livesLabel(int lives) { return lives == 0 ? "LIVES UNLIMITED" : "LIVES " + std::to_string(lives); }
+std::string valueLabel(int row, const PracticeSetup& setup) {
+    switch (row) {
+    case PracticePanel::RowStage: return std::to_string(setup.stage);
+    case PracticePanel::RowStartAt: return setup.atBoss ? "BOSS" : "BEGINNING";
+    case PracticePanel::RowLives: return setup.lives == 0 ? "UNLIMITED" : std::to_string(setup.lives);
+    case PracticePanel::RowWeapon: {
+        // As the side panel names them.
+        static const char* const names[4] = {"NONE", "A ROSE", "B GREEN", "C AMBER"};
+        return names[setup.heldWeapon];
+    }
+    default: return "START";
+    }
+}
+
+SDL_Rect onScreen(const layout::Box& box) {
+    return makeRect(layout::practicePanel.x + box.x, layout::practicePanel.y + box.y, box.w, box.h);
+}
 
 }  // namespace
 
@@ -37,6 +57,8 @@ bool PracticeSeam::poll(SDL_Event* event) {
     // In the pause panel the key is the panel's, not a retry.
     if (isKey(*event, retryKey) && !gameClockPaused()) {
         retry = true;
+        // Silence at once: a fade would hold the next try's music back until it ended.
+        Mix_HaltMusic();
         event->key.keysym.sym = SDLK_ESCAPE;
     }
     return true;
@@ -46,23 +68,28 @@ PracticePanel::PracticePanel(SDL_Surface* screen, int framePeriodMs)
     : screen(screen),
       framePeriodMs(framePeriodMs),
       font(std::make_unique<GlyphFont>("./Images/Options/Font.png")),
-      litFont(std::make_unique<GlyphFont>("./Images/Options/FontLit.png")) {}
+      litFont(std::make_unique<GlyphFont>("./Images/Options/FontLit.png")),
+      background(loadImage("./Images/Options/Practice.png")),
+      marker(loadImageKeyed("./Images/Options/Marker.png", 0, 0, 0)),
+      frame(loadImageKeyed("./Images/Options/Frame.png", 0, 0, 0)) {}
 
 PracticePanel::~PracticePanel() = default;
 
 void PracticePanel::draw(const PracticeSetup& setup) {
-    SDL_Rect cleared = effectPanel;
-    SDL_FillRect(screen, &cleared, 0);
-    auto line = [&](int r, const std::string& text, int y) {
-        (r == row ? *litFont : *font).drawCentred(screen, r == row ? "< " + text + " >" : text,
-                                                  makeRect(panelRect.x, panelRect.y + y, panelRect.w, 18));
-    };
-    font->drawCentred(screen, "PRACTICE", makeRect(panelRect.x, panelRect.y, panelRect.w, 18));
-    line(RowStage, "STAGE " + std::to_string(setup.stage), 50);
-    line(RowLives, livesLabel(setup.lives), 80);
-    line(RowStart, "START", 120);
-    font->drawCentred(screen, "R IN PLAY: RETRY", makeRect(panelRect.x, panelRect.y + 160, panelRect.w, 18));
-    font->drawCentred(screen, "ESC: BACK", makeRect(panelRect.x, panelRect.y + 180, panelRect.w, 18));
+    blitAt(background, screen, panelRect);
+    for (int r = 0; r < rowCount; ++r) {
+        const SDL_Rect box = onScreen(layout::practiceValueBoxes[r]);
+        const bool chosen = r == row;
+        // The rows that change show that they do.
+        const bool changes = chosen && r != RowStart;
+        const std::string value = valueLabel(r, setup);
+        (chosen ? *litFont : *font).drawCentred(screen, changes ? "< " + value + " >" : value, box);
+        if (chosen) {
+            blitAt(frame, screen, box);
+            const int labelX = layout::practicePanel.x + layout::practiceLabelX[r];
+            blitAt(marker, screen, makeRect(labelX - 16, box.y + (box.h - 16) / 2, 12, 16));
+        }
+    }
 }
 
 bool PracticePanel::run(PracticeSetup& setup, int reached) {
@@ -71,6 +98,8 @@ bool PracticePanel::run(PracticeSetup& setup, int reached) {
     while (livesIndex + 1 < practiceLivesCount && practiceLives[livesIndex] != setup.lives) ++livesIndex;
     auto change = [&](int step) {
         if (row == RowStage) setup.stage = (setup.stage - 1 + step + reached) % reached + 1;
+        if (row == RowStartAt) setup.atBoss = !setup.atBoss;
+        if (row == RowWeapon) setup.heldWeapon = (setup.heldWeapon + step + 4) % 4;
         if (row == RowLives) {
             livesIndex = (livesIndex + step + practiceLivesCount) % practiceLivesCount;
             setup.lives = practiceLives[livesIndex];

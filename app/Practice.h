@@ -3,15 +3,23 @@
 
 #include <memory>
 
+#include "engine/Owned.h"
 #include "engine/Seam.h"
 
 class GlyphFont;
 
-// What a practice plays: a stage the player has reached, from its start,
-// with the lives chosen (0: unlimited).
+#include "stages/Stage.h"
+
+// What a practice plays: a stage the player has reached, from its start or
+// straight from its boss's cue, with the lives chosen (0: unlimited) and,
+// if chosen, a weapon held from the first frame (see StageStart).
 struct PracticeSetup {
     int stage = 1;
     int lives = 24;
+    bool atBoss = false;
+    int heldWeapon = 0;
+
+    StageStart start() const { return {.atBoss = atBoss, .heldWeapon = heldWeapon}; }
 };
 
 // The lives a practice can start with, in the panel's order; 0 is unlimited.
@@ -49,9 +57,9 @@ private:
 };
 
 // The choices before a practice, drawn over the stage list's effect panel:
-// the stage (of the `reached` first ones), the lives, then START. Up and
-// down pick a row, left and right change it, Enter on START plays, Escape
-// goes back. True when the practice is to start.
+// the stage (of the `reached` first ones), where it starts, the lives, the
+// weapon held, then START. Up and down pick a row, left and right change it,
+// Enter on START plays, Escape goes back. True when the practice is to start.
 class PracticePanel {
 public:
     PracticePanel(SDL_Surface* screen, int framePeriodMs);
@@ -62,7 +70,7 @@ public:
     bool run(PracticeSetup& setup, int reached);
 
     // Read by tests.
-    enum Row { RowStage, RowLives, RowStart, rowCount };
+    enum Row { RowStage, RowStartAt, RowLives, RowWeapon, RowStart, rowCount };
     int currentRow() const { return row; }
 
 private:
@@ -72,5 +80,8 @@ private:
     int framePeriodMs;
     std::unique_ptr<GlyphFont> font;
     std::unique_ptr<GlyphFont> litFont;
+    OwnedSurface background;
+    OwnedSurface marker;
+    OwnedSurface frame;
     int row = RowStart;
 };

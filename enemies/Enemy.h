@@ -44,6 +44,9 @@ public:
     void setSize(int w, int h);
     void setMargins(int x, int y);
     bool hasStarted(Uint32 now) const { return now >= startTicks; }
+    Uint32 getStartTicks() const { return startTicks; }
+    // A practice that starts at the boss brings the whole schedule forward.
+    void startEarlier(Uint32 ms) { startTicks -= ms; }
     int getPoints() const { return points; }
     int getLifeLevel() const { return lifeLevel; }
     void setLifeLevel(int level) { lifeLevel = level; }

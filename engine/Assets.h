@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/ImageSequence.h"
@@ -26,6 +27,22 @@ OwnedSurface copyImage(SDL_Surface* image);
 // animation that shows some pictures more than once (back and forth): each
 // picture is decoded once and its repeats share its surface.
 ImageSequence loadImageSequence(const int* numbers, int count, const std::function<std::string(int number)>& path);
+// While one lives, every picture loaded is kept: loaded again, it is copied
+// from the one kept instead of decoded again. A practice keeps its stage's
+// pictures between tries, so that a retry starts at once.
+class KeptPictures {
+public:
+    KeptPictures();
+    ~KeptPictures();
+    KeptPictures(const KeptPictures&) = delete;
+    KeptPictures& operator=(const KeptPictures&) = delete;
+
+private:
+    KeptPictures* outer;
+    std::map<std::string, OwnedSurface> pictures;
+    friend OwnedSurface keptPicture(const std::string&, const std::function<OwnedSurface()>&);
+};
+
 // BMP drawn without transparency.
 OwnedSurface loadBitmap(const char* path);
 // BMP with the exact colour (r, g, b) transparent.
@@ -44,3 +61,8 @@ void playSound(int channel, Mix_Chunk* sound);
 
 // Starts music: loops -1 repeats for ever, 0 plays once. Silent without audio.
 void playMusic(Mix_Music* music, int loops);
+// Plays `music`, loaded from the Ogg Vorbis file `path`, once from `seconds`
+// in; nothing when it would have ended by then.
+void playMusicFrom(Mix_Music* music, const char* path, double seconds);
+// How long the Ogg Vorbis file plays, in seconds; 0 when it cannot tell.
+double musicSeconds(const char* path);

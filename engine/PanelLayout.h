@@ -66,6 +66,21 @@ const Box boardEntryBand = {0, 400, 640, 80};
 const Box boardEntryBox = {40, 426, 560, 24};
 const Box boardEntryNote = {40, 454, 560, 18};
 
+// The practice panel, over the stage list's effect panel: a row per choice
+// and START, each a label drawn in the picture and a value box the game
+// fills; boxes are in the panel picture's own coordinates.
+const Box practicePanel = {247, 0, 393, 480};
+const int practiceRowCount = 5;
+const Box practiceValueBoxes[practiceRowCount] = {
+    {226, 146, 132, 24},  // stage
+    {226, 182, 132, 24},  // start at
+    {226, 218, 132, 24},  // lives
+    {226, 254, 132, 24},  // weapon held
+    {130, 306, 132, 24},  // start
+};
+const int practiceLabelX[practiceRowCount] = {56, 56, 56, 56, 130};
+const char* const practiceLabels[practiceRowCount] = {"STAGE", "START AT", "LIVES", "WEAPON HELD", ""};
+
 // The ten notches of a volume, inside its value box.
 const int notchWidth = 10;
 const int notchHeight = 14;

@@ -73,6 +73,10 @@ std::vector<Uint8> encodeReplay(const Replay& replay) {
     out.u8(replay.unlimitedLives);
     for (Uint32 word : replay.random.words) out.u32(word);
     out.u8(replay.random.front);
+    if (replay.format >= 3) {
+        out.u8(replay.fromBoss);
+        out.u8(static_cast<unsigned>(replay.heldWeapon));
+    }
     out.u8(static_cast<unsigned>(replay.endStage));
     out.u8(static_cast<unsigned>(replay.endResult));
     out.u32(static_cast<Uint32>(replay.endScore));
@@ -124,6 +128,8 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
     const unsigned unlimited = in.u8();
     for (Uint32& word : result.random.words) word = in.u32();
     result.random.front = static_cast<Uint8>(in.u8());
+    const unsigned fromBoss = format >= 3 ? in.u8() : 0;
+    const unsigned heldWeapon = format >= 3 ? in.u8() : 0;
     result.endStage = static_cast<int>(in.u8());
     result.endResult = static_cast<int>(in.u8());
     result.endScore = static_cast<int>(in.u32());
@@ -150,12 +156,15 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
     if (mode > Replay::Practice || !modeFits || result.startStage < 1 || result.startStage > 9 ||
         result.endStage < result.startStage || result.endStage > 9 || result.endResult > 2 || unlimited > 1 ||
         result.lives < 1 || result.score < 0 || result.endScore < 0 ||
-        result.random.front >= RandomGenerator::stateWords) {
+        result.random.front >= RandomGenerator::stateWords || fromBoss > 1 || heldWeapon > 3 ||
+        ((fromBoss != 0 || heldWeapon != 0) && mode != Replay::Practice)) {
         reason = "the header is corrupted";
         return false;
     }
     result.mode = static_cast<Replay::Mode>(mode);
     result.unlimitedLives = unlimited == 1;
+    result.fromBoss = fromBoss == 1;
+    result.heldWeapon = static_cast<int>(heldWeapon);
     const Uint8* packed = in.span(packedSize);
     if (!packed) {
         reason = "the file is cut short";

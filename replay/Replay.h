@@ -13,7 +13,8 @@ struct Replay {
     // A practice run is kept apart and never counts for a score.
     enum Mode : Uint8 { Arcade = 0, StageSelect = 1, Practice = 2 };
     // Version 2 adds the checkpoints; version 1 files play on without them.
-    static const int formatVersion = 2;
+    // Version 3 adds where a practice starts; older files start as designed.
+    static const int formatVersion = 3;
     static const int oldestFormatVersion = 1;
 
     int format = formatVersion;
@@ -26,6 +27,9 @@ struct Replay {
     int score = 0;
     bool unlimitedLives = false;
     RandomGenerator::State random = {};
+    // A practice's start: at the boss's cue, with a weapon held (1 to 3, A to C).
+    bool fromBoss = false;
+    int heldWeapon = 0;
 
     int endStage = 1;   // the stage the run ended on
     int endResult = 0;  // that stage's result

@@ -77,6 +77,7 @@ ReplayPlayer::Outcome ReplayPlayer::play() {
         stage->setScore(score);
         // What the run's bests were then is not kept: the score, without NEW BEST.
         stage->setGameOverNote({.showsScore = true});
+        if (k == replay.startStage) stage->setStart({.atBoss = replay.fromBoss, .heldWeapon = replay.heldWeapon});
         setUnseen(k < showFromStage || seekTarget > 0);
         stage->run();
         lastStage = k;

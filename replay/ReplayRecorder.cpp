@@ -14,7 +14,8 @@ namespace {
 const std::size_t expectedReadBytes = 2u << 20;
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives) {
+ReplayRecorder::ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives,
+                               const StageStart& start) {
     replay.gameVersion = gameVersion();
     replay.date = static_cast<std::int64_t>(std::time(nullptr));
     replay.mode = mode;
@@ -22,6 +23,8 @@ ReplayRecorder::ReplayRecorder(Replay::Mode mode, int startStage, int lives, int
     replay.lives = lives;
     replay.score = score;
     replay.unlimitedLives = unlimitedLives;
+    replay.fromBoss = start.atBoss;
+    replay.heldWeapon = start.heldWeapon;
     replay.random = gameRandom().state();
     replay.reads.reserve(expectedReadBytes);
     installSeamTap(this);

@@ -1,6 +1,7 @@
 #pragma once
 #include "replay/Replay.h"
 #include "engine/Seam.h"
+#include "stages/Stage.h"
 
 // Records a run while it plays: listens in on every read of the game clock,
 // the keys, the pad and the events, keeping them in memory; nothing touches
@@ -9,7 +10,8 @@
 class ReplayRecorder : public SeamTap {
 public:
     // Starts listening, and takes the generator's state as the run begins.
-    ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives);
+    ReplayRecorder(Replay::Mode mode, int startStage, int lives, int score, bool unlimitedLives,
+                   const StageStart& start = {});
     // Goes on with `played` from the read at `readsUpTo` on, as a practice:
     // the player took the controls there. `recordedTicks` and `heldKeys` are
     // the clock and keys the playback had given the game last; the game

@@ -19,7 +19,11 @@ ScrollingBackground::ScrollingBackground(SDL_Surface* screen, const char* name0,
     }
 }
 
-void ScrollingBackground::update(int step) {
+void ScrollingBackground::skip(int step, long frames) {
+    for (long k = 0; k < frames; ++k) advance(step, false);
+}
+
+void ScrollingBackground::advance(int step, bool draws) {
     if (frameCounter == framePeriod) {
         frameCounter = 0;
         imageIndex = (imageIndex + 1) % 4;
@@ -31,6 +35,7 @@ void ScrollingBackground::update(int step) {
     if (mode == WrapScroll) {
         if (rect.y < 480 - step) {
             rect.y += step;
+            if (!draws) return;
             // What left the bottom edge comes back at the top.
             SDL_Rect wrapped = makeRect(0, 480 - rect.y, 640, rect.y);
             SDL_Rect top = makeRect(0, 0, 640, rect.y);
@@ -38,15 +43,16 @@ void ScrollingBackground::update(int step) {
             SDL_UpperBlit(image, nullptr, screen, &rect);
         } else {
             rect = makeRect(0, 0, 640, 480);
-            blitAt(image, screen, rect);
+            if (draws) blitAt(image, screen, rect);
         }
     } else if (mode == RisingStrip) {
         rect.y -= step;
-        blitAt(image, screen, rect);
+        if (draws) blitAt(image, screen, rect);
         if (rect.y < 480 - rect.h) rect.y = 480;
     } else {
         int sourceY = rect.h + startY - 480 - rect.y;
         if (rect.y < 0) rect.y += step;
+        if (!draws) return;
         SDL_Rect source = makeRect(0, sourceY, 640, 480);
         SDL_Rect whole = makeRect(0, 0, 640, 480);
         SDL_UpperBlit(image, &source, screen, &whole);

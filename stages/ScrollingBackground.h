@@ -14,13 +14,17 @@ public:
     ScrollingBackground(SDL_Surface* screen, const char* name0, const char* name1, const char* name2,
                         const char* name3, Mode mode, SDL_Rect rect, bool colourKeyBlack);
 
-    void update(int step);
+    void update(int step) { advance(step, true); }
+    // Where `frames` updates would have left it, drawing nothing.
+    void skip(int step, long frames);
 
     SDL_Rect getRect() const { return rect; }
     int getImageIndex() const { return imageIndex; }
     SDL_Surface* image(int index) const { return images[index]; }
 
 private:
+    void advance(int step, bool draws);
+
     SDL_Surface* screen;
     ImageSequence images;
     Mode mode;

@@ -16,6 +16,17 @@ struct GameOverNote {
     int bestToBeat = 0;
 };
 
+// Where a run of a stage starts, for practice: from its beginning or
+// straight at its boss's cue, and with a weapon held from the first frame
+// until the player presses a weapon key of their own (0: none held).
+struct StageStart {
+    bool atBoss = false;
+    int heldWeapon = 0;  // 1 to 3: weapon A, B or C
+    bool operator==(const StageStart& other) const {
+        return atBoss == other.atBoss && heldWeapon == other.heldWeapon;
+    }
+};
+
 // The outward contract of every stage: lives and score are handed in, `run`
 // plays the stage once with its own frame loop, and the outcome is read back.
 class Stage {
@@ -28,6 +39,8 @@ public:
     void setLives(int value) { lives = value; }
     void setScore(int value) { score = value; }
     void setGameOverNote(const GameOverNote& value) { gameOverNote = value; }
+    // For the next `run` only; every run after it starts as designed.
+    void setStart(const StageStart& value) { nextStart = value; }
     virtual void run() = 0;
     StageResult getResult() const { return result; }
     int getLivesLeft() const { return lives; }
@@ -45,4 +58,5 @@ protected:
     StageResult result;
     int score;
     GameOverNote gameOverNote;
+    StageStart nextStart;
 };

@@ -56,4 +56,9 @@ void Stage8::drawScenery(ScrollingBackground& background, int step, bool) {
     pulse.advance();
 }
 
+// Before the cue only the glow moves.
+void Stage8::skipScenery(ScrollingBackground&, int, long frames) {
+    for (long k = 0; k < frames; ++k) pulse.advance();
+}
+
 void Stage8::drawClearScenery(ScrollingBackground&, int) { drawOnPlayfield(blanc); }

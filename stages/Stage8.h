@@ -15,6 +15,7 @@ protected:
     void loadExtraImages() override;
     void freeExtraImages() override;
     void drawScenery(ScrollingBackground& background, int step, bool bossEngaged) override;
+    void skipScenery(ScrollingBackground& background, int step, long frames) override;
     void drawClearScenery(ScrollingBackground& background, int step) override;
 
 private:

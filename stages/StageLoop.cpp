@@ -86,6 +86,8 @@ void StageLoop::drawScenery(ScrollingBackground& scenery, int step, bool) { scen
 
 void StageLoop::drawClearScenery(ScrollingBackground& scenery, int step) { scenery.update(step); }
 
+void StageLoop::skipScenery(ScrollingBackground& scenery, int step, long frames) { scenery.skip(step, frames); }
+
 void StageLoop::drawOnPlayfield(SDL_Surface* image) const {
     blitAt(image, screen, makeRect(Playfield::left, Playfield::top, Playfield::right - Playfield::left,
                                    Playfield::bottom - Playfield::top));
@@ -104,6 +106,8 @@ void StageLoop::run() {
     const StageLoop* outer = playing;
     playing = this;
     const StageSetup config = setup();
+    thisRun = nextStart;
+    nextStart = {};
 
     live = std::make_unique<RunParts>(*this);
     live->introCard = loadImage(config.introCard);
@@ -145,9 +149,13 @@ void StageLoop::run() {
     Schedule schedule(screen, *live->sprites);
     spawn(schedule, origin);
     live->slots = schedule.handOver();
+    const long skippedFrames = thisRun.atBoss ? bringBossForward(config, origin) : 0;
 
     sleepMs(config.firstPauseMs);
-    if (live->stageMusic) playMusic(live->stageMusic, 0);
+    // Started a second before the first frame, the music is as far in at the boss's cue.
+    if (live->stageMusic && skippedFrames == 0) playMusic(live->stageMusic, 0);
+    if (live->stageMusic && skippedFrames > 0)
+        playMusicFrom(live->stageMusic, config.stageMusic, skippedFrames * framePeriodMs / 1000.0);
     sleepMs(1000);
 
     play(config);
@@ -162,6 +170,20 @@ void StageLoop::run() {
     playing = outer;
 }
 
+long StageLoop::bringBossForward(const StageSetup& config, Uint32 origin) {
+    Enemy* boss = live->slots.back().get();
+    const Uint32 bossStart = boss->getStartTicks();
+    const Uint32 firstFrame = origin - config.originOffsetMs + config.firstPauseMs + 1000;
+    const long frames = bossStart > firstFrame ? (bossStart - firstFrame + framePeriodMs - 1) / framePeriodMs : 0;
+    const Uint32 earlier = static_cast<Uint32>(frames * framePeriodMs);
+    for (std::unique_ptr<Enemy>& enemy : live->slots) {
+        if (enemy.get() != boss && enemy->getStartTicks() < bossStart) enemy.reset();
+        else enemy->startEarlier(earlier);
+    }
+    skipScenery(*live->background, config.sceneryStep, frames);
+    return frames;
+}
+
 void StageLoop::play(const StageSetup& config) {
     const int slotCount = getSlotCount();
     const int bossSlot = slotCount - 1;
@@ -173,6 +195,8 @@ void StageLoop::play(const StageSetup& config) {
     kills = 0;
     frame = 0;
     cueSeen = false;
+    // The weapon a practice starts with, held for the player until a weapon key of theirs.
+    int heldWeapon = thisRun.heldWeapon;
 
     for (;; ++frame) {
         const Uint32 now = currentTicks();
@@ -197,7 +221,13 @@ void StageLoop::play(const StageSetup& config) {
             return;
         }
 
-        const HeldInput input = readHeldInput(live->gamePad.get());
+        HeldInput input = readHeldInput(live->gamePad.get());
+        if (heldWeapon != 0) {
+            if (input.holds(Action::WeaponA) || input.holds(Action::WeaponB) || input.holds(Action::WeaponC))
+                heldWeapon = 0;
+            else
+                input.keys |= 1 << (static_cast<int>(Action::WeaponA) + heldWeapon - 1);
+        }
         const Enemy* boss = live->slots[bossSlot].get();
         drawScenery(*live->background, config.sceneryStep, boss && boss->hasStarted(now) && boss->isEngaged());
 

@@ -83,6 +83,9 @@ protected:
     // Draws the scenery of a frame in play. `bossEngaged`: the boss slot has
     // started and its boss is engaged, as it stands before this frame's passes.
     virtual void drawScenery(ScrollingBackground& background, int step, bool bossEngaged);
+    // Leaves the scenery as `frames` frames in play before the boss would
+    // have, drawing nothing: for a practice that starts at the boss.
+    virtual void skipScenery(ScrollingBackground& background, int step, long frames);
     // Draws the scenery of a frame of the stage-clear sequence.
     virtual void drawClearScenery(ScrollingBackground& background, int step);
     // Pass 3 found the boss engaged in this frame.
@@ -97,6 +100,10 @@ protected:
 
 private:
     void play(const StageSetup& setup);
+    // Brings the boss's cue to the first frame: the enemies that came before
+    // it are gone, the rest of the schedule comes as much earlier, and the
+    // scenery stands where it would. The frames skipped.
+    long bringBossForward(const StageSetup& setup, Uint32 origin);
     void testEnemiesAgainstHero(Uint32 now, bool stopAtHit);
     void playGameOver();
     void playStageClear(const StageSetup& setup);
@@ -106,4 +113,5 @@ private:
     std::unique_ptr<RunParts> live;
     int kills = 0;
     long frame = 0;
+    StageStart thisRun;
 };

@@ -43,6 +43,7 @@ std::vector<ExpectedAsset> screenAssets() {
         add(name, 100, 100, true);
     }
     add("Images/Options/Options.png", 640, 480);
+    add("Images/Options/Practice.png", 393, 480);
     add("Images/Options/Font.png", 650, 18, true);
     add("Images/Options/FontLit.png", 650, 18, true);
     add("Images/Options/Marker.png", 12, 16, true);

@@ -37,7 +37,9 @@ Replay sampleReplay() {
     Replay replay;
     replay.gameVersion = version;
     replay.date = 1765617000;
-    replay.mode = Replay::StageSelect;
+    replay.mode = Replay::Practice;
+    replay.fromBoss = true;
+    replay.heldWeapon = 3;
     replay.startStage = 3;
     replay.lives = 24;
     replay.unlimitedLives = true;
@@ -70,6 +72,8 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(std::vector<Uint32>(read.random.words, read.random.words + RandomGenerator::stateWords),
               std::vector<Uint32>(written.random.words, written.random.words + RandomGenerator::stateWords));
     EXPECT_EQ(read.random.front, written.random.front);
+    EXPECT_TRUE(read.fromBoss);
+    EXPECT_EQ(read.heldWeapon, 3);
     EXPECT_EQ(read.endStage, 3);
     EXPECT_EQ(read.endResult, 2);
     EXPECT_EQ(read.endScore, 4150);
@@ -78,10 +82,12 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
 }
 
 // Where the header's fields sit: the magic, the format, the version's length
-// and its five characters, the date, then mode and stages.
+// and its five characters, the date, then mode and stages, the generator,
+// where a practice starts.
 const std::size_t formatAt = 8, versionAt = 10, modeAt = versionAt + 5 + 8, startStageAt = modeAt + 1;
 const std::size_t frontAt = startStageAt + 1 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords;
-const std::size_t endStageAt = frontAt + 1;
+const std::size_t fromBossAt = frontAt + 1, heldWeaponAt = fromBossAt + 1;
+const std::size_t endStageAt = heldWeaponAt + 1;
 const std::size_t packedAt = endStageAt + 1 + 1 + 4 + 4 + 12;
 
 struct BadFile {
@@ -98,7 +104,7 @@ const BadFile badFiles[] = {
     {"cut in the magic", [](std::vector<Uint8>& f) { f.resize(5); }, "not a Ninefold replay"},
     {"cut in the header", [](std::vector<Uint8>& f) { f.resize(frontAt); }, "the file is cut short"},
     {"cut in the recording", [](std::vector<Uint8>& f) { f.pop_back(); }, "the file is cut short"},
-    {"another format", [](std::vector<Uint8>& f) { f[formatAt] = 3; }, "replay format 3 is not one this game reads"},
+    {"another format", [](std::vector<Uint8>& f) { f[formatAt] = 4; }, "replay format 4 is not one this game reads"},
     {"a format before any", [](std::vector<Uint8>& f) { f[formatAt] = 0; }, "replay format 0 is not one this game reads"},
     {"another game version", [](std::vector<Uint8>& f) { f[versionAt + 4] = '4'; },
      "it was recorded by ninefold 1.2.4, this is 1.2.3"},
@@ -110,6 +116,10 @@ const BadFile badFiles[] = {
     {"an arcade run from stage three", [](std::vector<Uint8>& f) { f[modeAt] = Replay::Arcade; },
      "the header is corrupted"},
     {"a generator position past its table", [](std::vector<Uint8>& f) { f[frontAt] = 31; },
+     "the header is corrupted"},
+    {"a practice from past the boss", [](std::vector<Uint8>& f) { f[fromBossAt] = 2; }, "the header is corrupted"},
+    {"a fourth weapon", [](std::vector<Uint8>& f) { f[heldWeaponAt] = 4; }, "the header is corrupted"},
+    {"a stage select run held to a weapon", [](std::vector<Uint8>& f) { f[modeAt] = Replay::StageSelect; },
      "the header is corrupted"},
     {"an end before the start", [](std::vector<Uint8>& f) { f[endStageAt] = 2; }, "the header is corrupted"},
     {"a flipped bit in the recording", [](std::vector<Uint8>& f) { f[packedAt + 3] ^= 0x10; },

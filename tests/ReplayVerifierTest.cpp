@@ -108,9 +108,14 @@ const VerifierCase verifierCases[] = {
      }},
     {"another_format",
      [](Replay&, VerifyLimits&) {
-         return Expected{Verdict::Outcome::Unplayable, "replay format 3 is not one this game reads"};
+         return Expected{Verdict::Outcome::Unplayable, "replay format 4 is not one this game reads"};
      },
-     [](std::vector<Uint8>& file) { file[8] = 3; }},
+     [](std::vector<Uint8>& file) { file[8] = 4; }},
+    {"format_2_without_a_practice_start_plays_on",
+     [](Replay& replay, VerifyLimits&) {
+         replay.format = 2;
+         return Expected{Verdict::Outcome::Ok, ""};
+     }},
     {"another_game_version",
      [](Replay& replay, VerifyLimits&) {
          replay.gameVersion = "0.0.1";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Graphics.h"
 #include "stages/ScrollingBackground.h"
 #include "TestSupport.h"
@@ -87,6 +89,47 @@ TEST_F(ScrollingBackgroundTest, TallRevealStopsAtTheTop) {
     EXPECT_EQ(reveal.getRect().y, 0);
     reveal.update(1);
     EXPECT_EQ(reveal.getRect().y, 0);
+}
+
+// A practice from the boss skips the frames before it: the scenery must then
+// stand, and draw its next frame, exactly as if it had been drawn each time.
+TEST_F(ScrollingBackgroundTest, SkippingFramesLeavesItWhereDrawingThemWould) {
+    struct Case {
+        ScrollingBackground::Mode mode;
+        const char* image;
+        SDL_Rect rect;
+        int step;
+        long frames;
+    };
+    const Case cases[] = {
+        {ScrollingBackground::WrapScroll, "A.bmp", makeRect(0, 0, 640, 480), 2, 13923},
+        {ScrollingBackground::WrapScroll, "B.bmp", makeRect(0, 0, 640, 480), 4, 5000},
+        {ScrollingBackground::RisingStrip, "Strip.bmp", makeRect(260, 480, 400, 600), 1, 1500},
+        {ScrollingBackground::TallReveal, "Tall.bmp", makeRect(0, -2720, 640, 3200), 1, 1884},
+        {ScrollingBackground::TallReveal, "Tall.bmp", makeRect(0, -2720, 640, 3200), 1, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + " step " + std::to_string(c.step) + ", " + std::to_string(c.frames) +
+                     " frames");
+        const char* second = c.mode == ScrollingBackground::WrapScroll ? "C.bmp" : c.image;
+        ScrollingBackground drawn(screen, c.image, c.image, second, second, c.mode, c.rect, false);
+        ScrollingBackground skipped(screen, c.image, c.image, second, second, c.mode, c.rect, false);
+        for (long k = 0; k < c.frames; ++k) drawn.update(c.step);
+        skipped.skip(c.step, c.frames);
+        EXPECT_EQ(skipped.getRect().y, drawn.getRect().y);
+        EXPECT_EQ(skipped.getImageIndex(), drawn.getImageIndex());
+
+        auto nextFrame = [&](ScrollingBackground& background) {
+            SDL_FillRect(screen, nullptr, 0);
+            background.update(c.step);
+            SDL_LockSurface(screen);
+            const Uint8* pixels = static_cast<const Uint8*>(screen->pixels);
+            std::string bytes(reinterpret_cast<const char*>(pixels), screen->pitch * screen->h);
+            SDL_UnlockSurface(screen);
+            return bytes;
+        };
+        EXPECT_TRUE(nextFrame(skipped) == nextFrame(drawn)) << "the next frame looks different";
+    }
 }
 
 }  // namespace

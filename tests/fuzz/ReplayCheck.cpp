@@ -12,7 +12,8 @@ const std::size_t versionLengthAt = 9;
 std::string sameReplays(const Replay& a, const Replay& b) {
     if (a.gameVersion != b.gameVersion || a.date != b.date || a.mode != b.mode || a.startStage != b.startStage ||
         a.format != b.format || a.lives != b.lives || a.score != b.score || a.unlimitedLives != b.unlimitedLives ||
-        a.endStage != b.endStage || a.endResult != b.endResult || a.endScore != b.endScore || a.frames != b.frames)
+        a.endStage != b.endStage || a.endResult != b.endResult || a.endScore != b.endScore || a.frames != b.frames ||
+        a.fromBoss != b.fromBoss || a.heldWeapon != b.heldWeapon)
         return "the header read back differs";
     if (std::memcmp(a.random.words, b.random.words, sizeof a.random.words) != 0 || a.random.front != b.random.front)
         return "the generator's state read back differs";

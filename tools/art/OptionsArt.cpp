@@ -132,6 +132,52 @@ void drawOptions(Canvas& c, bool typing) {
 }
 
 // The chosen row's marker: a small chevron.
+// The practice panel's picture, laid over the stage list's effect panel.
+void drawPractice(Canvas& c) {
+    drawSky(c, 560);
+    drawStars(c, 71, 60, 0, 0, layout::practicePanel.w, layout::practicePanel.h, 0, 0.55);
+    const double middle = layout::practicePanel.w / 2.0;
+    c.radialGlow(middle, 40, 200, hex(palette::violet, 0.5));
+
+    TextStyle title;
+    title.size = 34;
+    title.italic = true;
+    title.tracking = 4;
+    NeonStyle n;
+    n.fill = {{0, hex(palette::white)}, {0.5, hex(palette::ice)}, {0.52, hex(0x3a2a8a)}, {1, hex(palette::rose)}};
+    n.outline = hex(palette::ink);
+    n.outlineWidth = 2;
+    n.glow = hex(palette::magenta, 0.9);
+    n.glowRadius = 7;
+    n.shadow = Color{0, 0, 0, 0.7};
+    n.shadowY = 3;
+    n.shadowBlur = 2;
+    c.neonText("PRACTICE", title, middle, 72, Align::Center, n);
+
+    const Color amber = hex(palette::amber), cyan = hex(palette::cyan);
+    drawSectionPanel(c, 20, 108, layout::practicePanel.w - 40, 186, "THE RUN", cyan);
+    TextStyle label;
+    label.size = 13;
+    label.tracking = 2;
+    for (int row = 0; row < layout::practiceRowCount; ++row) {
+        const layout::Box& b = layout::practiceValueBoxes[row];
+        drawValueBox(c, b, row + 1 < layout::practiceRowCount ? cyan : amber);
+        if (*layout::practiceLabels[row])
+            c.text(layout::practiceLabels[row], label, layout::practiceLabelX[row], b.y + b.h / 2.0 + 5, Align::Left,
+                   hex(palette::ice));
+    }
+
+    drawSectionPanel(c, 20, 350, layout::practicePanel.w - 40, 106, "KEYS", amber);
+    TextStyle foot;
+    foot.size = 11;
+    foot.tracking = 1;
+    const char* const hints[4] = {"UP / DOWN  CHOOSE     LEFT / RIGHT  CHANGE", "ENTER ON START  PLAY     ESC  BACK",
+                                  "IN PLAY   R  START AGAIN AT ONCE", "WEAPON HELD  FIRES UNTIL YOU PRESS ONE"};
+    for (int line = 0; line < 4; ++line)
+        c.text(hints[line], foot, middle, 392 + 17 * line, Align::Center, hex(palette::steel));
+    c.vignette(0.45);
+}
+
 void drawMarker(Canvas& c) {
     cairo_t* cr = c.cr();
     cairo_move_to(cr, 1, 1);
@@ -183,6 +229,11 @@ void generateOptionsArt(const std::string& root) {
         cairo_set_source_surface(c.cr(), whole.surface(), -band.x, -band.y);
         cairo_paint(c.cr());
         writePng(c, root, folder + "BoardEntry.png");
+    }
+    {
+        Canvas c(layout::practicePanel.w, layout::practicePanel.h);
+        drawPractice(c);
+        writePng(c, root, folder + "Practice.png");
     }
     {
         Canvas c(layout::glyphCount * layout::glyphWidth, layout::glyphHeight);
