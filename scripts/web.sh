@@ -8,6 +8,9 @@
 #   bash scripts/web.sh serve    build it, then serve it on 127.0.0.1
 #   bash scripts/web.sh test     build it, then play it in headless Chromium
 #   bash scripts/web.sh bench    build it, then print its figures in Chromium
+#   bash scripts/web.sh sizes    build it, then print what each kind of file
+#                                weighs, as sent and under gzip and Brotli, and
+#                                what lighter copies of the music would change
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="$root/build-web"
@@ -79,9 +82,42 @@ cp "$web/game/ninefold.js" "$web/game/ninefold.wasm" "$web/game/ninefold.data" "
 cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/ninefold-page.js" "$site/"
 echo "Site: $site ($(du -sh "$site" | cut -f1))"
 
+# What each kind of file weighs in the site: as a plain static server sends
+# it, and as a host that compresses would (gzip -9; Brotli at 11, at 9 for
+# the data, which 11 takes minutes over for nothing).
+print_sizes() {
+    bash "$root/scripts/install-packages.sh" brotli
+    local kind pattern
+    printf '%-34s %6s %12s\n' 'in the data' files bytes
+    for kind in "pictures (PNG):Images:*.png" "pictures (BMP):Images:*.bmp" "music (Ogg):Sound:*.ogg" \
+                "effects (Ogg, named .wav):Sound:*.wav"; do
+        IFS=: read -r kind folder pattern <<<"$kind"
+        find "$data/$folder" -type f -name "$pattern" -printf '%s\n' |
+            awk -v k="$kind" '{ s += $1; n++ } END { printf "%-34s %6d %12d\n", k, n, s }'
+    done
+    printf '%-34s %12s %12s %12s\n' 'sent' bytes 'gzip -9' brotli
+    local file total=0 gz=0 br=0 size g b
+    for file in index.html ninefold-page.js ninefold.js ninefold.wasm ninefold.data; do
+        size=$(stat -c %s "$site/$file")
+        g=$(gzip -9 -c "$site/$file" | wc -c)
+        if [ "$file" = ninefold.data ]; then b=$(brotli -q 9 -c "$site/$file" | wc -c)
+        else b=$(brotli -q 11 -c "$site/$file" | wc -c); fi
+        printf '%-34s %12d %12d %12d\n' "$file" "$size" "$g" "$b"
+        total=$((total + size)); gz=$((gz + g)); br=$((br + b))
+    done
+    printf '%-34s %12d %12d %12d\n' 'transferred' "$total" "$gz" "$br"
+}
+
+if [ "${1:-}" = sizes ]; then
+    print_sizes
+    bash "$root/scripts/install-packages.sh" python3-numpy
+    exec /usr/bin/python3 "$root/bench/web_music.py" "$root/build/run/Sound" 4 3:22 3 2 1 0
+fi
+
 if [ "${1:-}" = test ] || [ "${1:-}" = bench ]; then
     bash "$root/scripts/install-packages.sh" chromium nodejs
     [ "$1" = test ] && exec node "$root/tests/web/play.js" "$site"
+    print_sizes
     exec node "$root/tests/web/bench.js" "$site"
 fi
 
