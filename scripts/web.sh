@@ -8,13 +8,16 @@
 #   bash scripts/web.sh serve    build it, then serve it on 127.0.0.1
 #   bash scripts/web.sh test     build it, then play it in headless Chromium
 #   bash scripts/web.sh bench    build it, then print its figures in Chromium
+#   bash scripts/web.sh sizes    build it, then print what each kind of file
+#                                weighs, as sent and under gzip and Brotli, and
+#                                what lighter copies of the music would change
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="$root/build-web"
 deps="$web/deps"
 site="$web/site"
 
-bash "$root/scripts/install-packages.sh" emscripten dpkg-dev python3 vorbis-tools
+bash "$root/scripts/install-packages.sh" emscripten dpkg-dev python3 vorbis-tools optipng
 # The assets come from the native build; only they are made there.
 if [ ! -d "$root/build/run/Images" ] || [ ! -d "$root/build/run/Sound" ]; then
     bash "$root/scripts/setup.sh" assets
@@ -56,17 +59,52 @@ if [ ! -f "$deps/lib/libpng16.a" ]; then
         emmake make -s -j2 >/dev/null && emmake make -s install >/dev/null)
 fi
 
-# What the page downloads: the pictures and music as they are, the effects
-# as Ogg Vorbis under their own names (the browser's decoder goes by what
-# is inside), a tenth of the size.
+# What the page downloads: the pictures re-packed without a pixel changed,
+# the music as it is, the effects as Ogg Vorbis under their own names (the
+# browser's decoder goes by what is inside), a tenth of the size.
 data="$web/data"
 mkdir -p "$data/Sound"
-cp -ru "$root/build/run/Images" "$data/"
+
+# Each PNG re-packed by optipng: the best of its filters and deflate
+# settings, and a palette or fewer channels wherever every pixel stays as
+# it is; 5 % smaller (BENCHMARKS.md, section 9). The whole set takes minutes,
+# so each copy is kept under its original's hash, outside the work tree so
+# that a fresh clone on this machine finds them, and made once.
+pictures="$root/build/run/Images"
+cache="${NINEFOLD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ninefold/web-pictures}"
+mkdir -p "$cache"
+(cd "$pictures" && find . -name '*.png' -printf '%P\0' | xargs -0 sha256sum) >"$web/pictures.sum"
+pack_picture() {  # hash, picture
+    local out="$cache/$1.png"
+    rm -f "$out.part"
+    optipng -quiet -o2 -out "$out.part" "$2" || cp "$2" "$out.part"
+    # optipng keeps its output even when it is no smaller.
+    [ "$(stat -c %s "$out.part")" -le "$(stat -c %s "$2")" ] || cp "$2" "$out.part"
+    mv "$out.part" "$out"
+}
+export -f pack_picture
+export cache
+while IFS= read -r line; do
+    [ -f "$cache/${line:0:64}.png" ] || printf '%s\0%s\0' "${line:0:64}" "$pictures/${line:66}"
+done <"$web/pictures.sum" | xargs -0 -r -n 2 -P 2 bash -c 'pack_picture "$0" "$1"'
+while IFS= read -r line; do
+    install -C -D -m 644 "$cache/${line:0:64}.png" "$data/Images/${line:66}"
+done <"$web/pictures.sum"
+(cd "$pictures" && find . -type f ! -name '*.png' -printf '%P\0') |
+    while IFS= read -r -d '' other; do install -C -D -m 644 "$pictures/$other" "$data/Images/$other"; done
+# Proof that no pixel moved: every copy decoded against its original.
+cmake --build "$root/build" --target ninefold_samepictures >/dev/null
+"$root/build/tests/ninefold_samepictures" "$pictures" "$data/Images"
+
 cp -u "$root/build/run/Sound/"*.ogg "$data/Sound/"
 for wav in "$root/build/run/Sound/"*.wav; do
     packed="$data/Sound/$(basename "$wav")"
     [ "$packed" -nt "$wav" ] || oggenc -Q -q 6 -o "$packed" "$wav"
 done
+
+# The data is packed when the game links: a change in it links again.
+(cd "$data" && find Images Sound -type f -print0 | sort -z | xargs -0 sha256sum) >"$data.sum.new"
+if cmp -s "$data.sum.new" "$data.sum"; then rm "$data.sum.new"; else mv "$data.sum.new" "$data.sum"; fi
 
 if [ ! -f "$web/game/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$web/game" -DCMAKE_BUILD_TYPE=Release -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF \
@@ -79,9 +117,42 @@ cp "$web/game/ninefold.js" "$web/game/ninefold.wasm" "$web/game/ninefold.data" "
 cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/ninefold-page.js" "$site/"
 echo "Site: $site ($(du -sh "$site" | cut -f1))"
 
+# What each kind of file weighs in the site: as a plain static server sends
+# it, and as a host that compresses would (gzip -9; Brotli at 11, at 9 for
+# the data, which 11 takes minutes over for nothing).
+print_sizes() {
+    bash "$root/scripts/install-packages.sh" brotli
+    local kind pattern
+    printf '%-34s %6s %12s\n' 'in the data' files bytes
+    for kind in "pictures (PNG):Images:*.png" "pictures (BMP):Images:*.bmp" "music (Ogg):Sound:*.ogg" \
+                "effects (Ogg, named .wav):Sound:*.wav"; do
+        IFS=: read -r kind folder pattern <<<"$kind"
+        find "$data/$folder" -type f -name "$pattern" -printf '%s\n' |
+            awk -v k="$kind" '{ s += $1; n++ } END { printf "%-34s %6d %12d\n", k, n, s }'
+    done
+    printf '%-34s %12s %12s %12s\n' 'sent' bytes 'gzip -9' brotli
+    local file total=0 gz=0 br=0 size g b
+    for file in index.html ninefold-page.js ninefold.js ninefold.wasm ninefold.data; do
+        size=$(stat -c %s "$site/$file")
+        g=$(gzip -9 -c "$site/$file" | wc -c)
+        if [ "$file" = ninefold.data ]; then b=$(brotli -q 9 -c "$site/$file" | wc -c)
+        else b=$(brotli -q 11 -c "$site/$file" | wc -c); fi
+        printf '%-34s %12d %12d %12d\n' "$file" "$size" "$g" "$b"
+        total=$((total + size)); gz=$((gz + g)); br=$((br + b))
+    done
+    printf '%-34s %12d %12d %12d\n' 'transferred' "$total" "$gz" "$br"
+}
+
+if [ "${1:-}" = sizes ]; then
+    print_sizes
+    bash "$root/scripts/install-packages.sh" python3-numpy
+    exec /usr/bin/python3 "$root/bench/web_music.py" "$root/build/run/Sound" 4 3:22 3 2 1 0
+fi
+
 if [ "${1:-}" = test ] || [ "${1:-}" = bench ]; then
     bash "$root/scripts/install-packages.sh" chromium nodejs
     [ "$1" = test ] && exec node "$root/tests/web/play.js" "$site"
+    print_sizes
     exec node "$root/tests/web/bench.js" "$site"
 fi
 

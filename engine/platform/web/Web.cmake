@@ -29,4 +29,5 @@ target_link_options(ninefold PRIVATE
   "SHELL:--js-library ${web}/library.js"
   "SHELL:--preload-file ${NINEFOLD_ASSETS}/Images@/game/Images"
   "SHELL:--preload-file ${NINEFOLD_ASSETS}/Sound@/game/Sound")
-set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${web}/library.js)
+# scripts/web.sh rewrites the data's list of hashes when the data changes.
+set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${web}/library.js ${NINEFOLD_ASSETS}.sum)
