@@ -31,7 +31,7 @@ OwnedSurface toDisplayFormat(const char* path, OwnedSurface loaded, bool keyed =
 }
 
 OwnedSurface decodePng(const char* path) {
-    OwnedSurface loaded(IMG_Load(path));
+    OwnedSurface loaded(platform::decodePicture(path));
     if (!loaded) cannotLoad(path);
     return loaded;
 }
@@ -65,6 +65,7 @@ OwnedSurface copyImage(SDL_Surface* image) {
 
 ImageSequence loadImageSequence(const int* numbers, int count, const std::function<std::string(int number)>& path) {
     ImageSequence images;
+    for (int i = 0; i < count; ++i) platform::decodeAhead(path(numbers[i]).c_str());
     for (int i = 0; i < count; ++i) {
         const int* first = std::find(numbers, numbers + i, numbers[i]);
         if (first != numbers + i) images.repeat(static_cast<int>(first - numbers));

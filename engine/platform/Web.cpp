@@ -14,8 +14,45 @@ Uint32 videoFlags() { return SDL_SWSURFACE; }
 // from its canvas: far too slow to draw every frame through one.
 bool drawsOnWindow() { return true; }
 
-// The browser's SDL reads no BMP itself; its picture decoder does.
-SDL_Surface* decodeBitmap(const char* path) { return IMG_Load(path); }
+// The browser's own decoder, off the page's thread (engine/platform/web/library.js).
+extern "C" {
+void ninefold_decodeAhead(const char* path);
+int ninefold_pictureState(const char* path);  // 0 while decoding, 1 decoded, -1 failed or never asked
+SDL_Surface* ninefold_pictureSurface(const char* path);
+void ninefold_copyPictureRows(const char* path, SDL_Surface* surface, int first, int count);
+void ninefold_dropPicture(const char* path);
+}
+
+void decodeAhead(const char* path) { ninefold_decodeAhead(path); }
+
+bool pictureDecoded(const char* path) { return ninefold_pictureState(path) != 0; }
+
+namespace {
+// Copied into a surface at most this many at a time: a stage's tallest
+// scenery in one go held the page for a tenth of a second on a slow machine.
+const int copiedPixels = 512 * 1024;
+}  // namespace
+
+// Decoding on the page's thread froze the page for the whole of a stage's
+// loading: the browser decodes instead, and the waits leave the page free
+// to draw and take input, as the desktop's loading does.
+SDL_Surface* decodePicture(const char* path) {
+    ninefold_decodeAhead(path);
+    while (ninefold_pictureState(path) == 0) emscripten_sleep(1);
+    SDL_Surface* picture = ninefold_pictureSurface(path);
+    // What the browser cannot decode goes to SDL's decoder, which says why.
+    if (!picture) return IMG_Load(path);
+    const int rows = picture->w > 0 && copiedPixels / picture->w > 0 ? copiedPixels / picture->w : 1;
+    for (int first = 0; first < picture->h; first += rows) {
+        if (first > 0) emscripten_sleep(0);
+        ninefold_copyPictureRows(path, picture, first, rows);
+    }
+    ninefold_dropPicture(path);
+    return picture;
+}
+
+// The browser's SDL reads no BMP itself; the browser's decoder does.
+SDL_Surface* decodeBitmap(const char* path) { return decodePicture(path); }
 
 // The browser's SDL draws pictures as canvases, which know no colour key:
 // the key becomes alpha, once, here.
