@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/PictureBatch.h"
 #include "engine/QuitRequest.h"
@@ -64,12 +66,19 @@ OwnedSurface copyImage(SDL_Surface* image) {
 }
 
 ImageSequence loadImageSequence(const int* numbers, int count, const std::function<std::string(int number)>& path) {
+    // Each file once; all of them asked at the start, for a platform that
+    // decodes beside the program to have the next ready while one is taken.
+    std::vector<std::string> paths(count);
+    for (int i = 0; i < count; ++i) {
+        if (std::find(numbers, numbers + i, numbers[i]) != numbers + i) continue;
+        paths[i] = path(numbers[i]);
+        platform::decodeAhead(paths[i].c_str());
+    }
     ImageSequence images;
-    for (int i = 0; i < count; ++i) platform::decodeAhead(path(numbers[i]).c_str());
     for (int i = 0; i < count; ++i) {
         const int* first = std::find(numbers, numbers + i, numbers[i]);
         if (first != numbers + i) images.repeat(static_cast<int>(first - numbers));
-        else images.add(loadImage(path(numbers[i]).c_str()));
+        else images.add(loadImage(paths[i].c_str()));
     }
     return images;
 }
