@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -121,17 +122,22 @@ void putBackEvents(SDL_Event* events, int count) {
 }
 
 namespace {
-double overslept = 0;  // ms the last wait ran past what it asked
+// How far the waits so far have run past what they were asked, in ms: a
+// browser's timer wakes a millisecond or more late, and a wait under 4 ms
+// takes 4. Negative when a wait woke early, for a whole number of ms.
+double behind = 0;
+// Lateness beyond about a frame is let go: the game then runs slow, as on a
+// slow desktop, rather than catching up in a burst.
+const double mostBehind = 13;
 }  // namespace
 
-// A browser's timer wakes a millisecond or more late, and a frame would be
-// that much longer every time: what one wait overslept is taken off the next.
+// What the waits ran over is taken off the next ones, carried over until it
+// is made up, so the frames keep their length on average.
 void delay(Uint32 ms) {
-    const double asked = ms - overslept;
     const double start = emscripten_get_now();
+    const double asked = ms - behind;
     if (asked >= 1) emscripten_sleep(static_cast<unsigned>(asked));
-    const double late = emscripten_get_now() - start - (asked >= 1 ? static_cast<unsigned>(asked) : 0);
-    overslept = late < 0 ? 0 : late > ms ? ms : late;
+    behind = std::clamp(behind + (emscripten_get_now() - start) - ms, -1.0, mostBehind);
 }
 
 // The same array under the name of a later SDL.
