@@ -15,9 +15,11 @@ mergeInto(LibraryManager.library, {
   SDL_FreeWAV: function(buf) {},
 
   // The canvas shows what is drawn as it is drawn; a flip only counts the
-  // frame, for the page's benchmark.
+  // frame, and notes its time when the page's benchmark has given a ring.
   SDL_Flip: function(surf) {
-    Module['ninefoldFrames'] = (Module['ninefoldFrames'] || 0) + 1;
+    var frame = Module['ninefoldFrames'] = (Module['ninefoldFrames'] || 0) + 1;
+    var times = Module['ninefoldFlipTimes'];
+    if (times) times[frame % times.length] = performance.now();
     return 0;
   },
 
