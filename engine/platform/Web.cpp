@@ -124,7 +124,8 @@ void putBackEvents(SDL_Event* events, int count) {
 namespace {
 // How far the waits so far have run past what they were asked, in ms: a
 // browser's timer wakes a millisecond or more late, and a wait under 4 ms
-// takes 4. Negative when a wait woke early, for a whole number of ms.
+// takes 4. Below 0, by under a millisecond, when a wait slept only the whole
+// milliseconds of what it was asked.
 double behind = 0;
 // Lateness beyond about a frame is let go: the game then runs slow, as on a
 // slow desktop, rather than catching up in a burst.
