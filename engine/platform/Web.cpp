@@ -32,6 +32,19 @@ namespace {
 // Copied into a surface at most this many at a time: a stage's tallest
 // scenery in one go held the page for a tenth of a second on a slow machine.
 const int copiedPixels = 512 * 1024;
+// Loading gives the page its thread back once it has held it this long:
+// pictures decoded ahead are taken one after another without a wait.
+const double longestHoldMs = 25;
+double heldSince = 0;  // when the game last had its thread back from the page
+
+void sleepFor(unsigned ms) {
+    emscripten_sleep(ms);
+    heldSince = emscripten_get_now();
+}
+
+void letPageIn() {
+    if (emscripten_get_now() - heldSince > longestHoldMs) sleepFor(0);
+}
 }  // namespace
 
 // Decoding on the page's thread froze the page for the whole of a stage's
@@ -39,13 +52,13 @@ const int copiedPixels = 512 * 1024;
 // to draw and take input, as the desktop's loading does.
 SDL_Surface* decodePicture(const char* path) {
     ninefold_decodeAhead(path);
-    while (ninefold_pictureState(path) == 0) emscripten_sleep(1);
+    while (ninefold_pictureState(path) == 0) sleepFor(1);
     SDL_Surface* picture = ninefold_pictureSurface(path);
     // What the browser cannot decode goes to SDL's decoder, which says why.
     if (!picture) return IMG_Load(path);
     const int rows = picture->w > 0 && copiedPixels / picture->w > 0 ? copiedPixels / picture->w : 1;
     for (int first = 0; first < picture->h; first += rows) {
-        if (first > 0) emscripten_sleep(0);
+        letPageIn();
         ninefold_copyPictureRows(path, picture, first, rows);
     }
     ninefold_dropPicture(path);
@@ -137,7 +150,7 @@ const double mostBehind = 13;
 void delay(Uint32 ms) {
     const double start = emscripten_get_now();
     const double asked = ms - behind;
-    if (asked >= 1) emscripten_sleep(static_cast<unsigned>(asked));
+    if (asked >= 1) sleepFor(static_cast<unsigned>(asked));
     behind = std::clamp(behind + (emscripten_get_now() - start) - ms, -1.0, mostBehind);
 }
 
