@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/PictureBatch.h"
@@ -33,7 +34,7 @@ OwnedSurface toDisplayFormat(const char* path, OwnedSurface loaded, bool keyed =
 }
 
 OwnedSurface decodePng(const char* path) {
-    OwnedSurface loaded(IMG_Load(path));
+    OwnedSurface loaded(platform::decodePicture(path));
     if (!loaded) cannotLoad(path);
     return loaded;
 }
@@ -87,11 +88,19 @@ OwnedSurface copyImage(SDL_Surface* image) {
 }
 
 ImageSequence loadImageSequence(const int* numbers, int count, const std::function<std::string(int number)>& path) {
+    // Each file once; all of them asked at the start, for a platform that
+    // decodes beside the program to have the next ready while one is taken.
+    std::vector<std::string> paths(count);
+    for (int i = 0; i < count; ++i) {
+        if (std::find(numbers, numbers + i, numbers[i]) != numbers + i) continue;
+        paths[i] = path(numbers[i]);
+        platform::decodeAhead(paths[i].c_str());
+    }
     ImageSequence images;
     for (int i = 0; i < count; ++i) {
         const int* first = std::find(numbers, numbers + i, numbers[i]);
         if (first != numbers + i) images.repeat(static_cast<int>(first - numbers));
-        else images.add(loadImage(path(numbers[i]).c_str()));
+        else images.add(loadImage(paths[i].c_str()));
     }
     return images;
 }

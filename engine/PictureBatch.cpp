@@ -37,8 +37,10 @@ void appendSequence(std::vector<PictureRequest>& requests, const int* numbers, i
 PictureBatch::PictureBatch(std::vector<PictureRequest> requests)
     : requests(std::move(requests)), decoded(this->requests.size()) {
     if (!platform::workerThreads()) {
-        // Each picture is decoded as it is converted, a few per frame.
+        // The platform decodes a few pictures ahead beside the program; each
+        // is taken as it is converted, a few per frame.
         decodeWhenConverted = true;
+        for (size_t i = 0; i < this->requests.size() && i < aheadLimit; ++i) decodeAheadOf(i);
         return;
     }
     thread = SDL_CreateThread(&PictureBatch::work, this);
@@ -65,7 +67,7 @@ void PictureBatch::decodeAll() {
             if (stopping) return;
         }
         const bool fromFile = requests[i].copyOf < 0 && requests[i].sameAs < 0;
-        OwnedSurface picture(fromFile ? IMG_Load(requests[i].path.c_str()) : nullptr);
+        OwnedSurface picture(fromFile ? platform::decodePicture(requests[i].path.c_str()) : nullptr);
         std::lock_guard<std::mutex> guard(lock);
         if (!picture && fromFile) {
             failed = true;
@@ -88,7 +90,8 @@ void PictureBatch::convertNext() {
         converted.add(copyImage(converted[request.copyOf]));
     } else {
         if (decodeWhenConverted) {
-            decoded[i].reset(IMG_Load(request.path.c_str()));
+            decodeAheadOf(i + aheadLimit);
+            decoded[i].reset(platform::decodePicture(request.path.c_str()));
             if (!decoded[i]) cannotLoad(request.path.c_str(), IMG_GetError());
         }
         OwnedSurface ready(
@@ -111,8 +114,18 @@ void PictureBatch::convertDecoded(double budgetMs) {
         ready = decodeWhenConverted ? requests.size() : decodedCount;
         bad = failed;
     }
-    while (converted.size() < ready && Clock::now() < end) convertNext();
+    while (converted.size() < ready && Clock::now() < end && (!decodeWhenConverted || nextDecoded())) convertNext();
     if (bad) reportFailure();
+}
+
+void PictureBatch::decodeAheadOf(size_t i) const {
+    if (i < requests.size() && requests[i].copyOf < 0 && requests[i].sameAs < 0)
+        platform::decodeAhead(requests[i].path.c_str());
+}
+
+bool PictureBatch::nextDecoded() const {
+    const PictureRequest& next = requests[converted.size()];
+    return next.copyOf >= 0 || next.sameAs >= 0 || platform::pictureDecoded(next.path.c_str());
 }
 
 ImageSequence PictureBatch::take() {

@@ -64,6 +64,10 @@ private:
     void decodeAll();
     // Converts picture `convertedCount`, which the worker has finished.
     void convertNext();
+    // Without a worker: has the platform start decoding request `i`, if it is a file.
+    void decodeAheadOf(size_t i) const;
+    // Without a worker: whether the next picture converts without waiting.
+    bool nextDecoded() const;
     void join();
     // Ends the worker early and joins it.
     void stop();

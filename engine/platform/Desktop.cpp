@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <SDL_image.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -16,6 +17,13 @@ SDL_Surface* decodeBitmap(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     return file ? SDL_LoadBMP_RW(file, 1) : nullptr;
 }
+
+SDL_Surface* decodePicture(const char* path) { return IMG_Load(path); }
+
+// A worker thread decodes ahead on the desktop (PictureBatch).
+void decodeAhead(const char*) {}
+
+bool pictureDecoded(const char*) { return true; }
 
 SDL_Surface* readyPicture(SDL_Surface* decoded, bool keyed, Uint8 r, Uint8 g, Uint8 b) {
     if (keyed) SDL_SetColorKey(decoded, SDL_SRCCOLORKEY, SDL_MapRGB(decoded->format, r, g, b));

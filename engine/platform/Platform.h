@@ -18,6 +18,15 @@ bool drawsOnWindow();
 // Decodes the BMP file at `path`; null with SDL's error when it cannot.
 SDL_Surface* decodeBitmap(const char* path);
 
+// Decodes the PNG file at `path`; null with SDL's error when it cannot.
+// Where pictures decode beside the program, waits for it to finish.
+SDL_Surface* decodePicture(const char* path);
+// Starts decoding the PNG file at `path` beside the program where that can
+// be done, for a later decodePicture of it; nothing elsewhere.
+void decodeAhead(const char* path);
+// Whether decodePicture(path) would return without waiting.
+bool pictureDecoded(const char* path);
+
 // Makes a decoded picture ready to draw and takes it over: the exact colour
 // (r, g, b) made transparent when `keyed`, converted to the display's format.
 // Null with SDL's error when it cannot.

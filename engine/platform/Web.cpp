@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -14,8 +15,58 @@ Uint32 videoFlags() { return SDL_SWSURFACE; }
 // from its canvas: far too slow to draw every frame through one.
 bool drawsOnWindow() { return true; }
 
-// The browser's SDL reads no BMP itself; its picture decoder does.
-SDL_Surface* decodeBitmap(const char* path) { return IMG_Load(path); }
+// The browser's own decoder, off the page's thread (engine/platform/web/library.js).
+extern "C" {
+void ninefold_decodeAhead(const char* path);
+int ninefold_pictureState(const char* path);  // 0 while decoding, 1 decoded, -1 failed or never asked
+SDL_Surface* ninefold_pictureSurface(const char* path);
+void ninefold_copyPictureRows(const char* path, SDL_Surface* surface, int first, int count);
+void ninefold_dropPicture(const char* path);
+}
+
+void decodeAhead(const char* path) { ninefold_decodeAhead(path); }
+
+bool pictureDecoded(const char* path) { return ninefold_pictureState(path) != 0; }
+
+namespace {
+// Copied into a surface at most this many at a time: a stage's tallest
+// scenery in one go held the page for a tenth of a second on a slow machine.
+const int copiedPixels = 512 * 1024;
+// Loading gives the page its thread back once it has held it this long:
+// pictures decoded ahead are taken one after another without a wait.
+const double longestHoldMs = 25;
+double heldSince = 0;  // when the game last had its thread back from the page
+
+void sleepFor(unsigned ms) {
+    emscripten_sleep(ms);
+    heldSince = emscripten_get_now();
+}
+
+void letPageIn() {
+    if (emscripten_get_now() - heldSince > longestHoldMs) sleepFor(0);
+}
+}  // namespace
+
+// Decoding on the page's thread froze the page for the whole of a stage's
+// loading: the browser decodes instead, and the waits leave the page free
+// to draw and take input, as the desktop's loading does.
+SDL_Surface* decodePicture(const char* path) {
+    ninefold_decodeAhead(path);
+    while (ninefold_pictureState(path) == 0) sleepFor(1);
+    SDL_Surface* picture = ninefold_pictureSurface(path);
+    // What the browser cannot decode goes to SDL's decoder, which says why.
+    if (!picture) return IMG_Load(path);
+    const int rows = picture->w > 0 && copiedPixels / picture->w > 0 ? copiedPixels / picture->w : 1;
+    for (int first = 0; first < picture->h; first += rows) {
+        letPageIn();
+        ninefold_copyPictureRows(path, picture, first, rows);
+    }
+    ninefold_dropPicture(path);
+    return picture;
+}
+
+// The browser's SDL reads no BMP itself; the browser's decoder does.
+SDL_Surface* decodeBitmap(const char* path) { return decodePicture(path); }
 
 // The browser's SDL draws pictures as canvases, which know no colour key:
 // the key becomes alpha, once, here.
@@ -84,17 +135,23 @@ void putBackEvents(SDL_Event* events, int count) {
 }
 
 namespace {
-double overslept = 0;  // ms the last wait ran past what it asked
+// How far the waits so far have run past what they were asked, in ms: a
+// browser's timer wakes a millisecond or more late, and a wait under 4 ms
+// takes 4. Below 0, by under a millisecond, when a wait slept only the whole
+// milliseconds of what it was asked.
+double behind = 0;
+// Lateness beyond about a frame is let go: the game then runs slow, as on a
+// slow desktop, rather than catching up in a burst.
+const double mostBehind = 13;
 }  // namespace
 
-// A browser's timer wakes a millisecond or more late, and a frame would be
-// that much longer every time: what one wait overslept is taken off the next.
+// What the waits ran over is taken off the next ones, carried over until it
+// is made up, so the frames keep their length on average.
 void delay(Uint32 ms) {
-    const double asked = ms - overslept;
     const double start = emscripten_get_now();
-    if (asked >= 1) emscripten_sleep(static_cast<unsigned>(asked));
-    const double late = emscripten_get_now() - start - (asked >= 1 ? static_cast<unsigned>(asked) : 0);
-    overslept = late < 0 ? 0 : late > ms ? ms : late;
+    const double asked = ms - behind;
+    if (asked >= 1) sleepFor(static_cast<unsigned>(asked));
+    behind = std::clamp(behind + (emscripten_get_now() - start) - ms, -1.0, mostBehind);
 }
 
 // The same array under the name of a later SDL.

@@ -1,7 +1,8 @@
 // Figures for the browser build in headless Chromium: the first frame after
 // the page starts, stage 1's frame rate at 1x and at 4x CPU throttling with
-// the share of each frame spent asleep, the main thread's stalls over
-// 100 ms after the first frame, and the bytes the page transferred.
+// the share of each frame spent asleep and the frames' lengths, the main
+// thread's stalls over 100 ms after the first frame, and the bytes the page
+// transferred.
 // Usage: node tests/web/bench.js build-web/site
 'use strict';
 const path = require('node:path');
@@ -9,13 +10,19 @@ const { Browser, serve, sleep } = require('./Browser.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 
-// Frames counted and main-thread busy time over `ms` of stage play.
+// Frames counted, their lengths and main-thread busy time over `ms` of stage play.
 async function measure(b, ms) {
   const busy = async () => (await b.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  await b.evaluate('Module.ninefoldFlipTimes = new Float64Array(2048)');
   const frames0 = await b.evaluate('Module.ninefoldFrames'), busy0 = await busy(), t0 = Date.now();
   await b.key('g', ms);  // firing all along
   const frames1 = await b.evaluate('Module.ninefoldFrames'), busy1 = await busy(), seconds = (Date.now() - t0) / 1000;
-  return { fps: (frames1 - frames0) / seconds, asleep: 1 - (busy1 - busy0) / seconds };
+  const times = await b.evaluate(`Array.from({ length: ${frames1 - frames0} },
+    (_, i) => Module.ninefoldFlipTimes[(${frames0 + 1} + i) % Module.ninefoldFlipTimes.length])`);
+  const lengths = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
+  const at = (share) => lengths[Math.min(lengths.length - 1, Math.floor(share * lengths.length))];
+  return { fps: (frames1 - frames0) / seconds, asleep: 1 - (busy1 - busy0) / seconds,
+           median: at(0.5), p99: at(0.99), longest: lengths[lengths.length - 1] };
 }
 
 async function run(throttle) {
@@ -49,7 +56,8 @@ async function run(throttle) {
   for (const throttle of [1, 4]) {
     const r = await run(throttle);
     console.log(`CPU ${throttle}x: first frame ${(r.firstFrame / 1000).toFixed(2)} s after the page started; ` +
-      `stage 1 ${r.fps.toFixed(1)} fps (76.9 asked), ${(100 * r.asleep).toFixed(0)} % of the time asleep; ` +
+      `stage 1 ${r.fps.toFixed(1)} fps (76.9 asked), ${(100 * r.asleep).toFixed(0)} % of the time asleep, ` +
+      `frames ${r.median.toFixed(1)} ms median, ${r.p99.toFixed(1)} ms 99th percentile, ${r.longest.toFixed(1)} ms longest; ` +
       `stalls over 100 ms after the first frame: ${r.stalls.length ? r.stalls.map(([, ms]) => ms.toFixed(0) + ' ms').join(', ') : 'none'}; ` +
       `transferred ${(r.bytes / 1e6).toFixed(1)} MB`);
   }

@@ -68,6 +68,48 @@ async function main() {
         let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 72) ++lit; return lit > 30000; })()`, 20000, 'a picture on the canvas');
       splash = await look(b, 0, 0, 640, 480);
     });
+    await check("every picture decodes in the browser to the pixels of SDL's own decoder", async () => {
+      // The game takes its pictures from the browser's decoder; the same file
+      // through stb_image, put on a canvas as the browser's SDL does, is the reference.
+      const differ = await b.evaluate(`(async () => {
+        const files = [], differ = [];
+        (function walk(folder) {
+          for (const name of FS.readdir(folder)) {
+            if (name === '.' || name === '..') continue;
+            const full = folder + '/' + name;
+            if (FS.isDir(FS.stat(full).mode)) walk(full);
+            else if (/\\.(png|bmp)$/.test(name)) files.push(full);
+          }
+        })('/game/Images');
+        const canvas = document.createElement('canvas'), ctx = canvas.getContext('2d');
+        const out = _malloc(12);
+        for (const file of files) {
+          const bytes = FS.readFile(file), from = _malloc(bytes.length);
+          HEAPU8.set(bytes, from);
+          const pixels = _stbi_load_from_memory(from, bytes.length, out, out + 4, out + 8, 4);
+          _free(from);
+          const w = HEAP32[out >> 2], h = HEAP32[(out >> 2) + 1];
+          canvas.width = w; canvas.height = h;
+          const image = ctx.createImageData(w, h);
+          image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
+          _stbi_image_free(pixels);
+          ctx.putImageData(image, 0, 0);
+          const reference = ctx.getImageData(0, 0, w, h).data;
+          const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+          let same = bitmap.width === w && bitmap.height === h;
+          ctx.globalCompositeOperation = 'copy';
+          ctx.drawImage(bitmap, 0, 0);
+          bitmap.close();
+          const decoded = ctx.getImageData(0, 0, w, h).data;
+          for (let i = 0; same && i < decoded.length; ++i) same = decoded[i] === reference[i];
+          if (!same) differ.push(file);
+        }
+        _free(out);
+        return { files: files.length, differ };
+      })()`);
+      assert.ok(differ.files > 400, `only ${differ.files} pictures`);
+      assert.deepEqual(differ.differ, []);
+    });
     let title;
     await check('the title draws', async () => {
       await b.key('Enter');  // past the splash

@@ -15,9 +15,11 @@ mergeInto(LibraryManager.library, {
   SDL_FreeWAV: function(buf) {},
 
   // The canvas shows what is drawn as it is drawn; a flip only counts the
-  // frame, for the page's benchmark.
+  // frame, and notes its time when the page's benchmark has given a ring.
   SDL_Flip: function(surf) {
-    Module['ninefoldFrames'] = (Module['ninefoldFrames'] || 0) + 1;
+    var frame = Module['ninefoldFrames'] = (Module['ninefoldFrames'] || 0) + 1;
+    var times = Module['ninefoldFlipTimes'];
+    if (times) times[frame % times.length] = performance.now();
     return 0;
   },
 
@@ -27,6 +29,61 @@ mergeInto(LibraryManager.library, {
     var name = UTF8ToString(_name);
     SDL.rwops.push({ filename: name, mimetype: Browser.getMimetype(name) });
     return SDL.rwops.length - 1;
+  },
+
+  // Pictures decoded by the browser beside the page's thread, by full path:
+  // { bitmap } once decoded, { failed } when it could not.
+  $ninefoldPictures: {},
+  ninefold_decodeAhead__deps: ['$ninefoldPictures', '$PATH_FS', '$FS'],
+  ninefold_decodeAhead: function(path) {
+    var name = PATH_FS.resolve(UTF8ToString(path));
+    if (ninefoldPictures[name]) return;
+    var entry = ninefoldPictures[name] = { bitmap: null, failed: false };
+    try {
+      // The file's own pixels: no colour management, no premultiplied alpha.
+      createImageBitmap(new Blob([FS.readFile(name)]),
+                        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })
+        .then(function(bitmap) { entry.bitmap = bitmap; }, function() { entry.failed = true; });
+    } catch (e) {
+      entry.failed = true;
+    }
+  },
+  ninefold_pictureState__deps: ['$ninefoldPictures', '$PATH_FS'],
+  ninefold_pictureState: function(path) {
+    var entry = ninefoldPictures[PATH_FS.resolve(UTF8ToString(path))];
+    return !entry || entry.failed ? -1 : entry.bitmap ? 1 : 0;
+  },
+  // An empty surface the size of the decoded picture; 0 when the browser
+  // could not decode it.
+  ninefold_pictureSurface__deps: ['$ninefoldPictures', '$PATH_FS', '$SDL'],
+  ninefold_pictureSurface: function(path) {
+    var name = PATH_FS.resolve(UTF8ToString(path));
+    var entry = ninefoldPictures[name];
+    if (!entry || !entry.bitmap) {
+      delete ninefoldPictures[name];
+      return 0;
+    }
+    return SDL.makeSurface(entry.bitmap.width, entry.bitmap.height, 0, false, 'load:' + name);
+  },
+  // Copies `count` rows of the decoded picture from row `first` into its
+  // surface. The pixels stay in the canvas: what reads them locks the surface
+  // first, which copies them into memory then.
+  ninefold_copyPictureRows__deps: ['$ninefoldPictures', '$PATH_FS', '$SDL'],
+  ninefold_copyPictureRows: function(path, surf, first, count) {
+    var bitmap = ninefoldPictures[PATH_FS.resolve(UTF8ToString(path))].bitmap;
+    var ctx = SDL.surfaces[surf].ctx;
+    count = Math.min(count, bitmap.height - first);
+    ctx.globalCompositeOperation = 'copy';
+    ctx.drawImage(bitmap, 0, first, bitmap.width, count, 0, first, bitmap.width, count);
+    ctx.globalCompositeOperation = 'source-over';
+  },
+  // Lets the decoded picture go.
+  ninefold_dropPicture__deps: ['$ninefoldPictures', '$PATH_FS'],
+  ninefold_dropPicture: function(path) {
+    var name = PATH_FS.resolve(UTF8ToString(path));
+    var entry = ninefoldPictures[name];
+    delete ninefoldPictures[name];
+    if (entry && entry.bitmap) entry.bitmap.close();
   },
 
   // The browser's SDL stops the music at once; the game's screens end on a fade.

@@ -4,6 +4,9 @@
 (function () {
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $('canvas');
+  // Opaque: the browser's SDL takes this context, and the page composites
+  // the game without blending it over the page.
+  canvas.getContext('2d', { alpha: false });
   // Kept across reloads in IndexedDB; everything else lives in memory.
   var kept = ['/game/Save', '/game/Replays', '/game/Config'];
   var storage = { ok: true, busy: false, again: false };
