@@ -20,15 +20,19 @@ Uint32 u32At(const std::vector<Uint8>& bytes, std::size_t at) {
 
 bool readClaim(const std::vector<Uint8>& bytes, RunClaim& claim, std::string& reason) {
     // The header as the game writes it: magic, format, version, date, mode,
-    // start, lives, score, unlimited, the random state, end stage, result,
-    // end score, frames, unpacked size, checksum, packed size.
+    // start, lives, score, unlimited, the random state, (from format 3) the
+    // practice's start, end stage, result, end score, frames, unpacked size,
+    // checksum, packed size.
     if (bytes.size() < 10 || std::memcmp(bytes.data(), magic, sizeof magic) != 0) {
         reason = "not a Ninefold replay";
         return false;
     }
+    const unsigned format = bytes[8];
+    // From format 3 a practice's start (two bytes) follows the random state.
+    const std::size_t practiceStart = format >= 3 ? 2 : 0;
     const std::size_t versionLength = bytes[9];
     const std::size_t fixedAfterVersion =
-        8 + 1 + 1 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords + 1 + 1 + 1 + 4 + 4 + 4 + 4 + 4;
+        8 + 1 + 1 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords + 1 + practiceStart + 1 + 1 + 4 + 4 + 4 + 4 + 4;
     if (bytes.size() < 10 + versionLength + fixedAfterVersion) {
         reason = "the file is cut short";
         return false;
@@ -39,7 +43,7 @@ bool readClaim(const std::vector<Uint8>& bytes, RunClaim& claim, std::string& re
     std::size_t at = 10 + versionLength + 8;
     claim.mode = bytes[at];
     claim.startStage = bytes[at + 1];
-    at += 2 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords + 1 + 1 + 1;
+    at += 2 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords + 1 + practiceStart + 1 + 1;
     claim.endScore = static_cast<int>(u32At(bytes, at));
     claim.frames = u32At(bytes, at + 4);
     claim.readsSize = u32At(bytes, at + 8);

@@ -46,9 +46,11 @@ bool write(const std::string& folder, const std::string& name, const std::vector
 // says it unpacks to `readsSize` bytes.
 std::vector<Uint8> withPacked(const Replay& replay, const std::vector<Uint8>& packed, Uint32 readsSize) {
     std::vector<Uint8> bytes = encodeReplay(replay);
-    // Magic, format, version, then the fixed fields up to the frame count.
+    // Magic, format, version, then the fixed fields up to the frame count;
+    // from format 3 a practice's start follows the random state.
+    const std::size_t practiceStart = replay.format >= 3 ? 2 : 0;
     const std::size_t header = 10 + replay.gameVersion.size() + 8 + 1 + 1 + 4 + 4 + 1 +
-                               4 * RandomGenerator::stateWords + 1 + 1 + 1 + 4 + 4;
+                               4 * RandomGenerator::stateWords + 1 + practiceStart + 1 + 1 + 4 + 4;
     bytes.resize(header);
     auto u32 = [&](Uint32 value) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<Uint8>(value >> (8 * i)));

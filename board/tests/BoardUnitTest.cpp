@@ -8,6 +8,7 @@
 #include "board/RunVerifier.h"
 #include "board/Submission.h"
 #include "engine/SettingsFile.h"
+#include "replay/Replay.h"
 
 namespace {
 
@@ -46,6 +47,28 @@ TEST(BoardNames, ShownAsTextInPagesAndJson) {
     EXPECT_EQ(htmlEscaped("<script>\"&'"), "&lt;script&gt;&quot;&amp;&#39;");
     EXPECT_EQ(jsonString("a\"b\\"), "\"a\\\"b\\\\\"");
     EXPECT_EQ(jsonString("<b>&\n"), "\"\\u003cb\\u003e\\u0026\\u000a\"");
+}
+
+TEST(BoardClaim, ReadFromTheHeaderOfEveryFormatTheGameWrites) {
+    for (int format = Replay::oldestFormatVersion; format <= Replay::formatVersion; ++format) {
+        Replay replay;
+        replay.format = format;
+        replay.gameVersion = "1.0.0";
+        replay.mode = Replay::StageSelect;
+        replay.startStage = 4;
+        replay.endStage = 5;
+        replay.endScore = 123456;
+        replay.frames = 9876;
+        replay.reads = {ReplayOp::frame};
+        RunClaim claim;
+        std::string reason;
+        ASSERT_TRUE(readClaim(encodeReplay(replay), claim, reason)) << "format " << format << ": " << reason;
+        EXPECT_EQ(claim.gameVersion, "1.0.0") << "format " << format;
+        EXPECT_EQ(claim.mode, Replay::StageSelect) << "format " << format;
+        EXPECT_EQ(claim.startStage, 4) << "format " << format;
+        EXPECT_EQ(claim.endScore, 123456) << "format " << format;
+        EXPECT_EQ(claim.frames, 9876u) << "format " << format;
+    }
 }
 
 TEST(BoardJudge, VerifiesOnlyWhatReplaysToTheClaim) {
