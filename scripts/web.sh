@@ -69,21 +69,24 @@ mkdir -p "$data/Sound"
 # settings, and a palette or fewer channels wherever every pixel stays as
 # it is; 5 % smaller (BENCHMARKS.md, section 9). The whole set takes minutes,
 # so each copy is kept under its original's hash, outside the work tree so
-# that a fresh clone on this machine finds them, and made once.
+# that a fresh clone on this machine finds them, and made once. Palettes stay
+# 8 bits a pixel: the browser SDL's own decoder, the fallback when the
+# browser's cannot, misreads narrower rows.
 pictures="$root/build/run/Images"
-cache="${NINEFOLD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ninefold/web-pictures}"
+optipng_options="-o2 -nb"
+cache="${NINEFOLD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ninefold/web-pictures}/${optipng_options//[ -]/}"
 mkdir -p "$cache"
 (cd "$pictures" && find . -name '*.png' -printf '%P\0' | xargs -0 sha256sum) >"$web/pictures.sum"
 pack_picture() {  # hash, picture
     local out="$cache/$1.png"
     rm -f "$out.part"
-    optipng -quiet -o2 -out "$out.part" "$2" || cp "$2" "$out.part"
+    optipng -quiet $optipng_options -out "$out.part" "$2" || cp "$2" "$out.part"
     # optipng keeps its output even when it is no smaller.
     [ "$(stat -c %s "$out.part")" -le "$(stat -c %s "$2")" ] || cp "$2" "$out.part"
     mv "$out.part" "$out"
 }
 export -f pack_picture
-export cache
+export cache optipng_options
 while IFS= read -r line; do
     [ -f "$cache/${line:0:64}.png" ] || printf '%s\0%s\0' "${line:0:64}" "$pictures/${line:66}"
 done <"$web/pictures.sum" | xargs -0 -r -n 2 -P 2 bash -c 'pack_picture "$0" "$1"'
