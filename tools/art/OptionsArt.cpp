@@ -61,14 +61,10 @@ void drawValueBox(Canvas& c, const layout::Box& b, const Color& accent) {
     cairo_stroke(cr);
 }
 
-// `typing`: the picture of the band that holds the board address while it is typed.
-void drawOptions(Canvas& c, bool typing) {
-    drawSky(c, 560);
-    drawStars(c, 53, 110, 0, 0, 640, 480, 0, 0.55);
-    c.radialGlow(320, 30, 260, hex(palette::violet, 0.5));
-
+// A panel's chrome title, centred on x.
+void drawPanelTitle(Canvas& c, const char* text, double size, double x, double y) {
     TextStyle title;
-    title.size = 38;
+    title.size = size;
     title.italic = true;
     title.tracking = 4;
     NeonStyle n;
@@ -80,7 +76,16 @@ void drawOptions(Canvas& c, bool typing) {
     n.shadow = Color{0, 0, 0, 0.7};
     n.shadowY = 3;
     n.shadowBlur = 2;
-    c.neonText("OPTIONS", title, 320, 54, Align::Center, n);
+    c.neonText(text, title, x, y, Align::Center, n);
+}
+
+// `typing`: the picture of the band that holds the board address while it is typed.
+void drawOptions(Canvas& c, bool typing) {
+    drawSky(c, 560);
+    drawStars(c, 53, 110, 0, 0, 640, 480, 0, 0.55);
+    c.radialGlow(320, 30, 260, hex(palette::violet, 0.5));
+
+    drawPanelTitle(c, "OPTIONS", 38, 320, 54);
 
     const Color cyan = hex(palette::cyan), magenta = hex(palette::magenta), amber = hex(palette::amber);
     drawSectionPanel(c, 24, 78, 288, 128, "SOUND AND SCREEN", amber);
@@ -139,20 +144,7 @@ void drawPractice(Canvas& c) {
     const double middle = layout::practicePanel.w / 2.0;
     c.radialGlow(middle, 40, 200, hex(palette::violet, 0.5));
 
-    TextStyle title;
-    title.size = 34;
-    title.italic = true;
-    title.tracking = 4;
-    NeonStyle n;
-    n.fill = {{0, hex(palette::white)}, {0.5, hex(palette::ice)}, {0.52, hex(0x3a2a8a)}, {1, hex(palette::rose)}};
-    n.outline = hex(palette::ink);
-    n.outlineWidth = 2;
-    n.glow = hex(palette::magenta, 0.9);
-    n.glowRadius = 7;
-    n.shadow = Color{0, 0, 0, 0.7};
-    n.shadowY = 3;
-    n.shadowBlur = 2;
-    c.neonText("PRACTICE", title, middle, 72, Align::Center, n);
+    drawPanelTitle(c, "PRACTICE", 34, middle, 72);
 
     const Color amber = hex(palette::amber), cyan = hex(palette::cyan);
     drawSectionPanel(c, 20, 108, layout::practicePanel.w - 40, 186, "THE RUN", cyan);
