@@ -1,18 +1,12 @@
 // The pieces around the fights: the game-over lament, the stage-clear
 // fanfare, the last boss's anthem and the credits.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-#include "kit/AudioFiles.h"
-#include "Generator.h"
 #include "kit/Instruments.h"
-#include "Manifest.h"
 #include "kit/Synth.h"
+#include "sound/Music.h"
 
 using namespace synth;
 
@@ -354,7 +348,8 @@ Stereo withFadedTail(Stereo s, double seconds) {
 
 }  // namespace
 
-void generateJingleMusic(const std::string& root) {
-    saveSongs(root, {{"Sound/Adios.ogg", adios()}, {"Sound/Final.ogg", finalTheme()}, {"Sound/Credit.ogg", credits()}});
-    saveWav(root, "Sound/Victory.wav", withFadedTail(renderSong(victoryFanfare()), 0.6));
+MusicTracks jingleTracks() {
+    return {{"Sound/Adios.ogg", adios()}, {"Sound/Final.ogg", finalTheme()}, {"Sound/Credit.ogg", credits()}};
 }
+
+Stereo victoryFanfareSound() { return withFadedTail(renderSong(victoryFanfare()), 0.6); }

@@ -2,10 +2,9 @@
 // 32 bars in four sections: a groove with the bell hook, the lead's theme,
 // the climax over the rising progression, and a breakdown that builds back
 // into the top of the loop.
-#include "kit/AudioFiles.h"
-#include "Generator.h"
 #include "kit/Instruments.h"
 #include "kit/Synth.h"
+#include "sound/Music.h"
 
 using namespace synth;
 
@@ -185,6 +184,4 @@ Song menuSong() {
 
 }  // namespace
 
-void generateMenuMusic(const std::string& root) {
-    saveOgg(root, "Sound/Menu.ogg", renderSong(menuSong()));
-}
+MusicTracks menuTracks() { return {{"Sound/Menu.ogg", menuSong()}}; }

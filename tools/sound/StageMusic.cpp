@@ -2,19 +2,13 @@
 // starts only when it has ended, so each stage track's length sets when
 // its boss music comes in: they end on a final hit and a short tail rather
 // than fading out a loop. Boss tracks loop without a seam.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-#include "kit/AudioFiles.h"
-#include "Generator.h"
 #include "kit/Instruments.h"
-#include "Manifest.h"
 #include "kit/Synth.h"
+#include "sound/Music.h"
 
 using namespace synth;
 
@@ -1345,19 +1339,19 @@ Song bossLast() {
 
 }  // namespace
 
-void generateStageMusic(const std::string& root) {
-    saveSongs(root, {
-                        {"Sound/DeadTown.ogg", deadTown()},
-                        {"Sound/Happy.ogg", happy()},
-                        {"Sound/Grotte.ogg", grotte()},
-                        {"Sound/City.ogg", city()},
-                        {"Sound/Tranquilizer.ogg", tranquilizer()},
-                        {"Sound/Metroid.ogg", metroid()},
-                        {"Sound/Usine.ogg", usine()},
-                        {"Sound/PreludeLast.ogg", preludeLast()},
-                        {"Sound/Boss.ogg", bossTheme()},
-                        {"Sound/Boss1.ogg", bossOne()},
-                        {"Sound/Boss3.ogg", bossThree()},
-                        {"Sound/BossLast.ogg", bossLast()},
-                    });
+MusicTracks stageTracks() {
+    return {
+        {"Sound/DeadTown.ogg", deadTown()},
+        {"Sound/Happy.ogg", happy()},
+        {"Sound/Grotte.ogg", grotte()},
+        {"Sound/City.ogg", city()},
+        {"Sound/Tranquilizer.ogg", tranquilizer()},
+        {"Sound/Metroid.ogg", metroid()},
+        {"Sound/Usine.ogg", usine()},
+        {"Sound/PreludeLast.ogg", preludeLast()},
+        {"Sound/Boss.ogg", bossTheme()},
+        {"Sound/Boss1.ogg", bossOne()},
+        {"Sound/Boss3.ogg", bossThree()},
+        {"Sound/BossLast.ogg", bossLast()},
+    };
 }
