@@ -160,32 +160,6 @@ void playMusic(Mix_Music* music, int loops) {
 }
 
 void playMusicFrom(Mix_Music* music, const char* path, double seconds) {
-    if (music && seconds < musicSeconds(path)) Mix_FadeInMusicPos(music, 0, 0, seconds);
+    if (music && seconds < platform::musicSeconds(path)) Mix_FadeInMusicPos(music, 0, 0, seconds);
 }
 
-double musicSeconds(const char* path) {
-    // The sample rate is in the first page's identification header, the
-    // samples played by the end in the last page's granule position.
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return 0;
-    unsigned char head[512] = {};
-    const size_t headSize = std::fread(head, 1, sizeof head, file);
-    const unsigned char* id = nullptr;
-    for (size_t at = 0; at + 16 <= headSize && !id; ++at)
-        if (head[at] == 1 && std::memcmp(head + at + 1, "vorbis", 6) == 0) id = head + at;
-    std::vector<unsigned char> tail(1u << 16);
-    long tailStart = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) tailStart = std::max(0L, std::ftell(file) - static_cast<long>(tail.size()));
-    std::fseek(file, tailStart, SEEK_SET);
-    tail.resize(std::fread(tail.data(), 1, tail.size(), file));
-    std::fclose(file);
-    if (!id) return 0;
-    const Uint32 rate = id[12] | id[13] << 8 | id[14] << 16 | static_cast<Uint32>(id[15]) << 24;
-    for (size_t at = tail.size() >= 14 ? tail.size() - 14 : 0; rate > 0 && at-- > 0;) {
-        if (std::memcmp(tail.data() + at, "OggS", 4) != 0) continue;
-        std::uint64_t granule = 0;
-        for (int i = 7; i >= 0; --i) granule = granule << 8 | tail[at + 6 + i];
-        return static_cast<double>(granule) / rate;
-    }
-    return 0;
-}

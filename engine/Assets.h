@@ -64,5 +64,3 @@ void playMusic(Mix_Music* music, int loops);
 // Plays `music`, loaded from the Ogg Vorbis file `path`, once from `seconds`
 // in; nothing when it would have ended by then.
 void playMusicFrom(Mix_Music* music, const char* path, double seconds);
-// How long the Ogg Vorbis file plays, in seconds; 0 when it cannot tell.
-double musicSeconds(const char* path);

@@ -9,8 +9,7 @@
 #   bash scripts/web.sh test     build it, then play it in headless Chromium
 #   bash scripts/web.sh bench    build it, then print its figures in Chromium
 #   bash scripts/web.sh sizes    build it, then print what each kind of file
-#                                weighs, as sent and under gzip and Brotli, and
-#                                what lighter copies of the music would change
+#                                weighs, as sent and under gzip and Brotli
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="$root/build-web"
@@ -59,9 +58,10 @@ if [ ! -f "$deps/lib/libpng16.a" ]; then
         emmake make -s -j2 >/dev/null && emmake make -s install >/dev/null)
 fi
 
-# What the page downloads: the pictures re-packed without a pixel changed,
-# the music as it is, the effects as Ogg Vorbis under their own names (the
-# browser's decoder goes by what is inside), a tenth of the size.
+# What the page downloads: the pictures re-packed without a pixel changed
+# and the effects as Ogg Vorbis under their own names (the browser's decoder
+# goes by what is inside), a tenth of the size. No music: the page makes it
+# from the scores with the generator's own synthesiser (ninefold-music).
 data="$web/data"
 mkdir -p "$data/Sound"
 
@@ -99,7 +99,7 @@ done <"$web/pictures.sum"
 cmake --build "$root/build" --target ninefold_samepictures >/dev/null
 "$root/build/tests/ninefold_samepictures" "$pictures" "$data/Images"
 
-cp -u "$root/build/run/Sound/"*.ogg "$data/Sound/"
+rm -f "$data/Sound/"*.ogg
 for wav in "$root/build/run/Sound/"*.wav; do
     packed="$data/Sound/$(basename "$wav")"
     [ "$packed" -nt "$wav" ] || oggenc -Q -q 6 -o "$packed" "$wav"
@@ -113,11 +113,13 @@ if [ ! -f "$web/game/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$web/game" -DCMAKE_BUILD_TYPE=Release -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF \
         -DNINEFOLD_WEB_DEPS="$deps" -DNINEFOLD_ASSETS="$data" >/dev/null
 fi
-cmake --build "$web/game" -j2 --target ninefold
+cmake --build "$web/game" -j2 --target ninefold ninefold-music
 
 mkdir -p "$site"
-cp "$web/game/ninefold.js" "$web/game/ninefold.wasm" "$web/game/ninefold.data" "$site/"
-cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/ninefold-page.js" "$site/"
+cp "$web/game/ninefold.js" "$web/game/ninefold.wasm" "$web/game/ninefold.data" \
+   "$web/game/ninefold-music.js" "$web/game/ninefold-music.wasm" "$site/"
+cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/ninefold-page.js" \
+   "$root/engine/platform/web/music.js" "$site/"
 echo "Site: $site ($(du -sh "$site" | cut -f1))"
 
 # What each kind of file weighs in the site: as a plain static server sends
@@ -127,7 +129,7 @@ print_sizes() {
     bash "$root/scripts/install-packages.sh" brotli
     local kind pattern
     printf '%-34s %6s %12s\n' 'in the data' files bytes
-    for kind in "pictures (PNG):Images:*.png" "pictures (BMP):Images:*.bmp" "music (Ogg):Sound:*.ogg" \
+    for kind in "pictures (PNG):Images:*.png" "pictures (BMP):Images:*.bmp" \
                 "effects (Ogg, named .wav):Sound:*.wav"; do
         IFS=: read -r kind folder pattern <<<"$kind"
         find "$data/$folder" -type f -name "$pattern" -printf '%s\n' |
@@ -135,7 +137,8 @@ print_sizes() {
     done
     printf '%-34s %12s %12s %12s\n' 'sent' bytes 'gzip -9' brotli
     local file total=0 gz=0 br=0 size g b
-    for file in index.html ninefold-page.js ninefold.js ninefold.wasm ninefold.data; do
+    for file in index.html ninefold-page.js music.js ninefold.js ninefold.wasm ninefold.data \
+                ninefold-music.js ninefold-music.wasm; do
         size=$(stat -c %s "$site/$file")
         g=$(gzip -9 -c "$site/$file" | wc -c)
         if [ "$file" = ninefold.data ]; then b=$(brotli -q 9 -c "$site/$file" | wc -c)
@@ -148,13 +151,17 @@ print_sizes() {
 
 if [ "${1:-}" = sizes ]; then
     print_sizes
-    bash "$root/scripts/install-packages.sh" python3-numpy
-    exec /usr/bin/python3 "$root/bench/web_music.py" "$root/build/run/Sound" 4 3:22 3 2 1 0
+    exit 0
 fi
 
 if [ "${1:-}" = test ] || [ "${1:-}" = bench ]; then
     bash "$root/scripts/install-packages.sh" chromium nodejs
-    [ "$1" = test ] && exec node "$root/tests/web/play.js" "$site"
+    if [ "$1" = test ]; then
+        cmake --build "$root/build" --target ninefold_rendertrack >/dev/null
+        mkdir -p "$web/reference"
+        "$root/build/tests/ninefold_rendertrack" Sound/Adios.ogg "$web/reference/Adios.wav"
+        exec node "$root/tests/web/play.js" "$site"
+    fi
     print_sizes
     exec node "$root/tests/web/bench.js" "$site"
 fi

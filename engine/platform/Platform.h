@@ -32,6 +32,10 @@ bool pictureDecoded(const char* path);
 // Null with SDL's error when it cannot.
 SDL_Surface* readyPicture(SDL_Surface* decoded, bool keyed, Uint8 r, Uint8 g, Uint8 b);
 
+// How long the music track at `path` plays, in seconds; 0 when it cannot
+// tell. The desktop reads its Ogg file; the browser makes its music.
+double musicSeconds(const char* path);
+
 // Sleeps about `ms` milliseconds (SDL_Delay).
 void delay(Uint32 ms);
 

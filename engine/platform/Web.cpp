@@ -22,7 +22,11 @@ int ninefold_pictureState(const char* path);  // 0 while decoding, 1 decoded, -1
 SDL_Surface* ninefold_pictureSurface(const char* path);
 void ninefold_copyPictureRows(const char* path, SDL_Surface* surface, int first, int count);
 void ninefold_dropPicture(const char* path);
+double ninefold_musicSeconds(const char* path);
 }
+
+// The page makes the music (engine/platform/web/music.js), and knows each track's length.
+double musicSeconds(const char* path) { return ninefold_musicSeconds(path); }
 
 void decodeAhead(const char* path) { ninefold_decodeAhead(path); }
 

@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium as a player would: the title
 // draws, Return reaches the menu, an options change is kept, a stage starts
 // and the hero moves on the arrow keys, and the scores, settings and replays
-// are still there after a reload; nothing is said on the console as an
+// are still there after a reload; the music made in the browser plays and
+// is the generator's; nothing is said on the console as an
 // error. Usage: node tests/web/play.js build-web/site [screenshot.png]
 'use strict';
 const assert = require('node:assert/strict');
@@ -12,6 +13,8 @@ const { Browser, serve, sleep } = require('./Browser.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const screenshot = process.argv[3];
+// The game-over lament rendered natively, as scripts/web.sh test makes it.
+const musicReference = process.env.NINEFOLD_MUSIC_REFERENCE || path.join(site, '..', 'reference', 'Adios.wav');
 
 // What the canvas shows in a rectangle: the share of pixels that are not
 // near black, the mean brightness, the x centre of the near-white pixels
@@ -140,6 +143,15 @@ async function main() {
       assert.ok(menu.lit > 0.3, 'the menu is dark');
       assert.ok(changed(title, menu) > 0.3, 'the menu looks like the title');
     });
+    await check("the menu's music, made in the browser, plays", async () => {
+      await b.waitFor("SDL.music.audio && SDL.music.audio.src.startsWith('blob:') && !SDL.music.audio.paused", 30000,
+                      "the menu's music to play");
+      const at = await b.evaluate('SDL.music.audio.currentTime');
+      await sleep(1000);
+      const later = await b.evaluate('SDL.music.audio.currentTime');
+      assert.ok(later > at + 0.5, `the music stands at ${at.toFixed(2)} s`);
+      assert.ok(await b.evaluate('SDL.music.audio.loop'), 'the menu music does not loop');
+    });
     await check('an options change is kept in the settings', async () => {
       await b.key('F1');
       await sleep(800);
@@ -195,6 +207,30 @@ async function main() {
       assert.equal(await b.evaluate('location.search'), '');
       assert.deepEqual(await b.evaluate("Array.from(FS.readFile('/game/Save/Save.zrd'))"), saved);
       fs.rmSync(path.dirname(junk), { recursive: true, force: true });
+    });
+    await check("the browser makes the generator's music, to within one step of 16 bits", async () => {
+      // The same track rendered natively (tests/web/render_track.cpp); the
+      // two differ only where the browser's maths library rounds otherwise.
+      const reference = fs.readFileSync(musicReference);
+      const made = Buffer.from(await b.evaluate(`(async () => {
+        const audio = NinefoldMusic.audioFor('/game/Sound/Adios.ogg');
+        while (!audio.src.startsWith('blob:')) await new Promise((done) => setTimeout(done, 100));
+        const bytes = new Uint8Array(await (await fetch(audio.src)).arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        return btoa(text);
+      })()`), 'base64');
+      assert.equal(made.length, reference.length);
+      assert.deepEqual(made.subarray(0, 44), reference.subarray(0, 44), 'the WAV headers differ');
+      let differ = 0, most = 0;
+      for (let i = 44; i < made.length; i += 2) {
+        const d = Math.abs(made.readInt16LE(i) - reference.readInt16LE(i));
+        if (d) ++differ;
+        most = Math.max(most, d);
+      }
+      console.log(`# ${differ} of ${(made.length - 44) / 2} samples differ, by at most ${most}`);
+      assert.ok(most <= 1, `a sample differs by ${most}`);
+      assert.ok(differ < (made.length - 44) / 2 / 1000, `${differ} samples differ`);
     });
     await check('no errors on the console', async () => {
       const errors = b.console.filter((m) => m.type === 'error' || m.type === 'exception' || m.type === 'assert');

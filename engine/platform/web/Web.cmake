@@ -31,3 +31,15 @@ target_link_options(ninefold PRIVATE
   "SHELL:--preload-file ${NINEFOLD_ASSETS}/Sound@/game/Sound")
 # scripts/web.sh rewrites the data's list of hashes when the data changes.
 set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${web}/library.js ${NINEFOLD_ASSETS}.sum)
+
+# The music worker: the generator's synthesiser and the music's scores, run
+# by the page to make each track where it plays (engine/platform/web/music.js).
+add_executable(ninefold-music
+  tools/web/MusicWorker.cpp tools/kit/Synth.cpp tools/kit/Instruments.cpp tools/kit/Wav.cpp
+  tools/sound/Music.cpp tools/sound/MenuMusic.cpp tools/sound/StageMusic.cpp tools/sound/JingleMusic.cpp)
+target_include_directories(ninefold-music PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_options(ninefold-music PRIVATE
+  --no-entry -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648
+  -sEXPORTED_FUNCTIONS=['_ninefold_trackCount','_ninefold_trackPath','_ninefold_trackSeconds','_ninefold_renderTrack','_ninefold_renderedBytes']
+  "SHELL:--post-js ${CMAKE_SOURCE_DIR}/tools/web/music-worker.js")
+set_property(TARGET ninefold-music APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/music-worker.js)

@@ -86,6 +86,32 @@ mergeInto(LibraryManager.library, {
     if (entry && entry.bitmap) entry.bitmap.close();
   },
 
+  // The music is not in files: the page makes each track (music.js), and
+  // the game gets the element that plays it once made.
+  Mix_LoadMUS__deps: ['$PATH_FS', '$SDL'],
+  Mix_LoadMUS: function(filename) {
+    var name = PATH_FS.resolve(UTF8ToString(filename));
+    var music = Module['ninefoldMusic'];
+    var audio = music && music.audioFor(name);
+    if (!audio) return 0;
+    SDL.audios.push({ source: name, audio: audio, webAudio: undefined });
+    return SDL.audios.length - 1;
+  },
+  // The length of the track at `path`, or 0 while it is not known.
+  ninefold_musicSeconds__deps: ['$PATH_FS'],
+  ninefold_musicSeconds: function(path) {
+    var music = Module['ninefoldMusic'];
+    return music ? music.seconds(PATH_FS.resolve(UTF8ToString(path))) : 0;
+  },
+  // The browser's SDL plays from the top and at once; the game starts a
+  // track part-way in when a practice starts at the boss.
+  Mix_FadeInMusicPos__deps: ['Mix_PlayMusic'],
+  Mix_FadeInMusicPos: function(id, loops, ms, position) {
+    var info = SDL.audios[id];
+    if (info && info.audio && info.audio.ninefoldStartAt) info.audio.ninefoldStartAt(position);
+    return _Mix_PlayMusic(id, loops);
+  },
+
   // The browser's SDL stops the music at once; the game's screens end on a fade.
   Mix_FadeOutMusic__deps: ['Mix_HaltMusic'],
   Mix_FadeOutMusic: function(ms) {
@@ -97,9 +123,17 @@ mergeInto(LibraryManager.library, {
       gain.setValueAtTime(gain.value, now);
       gain.linearRampToValueAtTime(0, now + ms / 1000);
     }
-    SDL.ninefoldFade = setTimeout(function() {
+    // An <audio> element fades by its volume, a step every 20 ms.
+    var from = audio.volume, started = performance.now();
+    var ramp = gain ? null : setInterval(function () {
+      audio.volume = from * Math.max(0, 1 - (performance.now() - started) / ms);
+    }, 20);
+    SDL.ninefoldFade = setTimeout(function () {
       SDL.ninefoldFade = null;
+      if (ramp) clearInterval(ramp);
       if (SDL.music.audio === audio) _Mix_HaltMusic();
+      // The element plays again, from its own track, at the game's volume.
+      audio.volume = SDL.music.volume;
     }, ms);
     return 1;
   },

@@ -107,8 +107,12 @@
   var shown = sessionStorage.getItem('ninefold-notice');
   if (shown) { sessionStorage.removeItem('ninefold-notice'); notice(shown); }
 
+  // The music is made while the data downloads.
+  NinefoldMusic.start();
+
   window.Module = {
     canvas: canvas,
+    ninefoldMusic: NinefoldMusic,
     arguments: watching ? ['--replay', '/game/Watch/' + watching] : [],
     print: function (text) { console.log(text); },
     printErr: function (text) {

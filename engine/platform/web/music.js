@@ -1,0 +1,163 @@
+// The game's music, made in the browser by a worker that runs the
+// generator's own synthesiser (ninefold-music.js) instead of downloading
+// it. Each track gets its <audio> element when the game first loads it;
+// the element plays, loops and fades as the game asks, starting once its
+// track is made. Tracks are made in the order a player meets them, and one
+// the game loads before its turn goes first.
+'use strict';
+window.NinefoldMusic = (function () {
+  // The order a player meets the tracks in; any others follow in the
+  // worker's order.
+  var meets = ['Menu', 'DeadTown', 'Boss', 'Adios', 'Happy', 'Grotte', 'City', 'Tranquilizer', 'Boss1',
+    'Metroid', 'Usine', 'Boss3', 'PreludeLast', 'BossLast', 'Final', 'Credit'];
+  // A worker whose memory grew past this after a track is replaced: the
+  // longest tracks take hundreds of megabytes to make, and a WebAssembly
+  // heap never shrinks.
+  var heapLimit = 256 << 20;
+  var worker = null, listed = false, making = null, failed = false;
+  // By full path: { path, index, seconds, audio, url, wantPlay, startAt }.
+  // A track the game loads before the worker has listed its tracks is kept
+  // here too, and made once listed.
+  var tracks = {};
+  var queue = [];   // paths still to make, first first
+  var figures = { made: [], started: 0 };
+  var blocked = [];  // tracks the browser would not play before a key or click
+
+  function track(path) {
+    return tracks[path] || (tracks[path] = { path: path, index: -1, seconds: 0, audio: null, url: null,
+                                             wantPlay: false, startAt: 0 });
+  }
+
+  function start() {
+    figures.started = figures.started || performance.now();
+    worker = new Worker('ninefold-music.js');
+    worker.onmessage = heard;
+    worker.onerror = function (event) {
+      event.preventDefault();
+      giveUp('the music worker stopped: ' + (event.message || 'unknown error'));
+    };
+  }
+
+  function giveUp(reason) {
+    if (failed) return;
+    failed = true;
+    console.warn('The music cannot be made in this browser; the game plays without it (' + reason + ').');
+    if (worker) worker.terminate();
+    worker = null;
+  }
+
+  function heard(event) {
+    var m = event.data;
+    if (m.tracks) {
+      if (!listed) {
+        listed = true;
+        m.tracks.forEach(function (t, i) {
+          var kept = track('/game/' + t.path);
+          kept.index = i;
+          kept.seconds = t.seconds;
+        });
+        var order = meets.map(function (name) { return '/game/Sound/' + name + '.ogg'; })
+          .concat(m.tracks.map(function (t) { return '/game/' + t.path; }));
+        // What the game asked for already goes first.
+        queue = queue.concat(order).filter(function (path, at, all) {
+          return tracks[path] && tracks[path].index >= 0 && all.indexOf(path) === at;
+        });
+      }
+      next();
+    } else if (m.rendered !== undefined) {
+      made(making, m.wav, m.ms);
+      making = null;
+      if (m.heap > heapLimit) {
+        worker.terminate();
+        start();  // goes on when the new worker has listed its tracks
+      } else {
+        next();
+      }
+    } else if (m.failed !== undefined) {
+      giveUp(making.path + ': ' + m.reason);
+    }
+  }
+
+  function next() {
+    if (failed || making || !worker || !listed) return;
+    while (queue.length && tracks[queue[0]].url) queue.shift();
+    if (!queue.length) return;
+    making = tracks[queue.shift()];
+    worker.postMessage({ render: making.index });
+  }
+
+  function made(t, wav, ms) {
+    figures.made.push({ path: t.path, ms: Math.round(ms), at: Math.round(performance.now() - figures.started),
+                        bytes: wav.byteLength });
+    t.url = URL.createObjectURL(new Blob([wav], { type: 'audio/wav' }));
+    if (t.audio) ready(t);
+  }
+
+  // The element gets its track once made, and plays if the game asked.
+  function ready(t) {
+    t.audio.src = t.url;
+    if (t.startAt) {
+      var at = t.startAt;
+      t.audio.addEventListener('loadedmetadata', function () { t.audio.currentTime = at; }, { once: true });
+    }
+    if (t.wantPlay) t.audio.play();
+  }
+
+  function element(t) {
+    var audio = new Audio();
+    audio.preload = 'auto';
+    var play = HTMLMediaElement.prototype.play, pause = HTMLMediaElement.prototype.pause;
+    audio.play = function () {
+      t.wantPlay = true;
+      if (!t.url) return Promise.resolve();
+      // SDL rewinds an element by setting its src again.
+      if (audio.src !== t.url) audio.src = t.url;
+      return play.call(audio).catch(function (error) {
+        // Browsers refuse sound before the player's first key or click.
+        if (error && error.name === 'NotAllowedError' && blocked.indexOf(t) < 0) blocked.push(t);
+      });
+    };
+    audio.pause = function () {
+      t.wantPlay = false;
+      pause.call(audio);
+    };
+    // Where the next play starts, as SDL_mixer's music position.
+    audio.ninefoldStartAt = function (seconds) {
+      t.startAt = seconds;
+      if (t.url && audio.readyState > 0) audio.currentTime = seconds;
+    };
+    return audio;
+  }
+
+  function unblock() {
+    var waiting = blocked;
+    blocked = [];
+    waiting.forEach(function (t) { if (t.wantPlay) t.audio.play(); });
+  }
+  window.addEventListener('keydown', unblock, true);
+  window.addEventListener('mousedown', unblock, true);
+
+  return {
+    start: function () {
+      if (typeof Worker === 'undefined' || typeof WebAssembly === 'undefined') giveUp('no workers or WebAssembly');
+      else start();
+    },
+    // The element that plays the track at `path` (a full path); null for a
+    // path that is no track. When the music cannot be made, the game goes
+    // on without: the element stays silent.
+    audioFor: function (path) {
+      if (listed && (!tracks[path] || tracks[path].index < 0)) return null;
+      var t = track(path);
+      if (!t.audio) t.audio = element(t);
+      if (!t.url && making !== t) {
+        queue = [path].concat(queue.filter(function (q) { return q !== path; }));
+        next();
+      }
+      return t.audio;
+    },
+    // The length of the track at `path` in seconds; 0 while not known.
+    seconds: function (path) { return tracks[path] ? tracks[path].seconds : 0; },
+    // What has been made, when and how fast, for the benchmark.
+    figures: figures,
+  };
+})();
