@@ -1,8 +1,8 @@
 // Figures for the browser build in headless Chromium: the first frame after
 // the page starts, stage 1's frame rate at 1x and at 4x CPU throttling with
 // the share of each frame spent asleep and the frames' lengths, the main
-// thread's stalls over 100 ms after the first frame, and the bytes the page
-// transferred.
+// thread's stalls over 100 ms after the first frame, the bytes the page
+// transferred, and when each music track was made in the page.
 // Usage: node tests/web/bench.js build-web/site
 'use strict';
 const path = require('node:path');
@@ -45,7 +45,13 @@ async function run(throttle) {
     await b.key('Enter'); await sleep(15000);  // arcade: the cards, then stage 1
     const play = await measure(b, 6000);
     const stalls = (await b.evaluate('window.ninefoldStalls')).filter(([at, ms]) => at > firstFrame && ms > 100);
-    return { firstFrame, loadMs, ...play, stalls, bytes: sent.bytes };
+    // The music the page makes while the game plays: when each track was
+    // ready after the page started, and how long its making took.
+    const music = await b.evaluate(`(async () => {
+      for (let i = 0; i < 600 && NinefoldMusic.figures.made.length < 16; ++i) await new Promise((done) => setTimeout(done, 100));
+      return NinefoldMusic.figures.made;
+    })()`);
+    return { firstFrame, loadMs, ...play, stalls, bytes: sent.bytes, music };
   } finally {
     await b.close();
     server.close();
@@ -60,5 +66,8 @@ async function run(throttle) {
       `frames ${r.median.toFixed(1)} ms median, ${r.p99.toFixed(1)} ms 99th percentile, ${r.longest.toFixed(1)} ms longest; ` +
       `stalls over 100 ms after the first frame: ${r.stalls.length ? r.stalls.map(([, ms]) => ms.toFixed(0) + ' ms').join(', ') : 'none'}; ` +
       `transferred ${(r.bytes / 1e6).toFixed(1)} MB`);
+    const work = r.music.reduce((sum, m) => sum + m.ms, 0);
+    console.log(`  music made in the page: ${r.music.map((m) => `${m.path.replace(/^.*\/|\.ogg$/g, '')} ` +
+      `${(m.at / 1000).toFixed(1)} s (${(m.ms / 1000).toFixed(1)})`).join(', ')}; ${(work / 1000).toFixed(1)} s of work in all`);
   }
 })().catch((e) => { console.error(e); process.exitCode = 1; });
