@@ -96,11 +96,16 @@ window.NinefoldMusic = (function () {
   // The element gets its track once made, and plays if the game asked.
   function ready(t) {
     t.audio.src = t.url;
-    if (t.startAt) {
-      var at = t.startAt;
-      t.audio.addEventListener('loadedmetadata', function () { t.audio.currentTime = at; }, { once: true });
-    }
     if (t.wantPlay) t.audio.play();
+  }
+
+  // A start part-way in, asked before this play, once the element knows its length.
+  function startFrom(t) {
+    var at = t.startAt;
+    t.startAt = 0;
+    if (!at) return;
+    if (t.audio.readyState > 0) t.audio.currentTime = at;
+    else t.audio.addEventListener('loadedmetadata', function () { t.audio.currentTime = at; }, { once: true });
   }
 
   function element(t) {
@@ -112,6 +117,7 @@ window.NinefoldMusic = (function () {
       if (!t.url) return Promise.resolve();
       // SDL rewinds an element by setting its src again.
       if (audio.src !== t.url) audio.src = t.url;
+      startFrom(t);
       return play.call(audio).catch(function (error) {
         // Browsers refuse sound before the player's first key or click.
         if (error && error.name === 'NotAllowedError' && blocked.indexOf(t) < 0) blocked.push(t);
@@ -122,10 +128,7 @@ window.NinefoldMusic = (function () {
       pause.call(audio);
     };
     // Where the next play starts, as SDL_mixer's music position.
-    audio.ninefoldStartAt = function (seconds) {
-      t.startAt = seconds;
-      if (t.url && audio.readyState > 0) audio.currentTime = seconds;
-    };
+    audio.ninefoldStartAt = function (seconds) { t.startAt = seconds; };
     return audio;
   }
 
