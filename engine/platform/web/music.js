@@ -28,14 +28,40 @@ window.NinefoldMusic = (function () {
                                              wantPlay: false, startAt: 0 });
   }
 
+  // The worker's script and compiled WebAssembly, fetched once: a worker
+  // replaced for its memory starts from them without a download.
+  var program = null;
+  // Set before the worker's script runs: it takes its WebAssembly from the
+  // page's first message rather than fetching it again.
+  var prologue = 'var Module = { instantiateWasm: function (imports, done) {\n' +
+    '  self.onmessage = function (event) {\n' +
+    '    WebAssembly.instantiate(event.data.wasm, imports).then(done, function (error) {\n' +
+    '      postMessage({ failed: -1, reason: String(error) });\n' +
+    '    });\n' +
+    '  };\n' +
+    '  return {};\n' +
+    '} };\n';
+
   function start() {
     figures.started = figures.started || performance.now();
-    worker = new Worker('ninefold-music.js');
-    worker.onmessage = heard;
-    worker.onerror = function (event) {
-      event.preventDefault();
-      giveUp('the music worker stopped: ' + (event.message || 'unknown error'));
-    };
+    if (!program) {
+      program = Promise.all([
+        fetch('ninefold-music.js').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.text(); }),
+        fetch('ninefold-music.wasm').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.arrayBuffer(); })
+          .then(function (bytes) { return WebAssembly.compile(bytes); }),
+      ]).then(function (both) {
+        return { script: URL.createObjectURL(new Blob([prologue, both[0]], { type: 'text/javascript' })), wasm: both[1] };
+      });
+    }
+    program.then(function (loaded) {
+      worker = new Worker(loaded.script);
+      worker.onmessage = heard;
+      worker.onerror = function (event) {
+        event.preventDefault();
+        giveUp('the music worker stopped: ' + (event.message || 'unknown error'));
+      };
+      worker.postMessage({ wasm: loaded.wasm });
+    }, function (error) { giveUp('its program did not load: ' + error.message); });
   }
 
   function giveUp(reason) {
@@ -74,7 +100,7 @@ window.NinefoldMusic = (function () {
         next();
       }
     } else if (m.failed !== undefined) {
-      giveUp(making.path + ': ' + m.reason);
+      giveUp((making ? making.path + ': ' : '') + m.reason);
     }
   }
 
@@ -88,8 +114,8 @@ window.NinefoldMusic = (function () {
 
   function made(t, wav, ms) {
     figures.made.push({ path: t.path, ms: Math.round(ms), at: Math.round(performance.now() - figures.started),
-                        bytes: wav.byteLength });
-    t.url = URL.createObjectURL(new Blob([wav], { type: 'audio/wav' }));
+                        bytes: wav.size });
+    t.url = URL.createObjectURL(wav);
     if (t.audio) ready(t);
   }
 
