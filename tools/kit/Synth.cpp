@@ -493,30 +493,39 @@ Stereo renderDrum(Drum drum, float velocity, std::uint64_t seed, float tune, flo
 // ---------------------------------------------------------------------------
 // Effects
 
-Stereo pingPongDelay(const Stereo& send, const DelaySettings& s) {
-    const std::size_t n = send.frames();
-    Stereo out(n);
-    const std::size_t d = std::max<std::size_t>(1, secondsToFrames(s.seconds));
-    std::vector<float> lineL(d, 0.f), lineR(d, 0.f);
-    OnePole lpL, lpR, hpL, hpR;
-    lpL.set(s.lowpass);
-    lpR.set(s.lowpass);
-    hpL.set(s.highpass);
-    hpR.set(s.highpass);
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float yl = lineL[pos], yr = lineR[pos];
-        out.l[i] = yl;
-        out.r[i] = yr;
-        const float in = 0.5f * (send.l[i] + send.r[i]);
-        lineL[pos] = hpL.highpass(lpL.lowpass(in + s.feedback * yr));
-        lineR[pos] = hpR.highpass(lpR.lowpass(s.feedback * yl));
-        if (++pos == d) pos = 0;
-    }
-    return out;
-}
-
 namespace {
+
+// The effects run one frame at a time, so a song can feed them straight
+// from its send buffers and add them to the mix without whole-length copies.
+class PingPong {
+public:
+    explicit PingPong(const DelaySettings& s)
+        : d_(std::max<std::size_t>(1, secondsToFrames(s.seconds))),
+          lineL_(d_, 0.f),
+          lineR_(d_, 0.f),
+          feedback_(s.feedback) {
+        lpL_.set(s.lowpass);
+        lpR_.set(s.lowpass);
+        hpL_.set(s.highpass);
+        hpR_.set(s.highpass);
+    }
+    void step(float sendL, float sendR, float& outL, float& outR) {
+        const float yl = lineL_[pos_], yr = lineR_[pos_];
+        outL = yl;
+        outR = yr;
+        const float in = 0.5f * (sendL + sendR);
+        lineL_[pos_] = hpL_.highpass(lpL_.lowpass(in + feedback_ * yr));
+        lineR_[pos_] = hpR_.highpass(lpR_.lowpass(feedback_ * yl));
+        if (++pos_ == d_) pos_ = 0;
+    }
+
+private:
+    std::size_t d_;
+    std::vector<float> lineL_, lineR_;
+    float feedback_;
+    OnePole lpL_, lpR_, hpL_, hpR_;
+    std::size_t pos_ = 0;
+};
 
 class Comb {
 public:
@@ -550,49 +559,69 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace
-
-Stereo reverb(const Stereo& send, const ReverbSettings& s) {
-    // Parallel damped combs into series allpasses; the right side's delays
-    // are slightly longer so the two sides decorrelate into width.
-    static const std::size_t kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-    static const std::size_t kAllpasses[4] = {556, 441, 341, 225};
-    const std::size_t kSpread = 23;
-    std::vector<Comb> combL, combR;
-    std::vector<Allpass> apL, apR;
-    for (std::size_t c : kCombs) {
-        combL.emplace_back(c);
-        combR.emplace_back(c + kSpread);
+// Parallel damped combs into series allpasses; the right side's delays
+// are slightly longer so the two sides decorrelate into width.
+class Room {
+public:
+    explicit Room(const ReverbSettings& s)
+        : pre_(std::max<std::size_t>(1, secondsToFrames(s.predelay))),
+          preLine_(pre_, 0.f),
+          feedback_(std::clamp(s.size, 0.f, 0.98f)),
+          damp_(std::clamp(s.damping, 0.f, 1.f)),
+          wet1_(s.width * 0.5f + 0.5f),
+          wet2_((1.f - s.width) * 0.5f) {
+        static const std::size_t kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+        static const std::size_t kAllpasses[4] = {556, 441, 341, 225};
+        const std::size_t kSpread = 23;
+        for (std::size_t c : kCombs) {
+            combL_.emplace_back(c);
+            combR_.emplace_back(c + kSpread);
+        }
+        for (std::size_t a : kAllpasses) {
+            apL_.emplace_back(a);
+            apR_.emplace_back(a + kSpread);
+        }
     }
-    for (std::size_t a : kAllpasses) {
-        apL.emplace_back(a);
-        apR.emplace_back(a + kSpread);
-    }
-    const std::size_t n = send.frames();
-    Stereo out(n);
-    const std::size_t pre = std::max<std::size_t>(1, secondsToFrames(s.predelay));
-    std::vector<float> preLine(pre, 0.f);
-    std::size_t prePos = 0;
-    const float feedback = std::clamp(s.size, 0.f, 0.98f);
-    const float damp = std::clamp(s.damping, 0.f, 1.f);
-    const float wet1 = s.width * 0.5f + 0.5f, wet2 = (1.f - s.width) * 0.5f;
-    const float inputGain = 0.15f;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float in = preLine[prePos];
-        preLine[prePos] = (send.l[i] + send.r[i]) * 0.5f * inputGain;
-        if (++prePos == pre) prePos = 0;
+    void step(float sendL, float sendR, float& outL, float& outR) {
+        const float in = preLine_[prePos_];
+        preLine_[prePos_] = (sendL + sendR) * 0.5f * kInputGain;
+        if (++prePos_ == pre_) prePos_ = 0;
         float l = 0.f, r = 0.f;
         for (std::size_t c = 0; c < 8; ++c) {
-            l += combL[c].process(in, feedback, damp);
-            r += combR[c].process(in, feedback, damp);
+            l += combL_[c].process(in, feedback_, damp_);
+            r += combR_[c].process(in, feedback_, damp_);
         }
         for (std::size_t a = 0; a < 4; ++a) {
-            l = apL[a].process(l);
-            r = apR[a].process(r);
+            l = apL_[a].process(l);
+            r = apR_[a].process(r);
         }
-        out.l[i] = l * wet1 + r * wet2;
-        out.r[i] = r * wet1 + l * wet2;
+        outL = l * wet1_ + r * wet2_;
+        outR = r * wet1_ + l * wet2_;
     }
+
+private:
+    static constexpr float kInputGain = 0.15f;
+    std::vector<Comb> combL_, combR_;
+    std::vector<Allpass> apL_, apR_;
+    std::size_t pre_;
+    std::vector<float> preLine_;
+    std::size_t prePos_ = 0;
+    float feedback_, damp_, wet1_, wet2_;
+};
+
+}  // namespace
+
+Stereo pingPongDelay(const Stereo& send, const DelaySettings& s) {
+    Stereo out(send.frames());
+    PingPong delay(s);
+    for (std::size_t i = 0; i < send.frames(); ++i) delay.step(send.l[i], send.r[i], out.l[i], out.r[i]);
+    return out;
+}
+
+Stereo reverb(const Stereo& send, const ReverbSettings& s) {
+    Stereo out(send.frames());
+    Room room(s);
+    for (std::size_t i = 0; i < send.frames(); ++i) room.step(send.l[i], send.r[i], out.l[i], out.r[i]);
     return out;
 }
 
@@ -1034,20 +1063,36 @@ Stereo renderSong(const Song& song) {
 
     // Sidechain: every hit of a marked track dips the ducked tracks for a
     // beat's fraction, the pumping that makes pads breathe with the kick.
-    std::vector<float> pump(total, 0.f);
+    // The dip is worked out for each ducked sound over just its own span,
+    // from the hits that reach it, rather than kept for the whole song: the
+    // deepest hit wins, whatever order the hits are looked at in.
     const std::size_t pumpAttack = secondsToFrames(0.004), pumpLength = secondsToFrames(0.35);
+    std::vector<float> pumpShape(pumpLength);
+    for (std::size_t k = 0; k < pumpLength; ++k)
+        pumpShape[k] = k < pumpAttack ? static_cast<float>(k) / static_cast<float>(pumpAttack)
+                                      : std::exp(-static_cast<float>(k - pumpAttack) / (0.09f * kRate));
+    struct Hit {
+        std::size_t at;
+        float velocity;
+    };
+    std::vector<Hit> hits;
     for (const NoteEvent& e : events) {
         if (!song.tracks[e.track].sidechain) continue;
-        for (std::size_t p = 0; p < passes; ++p) {
-            const std::size_t at = e.frame + p * pass;
-            for (std::size_t k = 0; k < pumpLength && at + k < total; ++k) {
-                const float shape =
-                    k < pumpAttack ? static_cast<float>(k) / static_cast<float>(pumpAttack)
-                                   : std::exp(-static_cast<float>(k - pumpAttack) / (0.09f * kRate));
-                pump[at + k] = std::max(pump[at + k], shape * e.velocity);
-            }
-        }
+        for (std::size_t p = 0; p < passes; ++p)
+            if (e.frame + p * pass < total) hits.push_back({e.frame + p * pass, e.velocity});
     }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+    std::vector<float> pump;
+    auto pumpOver = [&](std::size_t at, std::size_t frames) {
+        pump.assign(frames, 0.f);
+        auto hit = std::lower_bound(hits.begin(), hits.end(), at,
+                                    [&](const Hit& h, std::size_t from) { return h.at + pumpLength <= from; });
+        for (; hit != hits.end() && hit->at < at + frames; ++hit) {
+            const std::size_t from = std::max(at, hit->at), to = std::min(at + frames, hit->at + pumpLength);
+            for (std::size_t f = from; f < to; ++f)
+                pump[f - at] = std::max(pump[f - at], pumpShape[f - hit->at] * hit->velocity);
+        }
+    };
 
     Stereo dry(total), delaySend(total), reverbSend(total);
     for (const NoteEvent& e : events) {
@@ -1074,10 +1119,12 @@ Stereo renderSong(const Song& song) {
             const std::size_t at = e.frame + p * pass;
             Stereo ducked;
             const Stereo* placed = &sound;
-            if (track.duck > 0.f) {
+            if (track.duck > 0.f && at < total) {
                 ducked = sound;
-                for (std::size_t i = 0; i < ducked.frames() && at + i < total; ++i) {
-                    const float g = 1.f - track.duck * pump[at + i];
+                const std::size_t frames = std::min(ducked.frames(), total - at);
+                pumpOver(at, frames);
+                for (std::size_t i = 0; i < frames; ++i) {
+                    const float g = 1.f - track.duck * pump[i];
                     ducked.l[i] *= g;
                     ducked.r[i] *= g;
                 }
@@ -1089,30 +1136,37 @@ Stereo renderSong(const Song& song) {
                 reverbSend.mix(*placed, at, gl * track.reverbSend, gr * track.reverbSend);
         }
     }
+    pump = std::vector<float>();
 
+    // One pass over the song runs the echoes, the room and the rumble
+    // filter frame by frame, adding straight into the dry mix: no effect
+    // needs a full-length buffer of its own.
     DelaySettings delay = song.delay;
     delay.seconds = song.delaySteps * framesPerStep(song) / kRate;
-    const Stereo echoes = pingPongDelay(delaySend, delay);
-    // Echoes feed the room too, so they sit in the same space as the notes.
-    reverbSend.mix(echoes, 0, 0.5f, 0.5f);
-    const Stereo room = reverb(reverbSend, song.reverb);
-    dry.mix(echoes, 0, 1.f, 1.f);
-    dry.mix(room, 0, 1.f, 1.f);
-
+    PingPong echoes(delay);
+    Room room(song.reverb);
     // Nothing below the audible range: it only eats headroom.
     OnePole dcL, dcR;
     dcL.set(18.f);
     dcR.set(18.f);
     for (std::size_t i = 0; i < total; ++i) {
-        dry.l[i] = dcL.highpass(dry.l[i]);
-        dry.r[i] = dcR.highpass(dry.r[i]);
+        float echoL, echoR, roomL, roomR;
+        echoes.step(delaySend.l[i], delaySend.r[i], echoL, echoR);
+        // Echoes feed the room too, so they sit in the same space as the notes.
+        room.step(reverbSend.l[i] + echoL * 0.5f, reverbSend.r[i] + echoR * 0.5f, roomL, roomR);
+        dry.l[i] = dcL.highpass(dry.l[i] + echoL + roomL);
+        dry.r[i] = dcR.highpass(dry.r[i] + echoR + roomR);
     }
+    delaySend = Stereo();
+    reverbSend = Stereo();
 
     Stereo out;
     if (song.master.loop) {
         const auto kept = static_cast<std::ptrdiff_t>(total - pass);
         out.l.assign(dry.l.begin() + kept, dry.l.end());
+        dry.l = std::vector<float>();
         out.r.assign(dry.r.begin() + kept, dry.r.end());
+        dry.r = std::vector<float>();
     } else {
         out = std::move(dry);
     }
