@@ -668,71 +668,92 @@ void kWeighting(Biquad& shelf, Biquad& highpass) {
     }
 }
 
-double weightedPower(const std::vector<float>& x) {
+// `sample(i)` gives frame i of one channel; the mastering loop measures a
+// limited buffer this way without storing it.
+template <class Sample>
+double weightedPower(std::size_t n, Sample sample) {
     Biquad shelf, hp;
     kWeighting(shelf, hp);
     double sum = 0.0;
-    for (float v : x) {
-        const double y = hp.process(shelf.process(v));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y = hp.process(shelf.process(sample(i)));
         sum += y * y;
     }
-    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+    return n == 0 ? 0.0 : sum / static_cast<double>(n);
+}
+
+float powerToDb(double power) {
+    return power <= 0.0 ? -200.f : static_cast<float>(-0.691 + 10.0 * std::log10(power));
 }
 
 // Look-ahead peak limiter. The gain reaches each peak's required level
 // before the peak arrives, releases smoothly, and for a loop wraps around
-// so the gain at the end meets the gain at the start.
-void limit(Stereo& b, float ceiling, bool loop) {
+// so the gain at the end meets the gain at the start. Fills `gain` with
+// the gain for each frame of `b` scaled by `scale`; every stage works in
+// that one buffer, since a full-length buffer per stage is what made
+// long tracks heavy.
+void limiterGain(const Stereo& b, float scale, float ceiling, bool loop, std::vector<float>& gain) {
     const std::size_t n = b.frames();
+    gain.resize(n);
     if (n == 0) return;
     const std::size_t w = std::min<std::size_t>(n, secondsToFrames(0.004));
-    std::vector<float> need(n);
+    std::vector<float>& v = gain;
     for (std::size_t i = 0; i < n; ++i) {
-        const float peak = std::max(std::fabs(b.l[i]), std::fabs(b.r[i]));
-        need[i] = peak > ceiling ? ceiling / peak : 1.f;
+        const float peak = std::max(std::fabs(b.l[i] * scale), std::fabs(b.r[i] * scale));
+        v[i] = peak > ceiling ? ceiling / peak : 1.f;
     }
-    auto value = [&](std::size_t j) { return j < n ? need[j] : (loop ? need[j - n] : 1.f); };
-    // Minimum over the window [i, i + w).
-    std::vector<float> windowMin(n);
+    // Minimum over the window [i, i + w), written over the needs. An index
+    // still queued when its minimum is written is that minimum itself, so
+    // nothing the queue reads later has changed; only the wrap-around reads
+    // the start, which is kept aside.
+    const std::vector<float> head(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(w));
+    auto value = [&](std::size_t j) { return j < n ? v[j] : (loop ? head[j - n] : 1.f); };
     std::deque<std::size_t> queue;
     for (std::size_t j = 0; j + 1 < n + w; ++j) {
-        const float v = value(j);
-        while (!queue.empty() && value(queue.back()) >= v) queue.pop_back();
+        const float x = value(j);
+        while (!queue.empty() && value(queue.back()) >= x) queue.pop_back();
         queue.push_back(j);
         if (j + 1 >= w) {
             const std::size_t start = j + 1 - w;
             while (queue.front() < start) queue.pop_front();
-            windowMin[start] = value(queue.front());
+            v[start] = value(queue.front());
         }
     }
-    // Release towards unity; a loop runs twice so the state wraps.
+    // Release towards unity; a loop runs once first so the state wraps.
     const float rc = 1.f - std::exp(-1.f / (0.15f * kRate));
-    std::vector<float> held(n);
     float g = 1.f;
-    for (int pass = 0; pass < (loop ? 2 : 1); ++pass)
-        for (std::size_t i = 0; i < n; ++i) {
-            g = std::min(windowMin[i], g + (1.f - g) * rc);
-            held[i] = g;
-        }
-    // Averaging over the trailing window smooths the attack without ever
-    // letting the gain exceed what the current sample needs.
-    double sum = 0.0;
-    for (std::size_t k = 0; k < w; ++k) sum += loop ? held[(n - w + k) % n] : held[0];
+    if (loop)
+        for (std::size_t i = 0; i < n; ++i) g = std::min(v[i], g + (1.f - g) * rc);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t outIdx = i + n - w;  // i - w, wrapped
-        const float leaving = loop ? held[outIdx % n] : (i < w ? held[0] : held[i - w]);
-        sum += held[i] - leaving;
-        const float gain = std::min(1.f, static_cast<float>(sum / static_cast<double>(w)));
-        b.l[i] *= gain;
-        b.r[i] *= gain;
+        g = std::min(v[i], g + (1.f - g) * rc);
+        v[i] = g;
+    }
+    // Averaging over the trailing window smooths the attack without ever
+    // letting the gain exceed what the current sample needs. The last w
+    // held values wait in a ring, as the result overwrites them.
+    double sum = 0.0;
+    for (std::size_t k = 0; k < w; ++k) sum += loop ? v[n - w + k] : v[0];
+    const float first = v[0];
+    std::vector<float> ring(w);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float held = v[i];
+        float leaving;
+        if (i >= w)
+            leaving = ring[i % w];
+        else
+            leaving = loop ? v[i + n - w] : first;
+        ring[i % w] = held;
+        sum += held - leaving;
+        v[i] = std::min(1.f, static_cast<float>(sum / static_cast<double>(w)));
     }
 }
 
 }  // namespace
 
 float loudnessDb(const Stereo& b) {
-    const double power = weightedPower(b.l) + weightedPower(b.r);
-    return power <= 0.0 ? -200.f : static_cast<float>(-0.691 + 10.0 * std::log10(power));
+    const double power = weightedPower(b.frames(), [&](std::size_t i) { return b.l[i]; }) +
+                         weightedPower(b.frames(), [&](std::size_t i) { return b.r[i]; });
+    return powerToDb(power);
 }
 
 float peakDb(const Stereo& b) {
@@ -769,25 +790,36 @@ float shortTermRmsDb(const Stereo& b) {
 
 void master(Stereo& buffer, const MasterSettings& s) {
     const float ceiling = dbToGain(s.ceilingDb);
+    std::vector<float> limiter;
     if (!s.normalise) {
-        limit(buffer, ceiling, s.loop);
+        limiterGain(buffer, 1.f, ceiling, s.loop, limiter);
+        for (std::size_t i = 0; i < buffer.frames(); ++i) {
+            buffer.l[i] *= limiter[i];
+            buffer.r[i] *= limiter[i];
+        }
         return;
     }
     const float start = loudnessDb(buffer);
     if (start < -120.f) return;  // silence stays silence
-    const Stereo source = buffer;
+    // `buffer` stays the unscaled source until the last attempt is chosen:
+    // each attempt only computes its limiter gain and the loudness that
+    // gives, so no second full-length copy is needed.
     float gainDb = s.loudnessDb - start;
+    float gain = 1.f;
     // Limiting takes off a little loudness, so aim again until it lands.
     for (int attempt = 0; attempt < 6; ++attempt) {
-        const float gain = dbToGain(gainDb);
-        for (std::size_t i = 0; i < buffer.frames(); ++i) {
-            buffer.l[i] = source.l[i] * gain;
-            buffer.r[i] = source.r[i] * gain;
-        }
-        limit(buffer, ceiling, s.loop);
-        const float error = s.loudnessDb - loudnessDb(buffer);
+        gain = dbToGain(gainDb);
+        limiterGain(buffer, gain, ceiling, s.loop, limiter);
+        const auto left = [&](std::size_t i) { return buffer.l[i] * gain * limiter[i]; };
+        const auto right = [&](std::size_t i) { return buffer.r[i] * gain * limiter[i]; };
+        const float error =
+            s.loudnessDb - powerToDb(weightedPower(buffer.frames(), left) + weightedPower(buffer.frames(), right));
         if (std::fabs(error) < 0.05f) break;
         gainDb += error;
+    }
+    for (std::size_t i = 0; i < buffer.frames(); ++i) {
+        buffer.l[i] = buffer.l[i] * gain * limiter[i];
+        buffer.r[i] = buffer.r[i] * gain * limiter[i];
     }
 }
 
