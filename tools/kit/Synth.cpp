@@ -1082,54 +1082,98 @@ std::size_t songFrames(const Song& song) {
     return stepFrame(song, static_cast<std::size_t>(songBars(song) * song.beatsPerBar * song.stepsPerBeat));
 }
 
-Stereo renderSong(const Song& song) {
-    const std::vector<NoteEvent> events = sequence(song);
-    const std::size_t pass = songFrames(song);
-    // A loop renders several passes and keeps the last: whatever rings past
-    // the end of one pass lands on the start of the next, exactly as it will
-    // when the player jumps back to the top. Short loops get extra passes so
-    // that long echoes have died down before the kept one.
-    const std::size_t warmup = secondsToFrames(8.0);
-    const std::size_t passes = song.master.loop ? 1 + std::max<std::size_t>(1, (warmup + pass - 1) / pass) : 1;
-    const std::size_t total = pass * passes + (song.master.loop ? 0 : secondsToFrames(song.tailSeconds));
+namespace {
 
-    // Sidechain: every hit of a marked track dips the ducked tracks for a
-    // beat's fraction, the pumping that makes pads breathe with the kick.
-    // The dip is worked out for each ducked sound over just its own span,
-    // from the hits that reach it, rather than kept for the whole song: the
-    // deepest hit wins, whatever order the hits are looked at in.
-    const std::size_t pumpAttack = secondsToFrames(0.004), pumpLength = secondsToFrames(0.35);
-    std::vector<float> pumpShape(pumpLength);
-    for (std::size_t k = 0; k < pumpLength; ++k)
-        pumpShape[k] = k < pumpAttack ? static_cast<float>(k) / static_cast<float>(pumpAttack)
-                                      : std::exp(-static_cast<float>(k - pumpAttack) / (0.09f * kRate));
+// Adds src[from, from + n) times the gains onto dst[at, at + n), as
+// Stereo::mix does frame by frame.
+void addPart(Stereo& dst, std::size_t at, const Stereo& src, std::size_t from, std::size_t n, float gainL,
+             float gainR) {
+    for (std::size_t i = 0; i < n; ++i) {
+        dst.l[at + i] += src.l[from + i] * gainL;
+        dst.r[at + i] += src.r[from + i] * gainR;
+    }
+}
+
+// The echoes, the room and the rumble filter, run frame by frame straight
+// into the dry mix: no effect needs a full-length buffer of its own.
+class Effects {
+public:
+    Effects(const DelaySettings& delay, const ReverbSettings& reverb) : echoes_(delay), room_(reverb) {
+        // Nothing below the audible range: it only eats headroom.
+        dcL_.set(18.f);
+        dcR_.set(18.f);
+    }
+    void step(float& dryL, float& dryR, float delayL, float delayR, float reverbL, float reverbR) {
+        float echoL, echoR, roomL, roomR;
+        echoes_.step(delayL, delayR, echoL, echoR);
+        // Echoes feed the room too, so they sit in the same space as the notes.
+        room_.step(reverbL + echoL * 0.5f, reverbR + echoR * 0.5f, roomL, roomR);
+        dryL = dcL_.highpass(dryL + echoL + roomL);
+        dryR = dcR_.highpass(dryR + echoR + roomR);
+    }
+
+private:
+    PingPong echoes_;
+    Room room_;
+    OnePole dcL_, dcR_;
+};
+
+// Mixes a song's events into the dry mix and the two effect sends, then
+// runs the effects. Every frame of a buffer sums the events' sounds in the
+// events' order, whichever way the work is cut up, so each way below gives
+// the same floats; they differ in how much they hold at once.
+class SongMix {
+public:
+    explicit SongMix(const Song& song)
+        : song_(song),
+          events_(sequence(song)),
+          pass_(songFrames(song)),
+          // A loop renders several passes and keeps the last: whatever rings
+          // past the end of one pass lands on the start of the next, exactly
+          // as it will when the player jumps back to the top. Short loops get
+          // extra passes so that long echoes have died down before the kept one.
+          passes_(song.master.loop
+                      ? 1 + std::max<std::size_t>(1, (secondsToFrames(8.0) + pass_ - 1) / pass_)
+                      : 1),
+          total_(pass_ * passes_ + (song.master.loop ? 0 : secondsToFrames(song.tailSeconds))),
+          pumpAttack_(secondsToFrames(0.004)),
+          pumpLength_(secondsToFrames(0.35)) {
+        delay_ = song.delay;
+        delay_.seconds = song.delaySteps * framesPerStep(song) / kRate;
+        // Sidechain: every hit of a marked track dips the ducked tracks for a
+        // beat's fraction, the pumping that makes pads breathe with the kick.
+        pumpShape_.resize(pumpLength_);
+        for (std::size_t k = 0; k < pumpLength_; ++k)
+            pumpShape_[k] = k < pumpAttack_ ? static_cast<float>(k) / static_cast<float>(pumpAttack_)
+                                            : std::exp(-static_cast<float>(k - pumpAttack_) / (0.09f * kRate));
+        for (const NoteEvent& e : events_) {
+            if (!song.tracks[e.track].sidechain) continue;
+            for (std::size_t p = 0; p < passes_; ++p)
+                if (e.frame + p * pass_ < total_) hits_.push_back({e.frame + p * pass_, e.velocity});
+        }
+        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+    }
+
+    std::size_t pass() const { return pass_; }
+
+    // A one-shot song comes back whole, its tail included; a loop as its
+    // last pass.
+    Stereo render() {
+        if (passes_ == 1) return renderOnce();
+        Stereo out;
+        if (renderLoop(out)) return out;
+        return renderAllPasses();
+    }
+
+private:
     struct Hit {
         std::size_t at;
         float velocity;
     };
-    std::vector<Hit> hits;
-    for (const NoteEvent& e : events) {
-        if (!song.tracks[e.track].sidechain) continue;
-        for (std::size_t p = 0; p < passes; ++p)
-            if (e.frame + p * pass < total) hits.push_back({e.frame + p * pass, e.velocity});
-    }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
-    std::vector<float> pump;
-    auto pumpOver = [&](std::size_t at, std::size_t frames) {
-        pump.assign(frames, 0.f);
-        auto hit = std::lower_bound(hits.begin(), hits.end(), at,
-                                    [&](const Hit& h, std::size_t from) { return h.at + pumpLength <= from; });
-        for (; hit != hits.end() && hit->at < at + frames; ++hit) {
-            const std::size_t from = std::max(at, hit->at), to = std::min(at + frames, hit->at + pumpLength);
-            for (std::size_t f = from; f < to; ++f)
-                pump[f - at] = std::max(pump[f - at], pumpShape[f - hit->at] * hit->velocity);
-        }
-    };
 
-    Stereo dry(total), delaySend(total), reverbSend(total);
-    for (const NoteEvent& e : events) {
-        const Track& track = song.tracks[e.track];
-        const std::uint64_t seed = mixSeed(mixSeed(song.seed, e.track), e.step);
+    Stereo renderEvent(const NoteEvent& e) const {
+        const Track& track = song_.tracks[e.track];
+        const std::uint64_t seed = mixSeed(mixSeed(song_.seed, e.track), e.step);
         Stereo sound;
         if (track.role == Role::Drums) {
             sound = renderDrum(track.drum, e.velocity, seed, track.tune, track.decay);
@@ -1142,66 +1186,221 @@ Stereo renderSong(const Song& song) {
                 sound.mix(note, 0, 1.f, 1.f);
             }
         }
-        float gl, gr;
-        panGains(track.pan, gl, gr);
-        gl *= track.gain;
-        gr *= track.gain;
-        // Each pass places the same sound; ducking depends on where it lands.
-        for (std::size_t p = 0; p < passes; ++p) {
-            const std::size_t at = e.frame + p * pass;
-            Stereo ducked;
-            const Stereo* placed = &sound;
-            if (track.duck > 0.f && at < total) {
-                ducked = sound;
-                const std::size_t frames = std::min(ducked.frames(), total - at);
-                pumpOver(at, frames);
-                for (std::size_t i = 0; i < frames; ++i) {
-                    const float g = 1.f - track.duck * pump[i];
-                    ducked.l[i] *= g;
-                    ducked.r[i] *= g;
-                }
-                placed = &ducked;
-            }
-            dry.mix(*placed, at, gl, gr);
-            if (track.delaySend > 0.f) delaySend.mix(*placed, at, gl * track.delaySend, gr * track.delaySend);
-            if (track.reverbSend > 0.f)
-                reverbSend.mix(*placed, at, gl * track.reverbSend, gr * track.reverbSend);
+        return sound;
+    }
+
+    // The sound as placed at `at`, pulled down by the sidechain there. The
+    // dip is worked out over just the sound's own span, from the hits that
+    // reach it: the deepest hit wins, whatever order they are looked at in.
+    Stereo ducked(const Stereo& sound, std::size_t at, float duck) {
+        Stereo out = sound;
+        if (at >= total_) return out;
+        const std::size_t frames = std::min(out.frames(), total_ - at);
+        pump_.assign(frames, 0.f);
+        auto hit = std::lower_bound(hits_.begin(), hits_.end(), at,
+                                    [&](const Hit& h, std::size_t from) { return h.at + pumpLength_ <= from; });
+        for (; hit != hits_.end() && hit->at < at + frames; ++hit) {
+            const std::size_t from = std::max(at, hit->at), to = std::min(at + frames, hit->at + pumpLength_);
+            for (std::size_t f = from; f < to; ++f)
+                pump_[f - at] = std::max(pump_[f - at], pumpShape_[f - hit->at] * hit->velocity);
         }
+        for (std::size_t i = 0; i < frames; ++i) {
+            const float g = 1.f - duck * pump_[i];
+            out.l[i] *= g;
+            out.r[i] *= g;
+        }
+        return out;
     }
-    pump = std::vector<float>();
 
-    // One pass over the song runs the echoes, the room and the rumble
-    // filter frame by frame, adding straight into the dry mix: no effect
-    // needs a full-length buffer of its own.
-    DelaySettings delay = song.delay;
-    delay.seconds = song.delaySteps * framesPerStep(song) / kRate;
-    PingPong echoes(delay);
-    Room room(song.reverb);
-    // Nothing below the audible range: it only eats headroom.
-    OnePole dcL, dcR;
-    dcL.set(18.f);
-    dcR.set(18.f);
-    for (std::size_t i = 0; i < total; ++i) {
-        float echoL, echoR, roomL, roomR;
-        echoes.step(delaySend.l[i], delaySend.r[i], echoL, echoR);
-        // Echoes feed the room too, so they sit in the same space as the notes.
-        room.step(reverbSend.l[i] + echoL * 0.5f, reverbSend.r[i] + echoR * 0.5f, roomL, roomR);
-        dry.l[i] = dcL.highpass(dry.l[i] + echoL + roomL);
-        dry.r[i] = dcR.highpass(dry.r[i] + echoR + roomR);
+    // What one event adds, and where.
+    struct Placed {
+        std::size_t event = 0, at = 0;
+        Stereo sound;
+        float dryL = 0.f, dryR = 0.f, delayL = 0.f, delayR = 0.f, reverbL = 0.f, reverbR = 0.f;
+        bool delay = false, reverb = false;
+        std::size_t end() const { return at + sound.frames(); }
+    };
+
+    // Each pass places the same sound; ducking depends on where it lands.
+    Placed place(std::size_t event, const Stereo& sound, std::size_t at) {
+        const Track& track = song_.tracks[events_[event].track];
+        Placed p;
+        p.event = event;
+        p.at = at;
+        p.sound = track.duck > 0.f ? ducked(sound, at, track.duck) : sound;
+        panGains(track.pan, p.dryL, p.dryR);
+        p.dryL *= track.gain;
+        p.dryR *= track.gain;
+        p.delay = track.delaySend > 0.f;
+        p.delayL = p.dryL * track.delaySend;
+        p.delayR = p.dryR * track.delaySend;
+        p.reverb = track.reverbSend > 0.f;
+        p.reverbL = p.dryL * track.reverbSend;
+        p.reverbR = p.dryR * track.reverbSend;
+        return p;
     }
-    delaySend = Stereo();
-    reverbSend = Stereo();
 
-    Stereo out;
-    if (song.master.loop) {
-        const auto kept = static_cast<std::ptrdiff_t>(total - pass);
+    // Adds the part of `p` that falls on song frames [from, to) to the three
+    // buffers, whose first frame is song frame `origin`.
+    static void addPlaced(const Placed& p, std::size_t from, std::size_t to, std::size_t origin, Stereo& dry,
+                          Stereo& delay, Stereo& reverb) {
+        from = std::max(from, p.at);
+        to = std::min(to, p.end());
+        if (from >= to) return;
+        const std::size_t at = from - origin, src = from - p.at, n = to - from;
+        addPart(dry, at, p.sound, src, n, p.dryL, p.dryR);
+        if (p.delay) addPart(delay, at, p.sound, src, n, p.delayL, p.delayR);
+        if (p.reverb) addPart(reverb, at, p.sound, src, n, p.reverbL, p.reverbR);
+    }
+
+    // One-shot: the song goes by in short blocks, each summing the sounds
+    // that ring in it, so the sends only ever hold one block. A sound is
+    // rendered when its block comes and dropped once it has been added.
+    Stereo renderOnce() {
+        const std::size_t block = 4096;
+        Stereo dry(total_), delay(block), reverb(block);
+        std::vector<std::size_t> byStart(events_.size());
+        for (std::size_t i = 0; i < byStart.size(); ++i) byStart[i] = i;
+        std::stable_sort(byStart.begin(), byStart.end(),
+                         [&](std::size_t a, std::size_t b) { return events_[a].frame < events_[b].frame; });
+        std::size_t next = 0;
+        std::vector<Placed> ringing;  // in the events' order
+        Effects effects(delay_, song_.reverb);
+        for (std::size_t b0 = 0; b0 < total_; b0 += block) {
+            const std::size_t b1 = std::min(total_, b0 + block);
+            bool started = false;
+            for (; next < byStart.size() && events_[byStart[next]].frame < b1; ++next) {
+                const std::size_t e = byStart[next];
+                ringing.push_back(place(e, renderEvent(events_[e]), events_[e].frame));
+                started = true;
+            }
+            if (started)
+                std::sort(ringing.begin(), ringing.end(),
+                          [](const Placed& a, const Placed& b) { return a.event < b.event; });
+            std::fill(delay.l.begin(), delay.l.end(), 0.f);
+            std::fill(delay.r.begin(), delay.r.end(), 0.f);
+            std::fill(reverb.l.begin(), reverb.l.end(), 0.f);
+            std::fill(reverb.r.begin(), reverb.r.end(), 0.f);
+            // The dry mix is the whole song, the sends one block.
+            for (const Placed& p : ringing) {
+                const std::size_t from = std::max(b0, p.at), to = std::min(b1, p.end());
+                if (from >= to) continue;
+                addPart(dry, from, p.sound, from - p.at, to - from, p.dryL, p.dryR);
+                if (p.delay) addPart(delay, from - b0, p.sound, from - p.at, to - from, p.delayL, p.delayR);
+                if (p.reverb) addPart(reverb, from - b0, p.sound, from - p.at, to - from, p.reverbL, p.reverbR);
+            }
+            ringing.erase(std::remove_if(ringing.begin(), ringing.end(), [&](const Placed& p) { return p.end() <= b1; }),
+                          ringing.end());
+            for (std::size_t f = b0; f < b1; ++f)
+                effects.step(dry.l[f], dry.r[f], delay.l[f - b0], delay.r[f - b0], reverb.l[f - b0],
+                             reverb.r[f - b0]);
+        }
+        return dry;
+    }
+
+    // Loop: every pass after the first holds what the first holds, except
+    // near its start, where the previous pass's last sounds ring on and
+    // its last kicks still pump. So the buffers keep the first pass and,
+    // apart, the start of a later pass (`head`) for as long as that differs.
+    // Returns false, having kept nothing, if a sound outlasts a whole pass,
+    // which this does not cover.
+    bool renderLoop(Stereo& out) {
+        const std::size_t p = pass_;
+        Stereo dry(p), delay(p), reverb(p);
+        Stereo headDry, headDelay, headReverb;
+        auto growHead = [&](std::size_t frames) {
+            // Until now nothing rang past the old head and no kick of the
+            // previous pass reaches this far, so a later pass has summed
+            // exactly what the first pass has here.
+            const std::size_t old = headDry.frames();
+            if (frames <= old) return;
+            for (Stereo* s : {&headDry, &headDelay, &headReverb}) s->resize(frames);
+            for (std::size_t f = old; f < frames; ++f) {
+                headDry.l[f] = dry.l[f];
+                headDry.r[f] = dry.r[f];
+                headDelay.l[f] = delay.l[f];
+                headDelay.r[f] = delay.r[f];
+                headReverb.l[f] = reverb.l[f];
+                headReverb.r[f] = reverb.r[f];
+            }
+        };
+        growHead(std::min(p, pumpLength_));
+        for (std::size_t e = 0; e < events_.size(); ++e) {
+            const Stereo sound = renderEvent(events_[e]);
+            const std::size_t at = events_[e].frame;
+            if (at + sound.frames() > 2 * p) return false;
+            if (at + sound.frames() > p) growHead(at + sound.frames() - p);
+            // The first pass, with what rings past its end falling on the
+            // start of the next.
+            const Placed first = place(e, sound, at);
+            addPlaced(first, 0, p, 0, dry, delay, reverb);
+            addPlaced(first, p, p + headDry.frames(), p, headDry, headDelay, headReverb);
+            // The next pass, as far as it differs from the first.
+            if (at < headDry.frames()) {
+                const Placed second = place(e, sound, at + p);
+                addPlaced(second, p, p + headDry.frames(), p, headDry, headDelay, headReverb);
+            }
+        }
+        // Every pass goes through the effects; the last one's dry mix is
+        // written over the first pass, which nothing reads after it.
+        Effects effects(delay_, song_.reverb);
+        const std::size_t head = headDry.frames();
+        for (std::size_t k = 0; k < passes_; ++k) {
+            const bool last = k + 1 == passes_;
+            for (std::size_t f = 0; f < p; ++f) {
+                const bool fromHead = k > 0 && f < head;
+                const Stereo& d = fromHead ? headDry : dry;
+                const Stereo& ds = fromHead ? headDelay : delay;
+                const Stereo& rs = fromHead ? headReverb : reverb;
+                float l = d.l[f], r = d.r[f];
+                effects.step(l, r, ds.l[f], ds.r[f], rs.l[f], rs.r[f]);
+                if (last) {
+                    dry.l[f] = l;
+                    dry.r[f] = r;
+                }
+            }
+        }
+        out = std::move(dry);
+        return true;
+    }
+
+    // Any song: all passes in full-length buffers, the last pass kept.
+    Stereo renderAllPasses() {
+        Stereo dry(total_), delay(total_), reverb(total_);
+        for (std::size_t e = 0; e < events_.size(); ++e) {
+            const Stereo sound = renderEvent(events_[e]);
+            for (std::size_t k = 0; k < passes_; ++k)
+                addPlaced(place(e, sound, events_[e].frame + k * pass_), 0, total_, 0, dry, delay, reverb);
+        }
+        Effects effects(delay_, song_.reverb);
+        for (std::size_t f = 0; f < total_; ++f)
+            effects.step(dry.l[f], dry.r[f], delay.l[f], delay.r[f], reverb.l[f], reverb.r[f]);
+        delay = Stereo();
+        reverb = Stereo();
+        const auto kept = static_cast<std::ptrdiff_t>(total_ - pass_);
+        Stereo out;
         out.l.assign(dry.l.begin() + kept, dry.l.end());
         dry.l = std::vector<float>();
         out.r.assign(dry.r.begin() + kept, dry.r.end());
-        dry.r = std::vector<float>();
-    } else {
-        out = std::move(dry);
+        return out;
     }
+
+    const Song& song_;
+    const std::vector<NoteEvent> events_;
+    const std::size_t pass_, passes_, total_;
+    const std::size_t pumpAttack_, pumpLength_;
+    DelaySettings delay_;
+    std::vector<float> pumpShape_;
+    std::vector<Hit> hits_;
+    std::vector<float> pump_;  // scratch for ducked()
+};
+
+}  // namespace
+
+Stereo renderSong(const Song& song) {
+    SongMix mix(song);
+    const std::size_t pass = mix.pass();
+    Stereo out = mix.render();
     master(out, song.master);
     if (!song.master.loop) {
         // Trim the silent end of the tail.
