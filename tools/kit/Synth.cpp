@@ -9,6 +9,7 @@
 #include <deque>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace synth {
 
@@ -748,6 +749,59 @@ void limiterGain(const Stereo& b, float scale, float ceiling, bool loop, std::ve
     }
 }
 
+// The same limiter for a sound that does not loop, one frame at a time:
+// with no wrap-around nothing needs the whole song's gains, so a long
+// one-shot song is mastered without a gain buffer. `next()` gives frame
+// 0, 1, 2... and reads `b` only up to the window ahead of it, so the
+// frames already given may be overwritten.
+class StreamLimiter {
+public:
+    StreamLimiter(const Stereo& b, float scale, float ceiling)
+        : b_(b),
+          scale_(scale),
+          ceiling_(ceiling),
+          n_(b.frames()),
+          w_(std::min<std::size_t>(n_, secondsToFrames(0.004))),
+          rc_(1.f - std::exp(-1.f / (0.15f * kRate))),
+          ring_(w_) {}
+
+    float next() {
+        // Minimum of the needs over [i, i + w); past the end nothing is needed.
+        for (; fed_ < i_ + w_; ++fed_) {
+            float v = 1.f;
+            if (fed_ < n_) {
+                const float peak = std::max(std::fabs(b_.l[fed_] * scale_), std::fabs(b_.r[fed_] * scale_));
+                v = peak > ceiling_ ? ceiling_ / peak : 1.f;
+            }
+            while (!window_.empty() && window_.back().second >= v) window_.pop_back();
+            window_.emplace_back(fed_, v);
+        }
+        while (window_.front().first < i_) window_.pop_front();
+        g_ = std::min(window_.front().second, g_ + (1.f - g_) * rc_);
+        const float held = g_;
+        if (i_ == 0) {
+            first_ = held;
+            for (std::size_t k = 0; k < w_; ++k) sum_ += held;
+        }
+        const float leaving = i_ < w_ ? first_ : ring_[i_ % w_];
+        ring_[i_ % w_] = held;
+        sum_ += held - leaving;
+        ++i_;
+        return std::min(1.f, static_cast<float>(sum_ / static_cast<double>(w_)));
+    }
+
+private:
+    const Stereo& b_;
+    const float scale_, ceiling_;
+    const std::size_t n_, w_;
+    const float rc_;
+    std::deque<std::pair<std::size_t, float>> window_;
+    std::vector<float> ring_;
+    std::size_t i_ = 0, fed_ = 0;
+    float g_ = 1.f, first_ = 1.f;
+    double sum_ = 0.0;
+};
+
 }  // namespace
 
 float loudnessDb(const Stereo& b) {
@@ -790,37 +844,70 @@ float shortTermRmsDb(const Stereo& b) {
 
 void master(Stereo& buffer, const MasterSettings& s) {
     const float ceiling = dbToGain(s.ceilingDb);
+    const std::size_t n = buffer.frames();
+    // A loop's limiter wraps around, so it needs every frame's gain at
+    // once; a one-shot sound's gains come one by one as they are used.
     std::vector<float> limiter;
-    if (!s.normalise) {
-        limiterGain(buffer, 1.f, ceiling, s.loop, limiter);
-        for (std::size_t i = 0; i < buffer.frames(); ++i) {
-            buffer.l[i] *= limiter[i];
-            buffer.r[i] *= limiter[i];
+    // Scales by `gain` and limits; a loop's gains for that scale are
+    // already in `limiter`.
+    auto scaleAndLimit = [&](float gain) {
+        if (s.loop) {
+            for (std::size_t i = 0; i < n; ++i) {
+                buffer.l[i] = buffer.l[i] * gain * limiter[i];
+                buffer.r[i] = buffer.r[i] * gain * limiter[i];
+            }
+        } else {
+            StreamLimiter stream(buffer, gain, ceiling);
+            for (std::size_t i = 0; i < n; ++i) {
+                const float g = stream.next();
+                buffer.l[i] = buffer.l[i] * gain * g;
+                buffer.r[i] = buffer.r[i] * gain * g;
+            }
         }
+    };
+    if (!s.normalise) {
+        if (s.loop) limiterGain(buffer, 1.f, ceiling, true, limiter);
+        scaleAndLimit(1.f);
         return;
     }
     const float start = loudnessDb(buffer);
     if (start < -120.f) return;  // silence stays silence
     // `buffer` stays the unscaled source until the last attempt is chosen:
-    // each attempt only computes its limiter gain and the loudness that
-    // gives, so no second full-length copy is needed.
+    // each attempt only measures the loudness its gain and limiting give,
+    // so no second full-length copy is needed.
     float gainDb = s.loudnessDb - start;
     float gain = 1.f;
     // Limiting takes off a little loudness, so aim again until it lands.
     for (int attempt = 0; attempt < 6; ++attempt) {
         gain = dbToGain(gainDb);
-        limiterGain(buffer, gain, ceiling, s.loop, limiter);
-        const auto left = [&](std::size_t i) { return buffer.l[i] * gain * limiter[i]; };
-        const auto right = [&](std::size_t i) { return buffer.r[i] * gain * limiter[i]; };
-        const float error =
-            s.loudnessDb - powerToDb(weightedPower(buffer.frames(), left) + weightedPower(buffer.frames(), right));
+        double power;
+        if (s.loop) {
+            limiterGain(buffer, gain, ceiling, true, limiter);
+            const auto left = [&](std::size_t i) { return buffer.l[i] * gain * limiter[i]; };
+            const auto right = [&](std::size_t i) { return buffer.r[i] * gain * limiter[i]; };
+            power = weightedPower(n, left) + weightedPower(n, right);
+        } else {
+            // Both channels in one go, each summed in its own order as
+            // weightedPower does.
+            StreamLimiter stream(buffer, gain, ceiling);
+            Biquad shelfL, hpL, shelfR, hpR;
+            kWeighting(shelfL, hpL);
+            kWeighting(shelfR, hpR);
+            double sumL = 0.0, sumR = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const float g = stream.next();
+                const double yl = hpL.process(shelfL.process(buffer.l[i] * gain * g));
+                const double yr = hpR.process(shelfR.process(buffer.r[i] * gain * g));
+                sumL += yl * yl;
+                sumR += yr * yr;
+            }
+            power = sumL / static_cast<double>(n) + sumR / static_cast<double>(n);
+        }
+        const float error = s.loudnessDb - powerToDb(power);
         if (std::fabs(error) < 0.05f) break;
         gainDb += error;
     }
-    for (std::size_t i = 0; i < buffer.frames(); ++i) {
-        buffer.l[i] = buffer.l[i] * gain * limiter[i];
-        buffer.r[i] = buffer.r[i] * gain * limiter[i];
-    }
+    scaleAndLimit(gain);
 }
 
 // ---------------------------------------------------------------------------
