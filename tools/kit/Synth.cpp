@@ -9,6 +9,7 @@
 #include <deque>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace synth {
 
@@ -493,30 +494,39 @@ Stereo renderDrum(Drum drum, float velocity, std::uint64_t seed, float tune, flo
 // ---------------------------------------------------------------------------
 // Effects
 
-Stereo pingPongDelay(const Stereo& send, const DelaySettings& s) {
-    const std::size_t n = send.frames();
-    Stereo out(n);
-    const std::size_t d = std::max<std::size_t>(1, secondsToFrames(s.seconds));
-    std::vector<float> lineL(d, 0.f), lineR(d, 0.f);
-    OnePole lpL, lpR, hpL, hpR;
-    lpL.set(s.lowpass);
-    lpR.set(s.lowpass);
-    hpL.set(s.highpass);
-    hpR.set(s.highpass);
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float yl = lineL[pos], yr = lineR[pos];
-        out.l[i] = yl;
-        out.r[i] = yr;
-        const float in = 0.5f * (send.l[i] + send.r[i]);
-        lineL[pos] = hpL.highpass(lpL.lowpass(in + s.feedback * yr));
-        lineR[pos] = hpR.highpass(lpR.lowpass(s.feedback * yl));
-        if (++pos == d) pos = 0;
-    }
-    return out;
-}
-
 namespace {
+
+// The effects run one frame at a time, so a song can feed them straight
+// from its send buffers and add them to the mix without whole-length copies.
+class PingPong {
+public:
+    explicit PingPong(const DelaySettings& s)
+        : d_(std::max<std::size_t>(1, secondsToFrames(s.seconds))),
+          lineL_(d_, 0.f),
+          lineR_(d_, 0.f),
+          feedback_(s.feedback) {
+        lpL_.set(s.lowpass);
+        lpR_.set(s.lowpass);
+        hpL_.set(s.highpass);
+        hpR_.set(s.highpass);
+    }
+    void step(float sendL, float sendR, float& outL, float& outR) {
+        const float yl = lineL_[pos_], yr = lineR_[pos_];
+        outL = yl;
+        outR = yr;
+        const float in = 0.5f * (sendL + sendR);
+        lineL_[pos_] = hpL_.highpass(lpL_.lowpass(in + feedback_ * yr));
+        lineR_[pos_] = hpR_.highpass(lpR_.lowpass(feedback_ * yl));
+        if (++pos_ == d_) pos_ = 0;
+    }
+
+private:
+    std::size_t d_;
+    std::vector<float> lineL_, lineR_;
+    float feedback_;
+    OnePole lpL_, lpR_, hpL_, hpR_;
+    std::size_t pos_ = 0;
+};
 
 class Comb {
 public:
@@ -550,49 +560,69 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace
-
-Stereo reverb(const Stereo& send, const ReverbSettings& s) {
-    // Parallel damped combs into series allpasses; the right side's delays
-    // are slightly longer so the two sides decorrelate into width.
-    static const std::size_t kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-    static const std::size_t kAllpasses[4] = {556, 441, 341, 225};
-    const std::size_t kSpread = 23;
-    std::vector<Comb> combL, combR;
-    std::vector<Allpass> apL, apR;
-    for (std::size_t c : kCombs) {
-        combL.emplace_back(c);
-        combR.emplace_back(c + kSpread);
+// Parallel damped combs into series allpasses; the right side's delays
+// are slightly longer so the two sides decorrelate into width.
+class Room {
+public:
+    explicit Room(const ReverbSettings& s)
+        : pre_(std::max<std::size_t>(1, secondsToFrames(s.predelay))),
+          preLine_(pre_, 0.f),
+          feedback_(std::clamp(s.size, 0.f, 0.98f)),
+          damp_(std::clamp(s.damping, 0.f, 1.f)),
+          wet1_(s.width * 0.5f + 0.5f),
+          wet2_((1.f - s.width) * 0.5f) {
+        static const std::size_t kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+        static const std::size_t kAllpasses[4] = {556, 441, 341, 225};
+        const std::size_t kSpread = 23;
+        for (std::size_t c : kCombs) {
+            combL_.emplace_back(c);
+            combR_.emplace_back(c + kSpread);
+        }
+        for (std::size_t a : kAllpasses) {
+            apL_.emplace_back(a);
+            apR_.emplace_back(a + kSpread);
+        }
     }
-    for (std::size_t a : kAllpasses) {
-        apL.emplace_back(a);
-        apR.emplace_back(a + kSpread);
-    }
-    const std::size_t n = send.frames();
-    Stereo out(n);
-    const std::size_t pre = std::max<std::size_t>(1, secondsToFrames(s.predelay));
-    std::vector<float> preLine(pre, 0.f);
-    std::size_t prePos = 0;
-    const float feedback = std::clamp(s.size, 0.f, 0.98f);
-    const float damp = std::clamp(s.damping, 0.f, 1.f);
-    const float wet1 = s.width * 0.5f + 0.5f, wet2 = (1.f - s.width) * 0.5f;
-    const float inputGain = 0.15f;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float in = preLine[prePos];
-        preLine[prePos] = (send.l[i] + send.r[i]) * 0.5f * inputGain;
-        if (++prePos == pre) prePos = 0;
+    void step(float sendL, float sendR, float& outL, float& outR) {
+        const float in = preLine_[prePos_];
+        preLine_[prePos_] = (sendL + sendR) * 0.5f * kInputGain;
+        if (++prePos_ == pre_) prePos_ = 0;
         float l = 0.f, r = 0.f;
         for (std::size_t c = 0; c < 8; ++c) {
-            l += combL[c].process(in, feedback, damp);
-            r += combR[c].process(in, feedback, damp);
+            l += combL_[c].process(in, feedback_, damp_);
+            r += combR_[c].process(in, feedback_, damp_);
         }
         for (std::size_t a = 0; a < 4; ++a) {
-            l = apL[a].process(l);
-            r = apR[a].process(r);
+            l = apL_[a].process(l);
+            r = apR_[a].process(r);
         }
-        out.l[i] = l * wet1 + r * wet2;
-        out.r[i] = r * wet1 + l * wet2;
+        outL = l * wet1_ + r * wet2_;
+        outR = r * wet1_ + l * wet2_;
     }
+
+private:
+    static constexpr float kInputGain = 0.15f;
+    std::vector<Comb> combL_, combR_;
+    std::vector<Allpass> apL_, apR_;
+    std::size_t pre_;
+    std::vector<float> preLine_;
+    std::size_t prePos_ = 0;
+    float feedback_, damp_, wet1_, wet2_;
+};
+
+}  // namespace
+
+Stereo pingPongDelay(const Stereo& send, const DelaySettings& s) {
+    Stereo out(send.frames());
+    PingPong delay(s);
+    for (std::size_t i = 0; i < send.frames(); ++i) delay.step(send.l[i], send.r[i], out.l[i], out.r[i]);
+    return out;
+}
+
+Stereo reverb(const Stereo& send, const ReverbSettings& s) {
+    Stereo out(send.frames());
+    Room room(s);
+    for (std::size_t i = 0; i < send.frames(); ++i) room.step(send.l[i], send.r[i], out.l[i], out.r[i]);
     return out;
 }
 
@@ -639,71 +669,145 @@ void kWeighting(Biquad& shelf, Biquad& highpass) {
     }
 }
 
-double weightedPower(const std::vector<float>& x) {
+// `sample(i)` gives frame i of one channel; the mastering loop measures a
+// limited buffer this way without storing it.
+template <class Sample>
+double weightedPower(std::size_t n, Sample sample) {
     Biquad shelf, hp;
     kWeighting(shelf, hp);
     double sum = 0.0;
-    for (float v : x) {
-        const double y = hp.process(shelf.process(v));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y = hp.process(shelf.process(sample(i)));
         sum += y * y;
     }
-    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+    return n == 0 ? 0.0 : sum / static_cast<double>(n);
+}
+
+float powerToDb(double power) {
+    return power <= 0.0 ? -200.f : static_cast<float>(-0.691 + 10.0 * std::log10(power));
 }
 
 // Look-ahead peak limiter. The gain reaches each peak's required level
 // before the peak arrives, releases smoothly, and for a loop wraps around
-// so the gain at the end meets the gain at the start.
-void limit(Stereo& b, float ceiling, bool loop) {
+// so the gain at the end meets the gain at the start. Fills `gain` with
+// the gain for each frame of `b` scaled by `scale`; every stage works in
+// that one buffer, since a full-length buffer per stage is what made
+// long tracks heavy.
+void limiterGain(const Stereo& b, float scale, float ceiling, bool loop, std::vector<float>& gain) {
     const std::size_t n = b.frames();
+    gain.resize(n);
     if (n == 0) return;
     const std::size_t w = std::min<std::size_t>(n, secondsToFrames(0.004));
-    std::vector<float> need(n);
+    std::vector<float>& v = gain;
     for (std::size_t i = 0; i < n; ++i) {
-        const float peak = std::max(std::fabs(b.l[i]), std::fabs(b.r[i]));
-        need[i] = peak > ceiling ? ceiling / peak : 1.f;
+        const float peak = std::max(std::fabs(b.l[i] * scale), std::fabs(b.r[i] * scale));
+        v[i] = peak > ceiling ? ceiling / peak : 1.f;
     }
-    auto value = [&](std::size_t j) { return j < n ? need[j] : (loop ? need[j - n] : 1.f); };
-    // Minimum over the window [i, i + w).
-    std::vector<float> windowMin(n);
+    // Minimum over the window [i, i + w), written over the needs. An index
+    // still queued when its minimum is written is that minimum itself, so
+    // nothing the queue reads later has changed; only the wrap-around reads
+    // the start, which is kept aside.
+    const std::vector<float> head(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(w));
+    auto value = [&](std::size_t j) { return j < n ? v[j] : (loop ? head[j - n] : 1.f); };
     std::deque<std::size_t> queue;
     for (std::size_t j = 0; j + 1 < n + w; ++j) {
-        const float v = value(j);
-        while (!queue.empty() && value(queue.back()) >= v) queue.pop_back();
+        const float x = value(j);
+        while (!queue.empty() && value(queue.back()) >= x) queue.pop_back();
         queue.push_back(j);
         if (j + 1 >= w) {
             const std::size_t start = j + 1 - w;
             while (queue.front() < start) queue.pop_front();
-            windowMin[start] = value(queue.front());
+            v[start] = value(queue.front());
         }
     }
-    // Release towards unity; a loop runs twice so the state wraps.
+    // Release towards unity; a loop runs once first so the state wraps.
     const float rc = 1.f - std::exp(-1.f / (0.15f * kRate));
-    std::vector<float> held(n);
     float g = 1.f;
-    for (int pass = 0; pass < (loop ? 2 : 1); ++pass)
-        for (std::size_t i = 0; i < n; ++i) {
-            g = std::min(windowMin[i], g + (1.f - g) * rc);
-            held[i] = g;
-        }
-    // Averaging over the trailing window smooths the attack without ever
-    // letting the gain exceed what the current sample needs.
-    double sum = 0.0;
-    for (std::size_t k = 0; k < w; ++k) sum += loop ? held[(n - w + k) % n] : held[0];
+    if (loop)
+        for (std::size_t i = 0; i < n; ++i) g = std::min(v[i], g + (1.f - g) * rc);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t outIdx = i + n - w;  // i - w, wrapped
-        const float leaving = loop ? held[outIdx % n] : (i < w ? held[0] : held[i - w]);
-        sum += held[i] - leaving;
-        const float gain = std::min(1.f, static_cast<float>(sum / static_cast<double>(w)));
-        b.l[i] *= gain;
-        b.r[i] *= gain;
+        g = std::min(v[i], g + (1.f - g) * rc);
+        v[i] = g;
+    }
+    // Averaging over the trailing window smooths the attack without ever
+    // letting the gain exceed what the current sample needs. The last w
+    // held values wait in a ring, as the result overwrites them.
+    double sum = 0.0;
+    for (std::size_t k = 0; k < w; ++k) sum += loop ? v[n - w + k] : v[0];
+    const float first = v[0];
+    std::vector<float> ring(w);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float held = v[i];
+        float leaving;
+        if (i >= w)
+            leaving = ring[i % w];
+        else
+            leaving = loop ? v[i + n - w] : first;
+        ring[i % w] = held;
+        sum += held - leaving;
+        v[i] = std::min(1.f, static_cast<float>(sum / static_cast<double>(w)));
     }
 }
+
+// The same limiter for a sound that does not loop, one frame at a time:
+// with no wrap-around nothing needs the whole song's gains, so a long
+// one-shot song is mastered without a gain buffer. `next()` gives frame
+// 0, 1, 2... and reads `b` only up to the window ahead of it, so the
+// frames already given may be overwritten.
+class StreamLimiter {
+public:
+    StreamLimiter(const Stereo& b, float scale, float ceiling)
+        : b_(b),
+          scale_(scale),
+          ceiling_(ceiling),
+          n_(b.frames()),
+          w_(std::min<std::size_t>(n_, secondsToFrames(0.004))),
+          rc_(1.f - std::exp(-1.f / (0.15f * kRate))),
+          ring_(w_) {}
+
+    float next() {
+        // Minimum of the needs over [i, i + w); past the end nothing is needed.
+        for (; fed_ < i_ + w_; ++fed_) {
+            float v = 1.f;
+            if (fed_ < n_) {
+                const float peak = std::max(std::fabs(b_.l[fed_] * scale_), std::fabs(b_.r[fed_] * scale_));
+                v = peak > ceiling_ ? ceiling_ / peak : 1.f;
+            }
+            while (!window_.empty() && window_.back().second >= v) window_.pop_back();
+            window_.emplace_back(fed_, v);
+        }
+        while (window_.front().first < i_) window_.pop_front();
+        g_ = std::min(window_.front().second, g_ + (1.f - g_) * rc_);
+        const float held = g_;
+        if (i_ == 0) {
+            first_ = held;
+            for (std::size_t k = 0; k < w_; ++k) sum_ += held;
+        }
+        const float leaving = i_ < w_ ? first_ : ring_[i_ % w_];
+        ring_[i_ % w_] = held;
+        sum_ += held - leaving;
+        ++i_;
+        return std::min(1.f, static_cast<float>(sum_ / static_cast<double>(w_)));
+    }
+
+private:
+    const Stereo& b_;
+    const float scale_, ceiling_;
+    const std::size_t n_, w_;
+    const float rc_;
+    std::deque<std::pair<std::size_t, float>> window_;
+    std::vector<float> ring_;
+    std::size_t i_ = 0, fed_ = 0;
+    float g_ = 1.f, first_ = 1.f;
+    double sum_ = 0.0;
+};
 
 }  // namespace
 
 float loudnessDb(const Stereo& b) {
-    const double power = weightedPower(b.l) + weightedPower(b.r);
-    return power <= 0.0 ? -200.f : static_cast<float>(-0.691 + 10.0 * std::log10(power));
+    const double power = weightedPower(b.frames(), [&](std::size_t i) { return b.l[i]; }) +
+                         weightedPower(b.frames(), [&](std::size_t i) { return b.r[i]; });
+    return powerToDb(power);
 }
 
 float peakDb(const Stereo& b) {
@@ -740,26 +844,70 @@ float shortTermRmsDb(const Stereo& b) {
 
 void master(Stereo& buffer, const MasterSettings& s) {
     const float ceiling = dbToGain(s.ceilingDb);
+    const std::size_t n = buffer.frames();
+    // A loop's limiter wraps around, so it needs every frame's gain at
+    // once; a one-shot sound's gains come one by one as they are used.
+    std::vector<float> limiter;
+    // Scales by `gain` and limits; a loop's gains for that scale are
+    // already in `limiter`.
+    auto scaleAndLimit = [&](float gain) {
+        if (s.loop) {
+            for (std::size_t i = 0; i < n; ++i) {
+                buffer.l[i] = buffer.l[i] * gain * limiter[i];
+                buffer.r[i] = buffer.r[i] * gain * limiter[i];
+            }
+        } else {
+            StreamLimiter stream(buffer, gain, ceiling);
+            for (std::size_t i = 0; i < n; ++i) {
+                const float g = stream.next();
+                buffer.l[i] = buffer.l[i] * gain * g;
+                buffer.r[i] = buffer.r[i] * gain * g;
+            }
+        }
+    };
     if (!s.normalise) {
-        limit(buffer, ceiling, s.loop);
+        if (s.loop) limiterGain(buffer, 1.f, ceiling, true, limiter);
+        scaleAndLimit(1.f);
         return;
     }
     const float start = loudnessDb(buffer);
     if (start < -120.f) return;  // silence stays silence
-    const Stereo source = buffer;
+    // `buffer` stays the unscaled source until the last attempt is chosen:
+    // each attempt only measures the loudness its gain and limiting give,
+    // so no second full-length copy is needed.
     float gainDb = s.loudnessDb - start;
+    float gain = 1.f;
     // Limiting takes off a little loudness, so aim again until it lands.
     for (int attempt = 0; attempt < 6; ++attempt) {
-        const float gain = dbToGain(gainDb);
-        for (std::size_t i = 0; i < buffer.frames(); ++i) {
-            buffer.l[i] = source.l[i] * gain;
-            buffer.r[i] = source.r[i] * gain;
+        gain = dbToGain(gainDb);
+        double power;
+        if (s.loop) {
+            limiterGain(buffer, gain, ceiling, true, limiter);
+            const auto left = [&](std::size_t i) { return buffer.l[i] * gain * limiter[i]; };
+            const auto right = [&](std::size_t i) { return buffer.r[i] * gain * limiter[i]; };
+            power = weightedPower(n, left) + weightedPower(n, right);
+        } else {
+            // Both channels in one go, each summed in its own order as
+            // weightedPower does.
+            StreamLimiter stream(buffer, gain, ceiling);
+            Biquad shelfL, hpL, shelfR, hpR;
+            kWeighting(shelfL, hpL);
+            kWeighting(shelfR, hpR);
+            double sumL = 0.0, sumR = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const float g = stream.next();
+                const double yl = hpL.process(shelfL.process(buffer.l[i] * gain * g));
+                const double yr = hpR.process(shelfR.process(buffer.r[i] * gain * g));
+                sumL += yl * yl;
+                sumR += yr * yr;
+            }
+            power = sumL / static_cast<double>(n) + sumR / static_cast<double>(n);
         }
-        limit(buffer, ceiling, s.loop);
-        const float error = s.loudnessDb - loudnessDb(buffer);
+        const float error = s.loudnessDb - powerToDb(power);
         if (std::fabs(error) < 0.05f) break;
         gainDb += error;
     }
+    scaleAndLimit(gain);
 }
 
 // ---------------------------------------------------------------------------
@@ -1021,38 +1169,98 @@ std::size_t songFrames(const Song& song) {
     return stepFrame(song, static_cast<std::size_t>(songBars(song) * song.beatsPerBar * song.stepsPerBeat));
 }
 
-Stereo renderSong(const Song& song) {
-    const std::vector<NoteEvent> events = sequence(song);
-    const std::size_t pass = songFrames(song);
-    // A loop renders several passes and keeps the last: whatever rings past
-    // the end of one pass lands on the start of the next, exactly as it will
-    // when the player jumps back to the top. Short loops get extra passes so
-    // that long echoes have died down before the kept one.
-    const std::size_t warmup = secondsToFrames(8.0);
-    const std::size_t passes = song.master.loop ? 1 + std::max<std::size_t>(1, (warmup + pass - 1) / pass) : 1;
-    const std::size_t total = pass * passes + (song.master.loop ? 0 : secondsToFrames(song.tailSeconds));
+namespace {
 
-    // Sidechain: every hit of a marked track dips the ducked tracks for a
-    // beat's fraction, the pumping that makes pads breathe with the kick.
-    std::vector<float> pump(total, 0.f);
-    const std::size_t pumpAttack = secondsToFrames(0.004), pumpLength = secondsToFrames(0.35);
-    for (const NoteEvent& e : events) {
-        if (!song.tracks[e.track].sidechain) continue;
-        for (std::size_t p = 0; p < passes; ++p) {
-            const std::size_t at = e.frame + p * pass;
-            for (std::size_t k = 0; k < pumpLength && at + k < total; ++k) {
-                const float shape =
-                    k < pumpAttack ? static_cast<float>(k) / static_cast<float>(pumpAttack)
-                                   : std::exp(-static_cast<float>(k - pumpAttack) / (0.09f * kRate));
-                pump[at + k] = std::max(pump[at + k], shape * e.velocity);
-            }
-        }
+// Adds src[from, from + n) times the gains onto dst[at, at + n), as
+// Stereo::mix does frame by frame.
+void addPart(Stereo& dst, std::size_t at, const Stereo& src, std::size_t from, std::size_t n, float gainL,
+             float gainR) {
+    for (std::size_t i = 0; i < n; ++i) {
+        dst.l[at + i] += src.l[from + i] * gainL;
+        dst.r[at + i] += src.r[from + i] * gainR;
+    }
+}
+
+// The echoes, the room and the rumble filter, run frame by frame straight
+// into the dry mix: no effect needs a full-length buffer of its own.
+class Effects {
+public:
+    Effects(const DelaySettings& delay, const ReverbSettings& reverb) : echoes_(delay), room_(reverb) {
+        // Nothing below the audible range: it only eats headroom.
+        dcL_.set(18.f);
+        dcR_.set(18.f);
+    }
+    void step(float& dryL, float& dryR, float delayL, float delayR, float reverbL, float reverbR) {
+        float echoL, echoR, roomL, roomR;
+        echoes_.step(delayL, delayR, echoL, echoR);
+        // Echoes feed the room too, so they sit in the same space as the notes.
+        room_.step(reverbL + echoL * 0.5f, reverbR + echoR * 0.5f, roomL, roomR);
+        dryL = dcL_.highpass(dryL + echoL + roomL);
+        dryR = dcR_.highpass(dryR + echoR + roomR);
     }
 
-    Stereo dry(total), delaySend(total), reverbSend(total);
-    for (const NoteEvent& e : events) {
-        const Track& track = song.tracks[e.track];
-        const std::uint64_t seed = mixSeed(mixSeed(song.seed, e.track), e.step);
+private:
+    PingPong echoes_;
+    Room room_;
+    OnePole dcL_, dcR_;
+};
+
+// Mixes a song's events into the dry mix and the two effect sends, then
+// runs the effects. Every frame of a buffer sums the events' sounds in the
+// events' order, whichever way the work is cut up, so each way below gives
+// the same floats; they differ in how much they hold at once.
+class SongMix {
+public:
+    explicit SongMix(const Song& song)
+        : song_(song),
+          events_(sequence(song)),
+          pass_(songFrames(song)),
+          // A loop renders several passes and keeps the last: whatever rings
+          // past the end of one pass lands on the start of the next, exactly
+          // as it will when the player jumps back to the top. Short loops get
+          // extra passes so that long echoes have died down before the kept one.
+          passes_(song.master.loop
+                      ? 1 + std::max<std::size_t>(1, (secondsToFrames(8.0) + pass_ - 1) / pass_)
+                      : 1),
+          total_(pass_ * passes_ + (song.master.loop ? 0 : secondsToFrames(song.tailSeconds))),
+          pumpAttack_(secondsToFrames(0.004)),
+          pumpLength_(secondsToFrames(0.35)) {
+        delay_ = song.delay;
+        delay_.seconds = song.delaySteps * framesPerStep(song) / kRate;
+        // Sidechain: every hit of a marked track dips the ducked tracks for a
+        // beat's fraction, the pumping that makes pads breathe with the kick.
+        pumpShape_.resize(pumpLength_);
+        for (std::size_t k = 0; k < pumpLength_; ++k)
+            pumpShape_[k] = k < pumpAttack_ ? static_cast<float>(k) / static_cast<float>(pumpAttack_)
+                                            : std::exp(-static_cast<float>(k - pumpAttack_) / (0.09f * kRate));
+        for (const NoteEvent& e : events_) {
+            if (!song.tracks[e.track].sidechain) continue;
+            for (std::size_t p = 0; p < passes_; ++p)
+                if (e.frame + p * pass_ < total_) hits_.push_back({e.frame + p * pass_, e.velocity});
+        }
+        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+    }
+
+    std::size_t pass() const { return pass_; }
+
+    // A one-shot song comes back whole, its tail included; a loop as its
+    // last pass.
+    Stereo render() {
+        if (passes_ == 1) return renderOnce();
+        Stereo out;
+        if (renderLoop(out)) return out;
+        return renderAllPasses();
+    }
+
+private:
+    struct Hit {
+        std::size_t at;
+        float velocity;
+    };
+
+    Stereo renderEvent(const NoteEvent& e) const {
+        const Track& track = song_.tracks[e.track];
+        const std::uint64_t seed = mixSeed(mixSeed(song_.seed, e.track), e.step);
         Stereo sound;
         if (track.role == Role::Drums) {
             sound = renderDrum(track.drum, e.velocity, seed, track.tune, track.decay);
@@ -1065,57 +1273,221 @@ Stereo renderSong(const Song& song) {
                 sound.mix(note, 0, 1.f, 1.f);
             }
         }
-        float gl, gr;
-        panGains(track.pan, gl, gr);
-        gl *= track.gain;
-        gr *= track.gain;
-        // Each pass places the same sound; ducking depends on where it lands.
-        for (std::size_t p = 0; p < passes; ++p) {
-            const std::size_t at = e.frame + p * pass;
-            Stereo ducked;
-            const Stereo* placed = &sound;
-            if (track.duck > 0.f) {
-                ducked = sound;
-                for (std::size_t i = 0; i < ducked.frames() && at + i < total; ++i) {
-                    const float g = 1.f - track.duck * pump[at + i];
-                    ducked.l[i] *= g;
-                    ducked.r[i] *= g;
-                }
-                placed = &ducked;
-            }
-            dry.mix(*placed, at, gl, gr);
-            if (track.delaySend > 0.f) delaySend.mix(*placed, at, gl * track.delaySend, gr * track.delaySend);
-            if (track.reverbSend > 0.f)
-                reverbSend.mix(*placed, at, gl * track.reverbSend, gr * track.reverbSend);
+        return sound;
+    }
+
+    // The sound as placed at `at`, pulled down by the sidechain there. The
+    // dip is worked out over just the sound's own span, from the hits that
+    // reach it: the deepest hit wins, whatever order they are looked at in.
+    Stereo ducked(const Stereo& sound, std::size_t at, float duck) {
+        Stereo out = sound;
+        if (at >= total_) return out;
+        const std::size_t frames = std::min(out.frames(), total_ - at);
+        pump_.assign(frames, 0.f);
+        auto hit = std::lower_bound(hits_.begin(), hits_.end(), at,
+                                    [&](const Hit& h, std::size_t from) { return h.at + pumpLength_ <= from; });
+        for (; hit != hits_.end() && hit->at < at + frames; ++hit) {
+            const std::size_t from = std::max(at, hit->at), to = std::min(at + frames, hit->at + pumpLength_);
+            for (std::size_t f = from; f < to; ++f)
+                pump_[f - at] = std::max(pump_[f - at], pumpShape_[f - hit->at] * hit->velocity);
         }
+        for (std::size_t i = 0; i < frames; ++i) {
+            const float g = 1.f - duck * pump_[i];
+            out.l[i] *= g;
+            out.r[i] *= g;
+        }
+        return out;
     }
 
-    DelaySettings delay = song.delay;
-    delay.seconds = song.delaySteps * framesPerStep(song) / kRate;
-    const Stereo echoes = pingPongDelay(delaySend, delay);
-    // Echoes feed the room too, so they sit in the same space as the notes.
-    reverbSend.mix(echoes, 0, 0.5f, 0.5f);
-    const Stereo room = reverb(reverbSend, song.reverb);
-    dry.mix(echoes, 0, 1.f, 1.f);
-    dry.mix(room, 0, 1.f, 1.f);
+    // What one event adds, and where.
+    struct Placed {
+        std::size_t event = 0, at = 0;
+        Stereo sound;
+        float dryL = 0.f, dryR = 0.f, delayL = 0.f, delayR = 0.f, reverbL = 0.f, reverbR = 0.f;
+        bool delay = false, reverb = false;
+        std::size_t end() const { return at + sound.frames(); }
+    };
 
-    // Nothing below the audible range: it only eats headroom.
-    OnePole dcL, dcR;
-    dcL.set(18.f);
-    dcR.set(18.f);
-    for (std::size_t i = 0; i < total; ++i) {
-        dry.l[i] = dcL.highpass(dry.l[i]);
-        dry.r[i] = dcR.highpass(dry.r[i]);
+    // Each pass places the same sound; ducking depends on where it lands.
+    Placed place(std::size_t event, const Stereo& sound, std::size_t at) {
+        const Track& track = song_.tracks[events_[event].track];
+        Placed p;
+        p.event = event;
+        p.at = at;
+        p.sound = track.duck > 0.f ? ducked(sound, at, track.duck) : sound;
+        panGains(track.pan, p.dryL, p.dryR);
+        p.dryL *= track.gain;
+        p.dryR *= track.gain;
+        p.delay = track.delaySend > 0.f;
+        p.delayL = p.dryL * track.delaySend;
+        p.delayR = p.dryR * track.delaySend;
+        p.reverb = track.reverbSend > 0.f;
+        p.reverbL = p.dryL * track.reverbSend;
+        p.reverbR = p.dryR * track.reverbSend;
+        return p;
     }
 
-    Stereo out;
-    if (song.master.loop) {
-        const auto kept = static_cast<std::ptrdiff_t>(total - pass);
-        out.l.assign(dry.l.begin() + kept, dry.l.end());
-        out.r.assign(dry.r.begin() + kept, dry.r.end());
-    } else {
+    // Adds the part of `p` that falls on song frames [from, to) to the three
+    // buffers, whose first frame is song frame `origin`.
+    static void addPlaced(const Placed& p, std::size_t from, std::size_t to, std::size_t origin, Stereo& dry,
+                          Stereo& delay, Stereo& reverb) {
+        from = std::max(from, p.at);
+        to = std::min(to, p.end());
+        if (from >= to) return;
+        const std::size_t at = from - origin, src = from - p.at, n = to - from;
+        addPart(dry, at, p.sound, src, n, p.dryL, p.dryR);
+        if (p.delay) addPart(delay, at, p.sound, src, n, p.delayL, p.delayR);
+        if (p.reverb) addPart(reverb, at, p.sound, src, n, p.reverbL, p.reverbR);
+    }
+
+    // One-shot: the song goes by in short blocks, each summing the sounds
+    // that ring in it, so the sends only ever hold one block. A sound is
+    // rendered when its block comes and dropped once it has been added.
+    Stereo renderOnce() {
+        const std::size_t block = 4096;
+        Stereo dry(total_), delay(block), reverb(block);
+        std::vector<std::size_t> byStart(events_.size());
+        for (std::size_t i = 0; i < byStart.size(); ++i) byStart[i] = i;
+        std::stable_sort(byStart.begin(), byStart.end(),
+                         [&](std::size_t a, std::size_t b) { return events_[a].frame < events_[b].frame; });
+        std::size_t next = 0;
+        std::vector<Placed> ringing;  // in the events' order
+        Effects effects(delay_, song_.reverb);
+        for (std::size_t b0 = 0; b0 < total_; b0 += block) {
+            const std::size_t b1 = std::min(total_, b0 + block);
+            bool started = false;
+            for (; next < byStart.size() && events_[byStart[next]].frame < b1; ++next) {
+                const std::size_t e = byStart[next];
+                ringing.push_back(place(e, renderEvent(events_[e]), events_[e].frame));
+                started = true;
+            }
+            if (started)
+                std::sort(ringing.begin(), ringing.end(),
+                          [](const Placed& a, const Placed& b) { return a.event < b.event; });
+            std::fill(delay.l.begin(), delay.l.end(), 0.f);
+            std::fill(delay.r.begin(), delay.r.end(), 0.f);
+            std::fill(reverb.l.begin(), reverb.l.end(), 0.f);
+            std::fill(reverb.r.begin(), reverb.r.end(), 0.f);
+            // The dry mix is the whole song, the sends one block.
+            for (const Placed& p : ringing) {
+                const std::size_t from = std::max(b0, p.at), to = std::min(b1, p.end());
+                if (from >= to) continue;
+                addPart(dry, from, p.sound, from - p.at, to - from, p.dryL, p.dryR);
+                if (p.delay) addPart(delay, from - b0, p.sound, from - p.at, to - from, p.delayL, p.delayR);
+                if (p.reverb) addPart(reverb, from - b0, p.sound, from - p.at, to - from, p.reverbL, p.reverbR);
+            }
+            ringing.erase(std::remove_if(ringing.begin(), ringing.end(), [&](const Placed& p) { return p.end() <= b1; }),
+                          ringing.end());
+            for (std::size_t f = b0; f < b1; ++f)
+                effects.step(dry.l[f], dry.r[f], delay.l[f - b0], delay.r[f - b0], reverb.l[f - b0],
+                             reverb.r[f - b0]);
+        }
+        return dry;
+    }
+
+    // Loop: every pass after the first holds what the first holds, except
+    // near its start, where the previous pass's last sounds ring on and
+    // its last kicks still pump. So the buffers keep the first pass and,
+    // apart, the start of a later pass (`head`) for as long as that differs.
+    // Returns false, having kept nothing, if a sound outlasts a whole pass,
+    // which this does not cover.
+    bool renderLoop(Stereo& out) {
+        const std::size_t p = pass_;
+        Stereo dry(p), delay(p), reverb(p);
+        Stereo headDry, headDelay, headReverb;
+        auto growHead = [&](std::size_t frames) {
+            // Until now nothing rang past the old head and no kick of the
+            // previous pass reaches this far, so a later pass has summed
+            // exactly what the first pass has here.
+            const std::size_t old = headDry.frames();
+            if (frames <= old) return;
+            for (Stereo* s : {&headDry, &headDelay, &headReverb}) s->resize(frames);
+            for (std::size_t f = old; f < frames; ++f) {
+                headDry.l[f] = dry.l[f];
+                headDry.r[f] = dry.r[f];
+                headDelay.l[f] = delay.l[f];
+                headDelay.r[f] = delay.r[f];
+                headReverb.l[f] = reverb.l[f];
+                headReverb.r[f] = reverb.r[f];
+            }
+        };
+        growHead(std::min(p, pumpLength_));
+        for (std::size_t e = 0; e < events_.size(); ++e) {
+            const Stereo sound = renderEvent(events_[e]);
+            const std::size_t at = events_[e].frame;
+            if (at + sound.frames() > 2 * p) return false;
+            if (at + sound.frames() > p) growHead(at + sound.frames() - p);
+            // The first pass, with what rings past its end falling on the
+            // start of the next.
+            const Placed first = place(e, sound, at);
+            addPlaced(first, 0, p, 0, dry, delay, reverb);
+            addPlaced(first, p, p + headDry.frames(), p, headDry, headDelay, headReverb);
+            // The next pass, as far as it differs from the first.
+            if (at < headDry.frames()) {
+                const Placed second = place(e, sound, at + p);
+                addPlaced(second, p, p + headDry.frames(), p, headDry, headDelay, headReverb);
+            }
+        }
+        // Every pass goes through the effects; the last one's dry mix is
+        // written over the first pass, which nothing reads after it.
+        Effects effects(delay_, song_.reverb);
+        const std::size_t head = headDry.frames();
+        for (std::size_t k = 0; k < passes_; ++k) {
+            const bool last = k + 1 == passes_;
+            for (std::size_t f = 0; f < p; ++f) {
+                const bool fromHead = k > 0 && f < head;
+                const Stereo& d = fromHead ? headDry : dry;
+                const Stereo& ds = fromHead ? headDelay : delay;
+                const Stereo& rs = fromHead ? headReverb : reverb;
+                float l = d.l[f], r = d.r[f];
+                effects.step(l, r, ds.l[f], ds.r[f], rs.l[f], rs.r[f]);
+                if (last) {
+                    dry.l[f] = l;
+                    dry.r[f] = r;
+                }
+            }
+        }
         out = std::move(dry);
+        return true;
     }
+
+    // Any song: all passes in full-length buffers, the last pass kept.
+    Stereo renderAllPasses() {
+        Stereo dry(total_), delay(total_), reverb(total_);
+        for (std::size_t e = 0; e < events_.size(); ++e) {
+            const Stereo sound = renderEvent(events_[e]);
+            for (std::size_t k = 0; k < passes_; ++k)
+                addPlaced(place(e, sound, events_[e].frame + k * pass_), 0, total_, 0, dry, delay, reverb);
+        }
+        Effects effects(delay_, song_.reverb);
+        for (std::size_t f = 0; f < total_; ++f)
+            effects.step(dry.l[f], dry.r[f], delay.l[f], delay.r[f], reverb.l[f], reverb.r[f]);
+        delay = Stereo();
+        reverb = Stereo();
+        const auto kept = static_cast<std::ptrdiff_t>(total_ - pass_);
+        Stereo out;
+        out.l.assign(dry.l.begin() + kept, dry.l.end());
+        dry.l = std::vector<float>();
+        out.r.assign(dry.r.begin() + kept, dry.r.end());
+        return out;
+    }
+
+    const Song& song_;
+    const std::vector<NoteEvent> events_;
+    const std::size_t pass_, passes_, total_;
+    const std::size_t pumpAttack_, pumpLength_;
+    DelaySettings delay_;
+    std::vector<float> pumpShape_;
+    std::vector<Hit> hits_;
+    std::vector<float> pump_;  // scratch for ducked()
+};
+
+}  // namespace
+
+Stereo renderSong(const Song& song) {
+    SongMix mix(song);
+    const std::size_t pass = mix.pass();
+    Stereo out = mix.render();
     master(out, song.master);
     if (!song.master.loop) {
         // Trim the silent end of the tail.
