@@ -238,25 +238,42 @@ TEST(SongLoop, LengthIsExactToTheSample) {
     EXPECT_EQ(songFrames(odd), 2646000u);
 }
 
+// Loops whose end reaches into their start in each way a loop can: a ringing
+// echo and room, a kick on the last step ducking the pad across the seam,
+// and a note that rings on for longer than the whole loop.
+std::vector<std::pair<const char*, Song>> seamSongs() {
+    Song pumped = ringingLoop();
+    pumped.tracks[0].duck = 0.8f;
+    Track kick = track(Role::Drums, 0, {"...............X"}, "aa");
+    kick.drum = Drum::Kick;
+    kick.sidechain = true;
+    pumped.tracks.push_back(kick);
+    Song longer = ringingLoop();
+    longer.tracks[0].patch.amp.release = 5.f;
+    return {{"ringing", ringingLoop()}, {"pumped", pumped}, {"ringing past a whole pass", longer}};
+}
+
 TEST(SongLoop, EndRunsIntoTheStartAsIfPlayedTwice) {
     // Rendering the song written out twice gives the true sound across the
     // loop point; the single loop's end followed by its start must match it.
-    const Song once = ringingLoop();
-    Song twice = once;
-    twice.chords += " " + once.chords;
-    twice.tracks[0].arrangement += once.tracks[0].arrangement;
-    const Stereo a = renderSong(once), b = renderSong(twice);
-    const std::size_t n = a.frames();
-    ASSERT_EQ(b.frames(), 2 * n);
-    float worst = 0.f, loudest = 0.f;
-    for (std::size_t k = 0; k < 2 * 4410; ++k) {
-        const std::size_t inLoop = (n - 4410 + k) % n;
-        worst = std::max(worst, std::fabs(a.l[inLoop] - b.l[n - 4410 + k]));
-        worst = std::max(worst, std::fabs(a.r[inLoop] - b.r[n - 4410 + k]));
-        loudest = std::max(loudest, std::fabs(b.l[n - 4410 + k]));
+    for (const auto& [name, once] : seamSongs()) {
+        SCOPED_TRACE(name);
+        Song twice = once;
+        twice.chords += " " + once.chords;
+        for (Track& t : twice.tracks) t.arrangement += t.arrangement;
+        const Stereo a = renderSong(once), b = renderSong(twice);
+        const std::size_t n = a.frames();
+        ASSERT_EQ(b.frames(), 2 * n);
+        float worst = 0.f, loudest = 0.f;
+        for (std::size_t k = 0; k < 2 * 4410; ++k) {
+            const std::size_t inLoop = (n - 4410 + k) % n;
+            worst = std::max(worst, std::fabs(a.l[inLoop] - b.l[n - 4410 + k]));
+            worst = std::max(worst, std::fabs(a.r[inLoop] - b.r[n - 4410 + k]));
+            loudest = std::max(loudest, std::fabs(b.l[n - 4410 + k]));
+        }
+        EXPECT_GT(loudest, 0.05f);
+        EXPECT_LT(worst, 1e-4f);
     }
-    EXPECT_GT(loudest, 0.05f);
-    EXPECT_LT(worst, 1e-4f);
 }
 
 TEST(SongLoop, SameSongSameSamples) {
