@@ -58,7 +58,8 @@ private:
 
 }  // namespace
 
-std::vector<Uint8> encodeReplay(const Replay& replay) {
+std::vector<Uint8> encodeReplayHeader(const ReplayHeader& header) {
+    const Replay& replay = header.run;
     Writer out;
     for (char c : magic) out.u8(static_cast<Uint8>(c));
     out.u8(static_cast<unsigned>(replay.format));
@@ -81,25 +82,31 @@ std::vector<Uint8> encodeReplay(const Replay& replay) {
     out.u8(static_cast<unsigned>(replay.endResult));
     out.u32(static_cast<Uint32>(replay.endScore));
     out.u32(replay.frames);
+    out.u32(header.readsSize);
+    out.u32(header.readsCrc);
+    out.u32(header.packedSize);
+    return out.bytes;
+}
 
+std::vector<Uint8> encodeReplay(const Replay& replay) {
     uLongf packedSize = compressBound(static_cast<uLong>(replay.reads.size()));
     std::vector<Uint8> packed(packedSize);
     compress2(packed.data(), &packedSize, replay.reads.data(), static_cast<uLong>(replay.reads.size()),
               Z_BEST_COMPRESSION);
     packed.resize(packedSize);
-    out.u32(static_cast<Uint32>(replay.reads.size()));
-    out.u32(static_cast<Uint32>(crc32(0L, replay.reads.data(), static_cast<uInt>(replay.reads.size()))));
-    out.u32(static_cast<Uint32>(packed.size()));
-    out.bytes.insert(out.bytes.end(), packed.begin(), packed.end());
-    return out.bytes;
+    ReplayHeader header;
+    header.run = replay;
+    header.run.reads.clear();
+    header.readsSize = static_cast<Uint32>(replay.reads.size());
+    header.readsCrc = static_cast<Uint32>(crc32(0L, replay.reads.data(), static_cast<uInt>(replay.reads.size())));
+    header.packedSize = static_cast<Uint32>(packed.size());
+    std::vector<Uint8> bytes = encodeReplayHeader(header);
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    return bytes;
 }
 
-bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameVersion, Replay& replay,
-                  std::string& reason) {
-    if (size > maxReplayFileBytes) {
-        reason = "the file is too large to be a replay";
-        return false;
-    }
+bool readReplayHeader(const Uint8* bytes, std::size_t size, const std::string& gameVersion,
+                      ReplayHeader& header, std::string& reason) {
     Reader in(bytes, size);
     const Uint8* start = in.span(sizeof magic);
     if (!start || std::memcmp(start, magic, sizeof magic) != 0) {
@@ -117,73 +124,88 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
         return false;
     }
     const Uint8* version = in.span(versionLength);
-    Replay result;
-    result.format = static_cast<int>(format);
-    if (version) result.gameVersion.assign(reinterpret_cast<const char*>(version), versionLength);
-    result.date = in.i64();
+    ReplayHeader result;
+    Replay& run = result.run;
+    run.format = static_cast<int>(format);
+    if (version) run.gameVersion.assign(reinterpret_cast<const char*>(version), versionLength);
+    run.date = in.i64();
     const unsigned mode = in.u8();
-    result.startStage = static_cast<int>(in.u8());
-    result.lives = static_cast<int>(in.u32());
-    result.score = static_cast<int>(in.u32());
+    run.startStage = static_cast<int>(in.u8());
+    run.lives = static_cast<int>(in.u32());
+    run.score = static_cast<int>(in.u32());
     const unsigned unlimited = in.u8();
-    for (Uint32& word : result.random.words) word = in.u32();
-    result.random.front = static_cast<Uint8>(in.u8());
+    for (Uint32& word : run.random.words) word = in.u32();
+    run.random.front = static_cast<Uint8>(in.u8());
     const unsigned fromBoss = format >= 3 ? in.u8() : 0;
     const unsigned heldWeapon = format >= 3 ? in.u8() : 0;
-    result.endStage = static_cast<int>(in.u8());
-    result.endResult = static_cast<int>(in.u8());
-    result.endScore = static_cast<int>(in.u32());
-    result.frames = in.u32();
-    const Uint32 readsSize = in.u32();
-    const Uint32 readsCrc = in.u32();
-    const Uint32 packedSize = in.u32();
+    run.endStage = static_cast<int>(in.u8());
+    run.endResult = static_cast<int>(in.u8());
+    run.endScore = static_cast<int>(in.u32());
+    run.frames = in.u32();
+    result.readsSize = in.u32();
+    result.readsCrc = in.u32();
+    result.packedSize = in.u32();
     if (!in.ok) {
         reason = "the file is cut short";
         return false;
     }
-    for (char c : result.gameVersion) {
+    result.size = size - in.left();
+    for (char c : run.gameVersion) {
         // Printed in the reason, which must stay one line of text.
         if (c < ' ' || c > '~') {
             reason = "the header is corrupted";
             return false;
         }
     }
-    if (result.gameVersion != gameVersion) {
-        reason = "it was recorded by ninefold " + result.gameVersion + ", this is " + gameVersion;
+    if (!gameVersion.empty() && run.gameVersion != gameVersion) {
+        reason = "it was recorded by ninefold " + run.gameVersion + ", this is " + gameVersion;
         return false;
     }
-    const bool modeFits = mode == Replay::Arcade ? result.startStage == 1 : mode <= Replay::Practice;
-    if (mode > Replay::Practice || !modeFits || result.startStage < 1 || result.startStage > 9 ||
-        result.endStage < result.startStage || result.endStage > 9 || result.endResult > 2 || unlimited > 1 ||
-        result.lives < 1 || result.score < 0 || result.endScore < 0 ||
-        result.random.front >= RandomGenerator::stateWords || fromBoss > 1 || heldWeapon > 3 ||
-        ((fromBoss != 0 || heldWeapon != 0) && mode != Replay::Practice)) {
+    const bool modeFits = mode == Replay::Arcade ? run.startStage == 1 : mode <= Replay::Practice;
+    if (mode > Replay::Practice || !modeFits || run.startStage < 1 || run.startStage > 9 ||
+        run.endStage < run.startStage || run.endStage > 9 || run.endResult > 2 || unlimited > 1 || run.lives < 1 ||
+        run.score < 0 || run.endScore < 0 || run.random.front >= RandomGenerator::stateWords || fromBoss > 1 ||
+        heldWeapon > 3 || ((fromBoss != 0 || heldWeapon != 0) && mode != Replay::Practice)) {
         reason = "the header is corrupted";
         return false;
     }
-    result.mode = static_cast<Replay::Mode>(mode);
-    result.unlimitedLives = unlimited == 1;
-    result.fromBoss = fromBoss == 1;
-    result.heldWeapon = static_cast<int>(heldWeapon);
-    const Uint8* packed = in.span(packedSize);
-    if (!packed) {
+    run.mode = static_cast<Replay::Mode>(mode);
+    run.unlimitedLives = unlimited == 1;
+    run.fromBoss = fromBoss == 1;
+    run.heldWeapon = static_cast<int>(heldWeapon);
+    header = std::move(result);
+    return true;
+}
+
+bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameVersion, Replay& replay,
+                  std::string& reason) {
+    if (size > maxReplayFileBytes) {
+        reason = "the file is too large to be a replay";
+        return false;
+    }
+    ReplayHeader header;
+    if (!readReplayHeader(bytes, size, gameVersion, header, reason)) return false;
+    if (header.packedSize > size - header.size) {
         reason = "the file is cut short";
         return false;
     }
-    if (in.left() != 0) {
+    if (header.packedSize < size - header.size) {
         reason = "there is data after the end of the recording";
         return false;
     }
-    if (readsSize > maxReplayReadBytes) {
+    if (header.readsSize > maxReplayReadBytes) {
         reason = "the recording is too long";
         return false;
     }
-    result.reads.resize(readsSize);
-    uLongf unpackedSize = readsSize;
-    const int status = readsSize == 0 ? Z_DATA_ERROR
-                                      : uncompress(result.reads.data(), &unpackedSize, packed, packedSize);
-    if (status != Z_OK || unpackedSize != readsSize ||
-        crc32(0L, result.reads.data(), static_cast<uInt>(readsSize)) != readsCrc) {
+    Replay result = std::move(header.run);
+    result.reads.resize(header.readsSize);
+    uLongf unpackedSize = header.readsSize;
+    const Uint8* packed = bytes + header.size;
+    const int status = header.readsSize == 0
+                           ? Z_DATA_ERROR
+                           : uncompress(result.reads.data(), &unpackedSize, packed, header.packedSize);
+    if (status != Z_OK || unpackedSize != header.readsSize ||
+        crc32(0L, result.reads.data(), static_cast<uInt>(header.readsSize)) != header.readsCrc) {
         reason = "the recording is corrupted";
         return false;
     }

@@ -63,6 +63,23 @@ enum class ReplayEvent : Uint8 { Escape, Return, JoyButton, WindowClose, LeftFro
 
 // The file: a fixed header, then the reads compressed with zlib.
 std::vector<Uint8> encodeReplay(const Replay& replay);
+
+// What a file's header says, read without the recording behind it.
+struct ReplayHeader {
+    Replay run;  // all but the reads
+    Uint32 readsSize = 0;  // what the recording unpacks to
+    Uint32 readsCrc = 0;
+    Uint32 packedSize = 0;  // the compressed recording that follows
+    std::size_t size = 0;   // bytes the header takes
+};
+// The header of `run` as encodeReplay writes it, before a recording of
+// `header`'s sizes and checksum.
+std::vector<Uint8> encodeReplayHeader(const ReplayHeader& header);
+// False with a one-line reason for bytes that do not start with a whole,
+// sound header of a format this game reads, or, when `gameVersion` is not
+// empty, that another version recorded.
+bool readReplayHeader(const Uint8* bytes, std::size_t size, const std::string& gameVersion,
+                      ReplayHeader& header, std::string& reason);
 // False with a one-line reason for anything that is not a whole, intact
 // replay of this format and game version.
 bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameVersion, Replay& replay,

@@ -144,6 +144,26 @@ TEST(ReplayFile, RefusesEveryBrokenOrForeignFileWithItsReason) {
     }
 }
 
+TEST(ReplayFile, TheHeaderReadsAloneAndFromAnyVersionWhenNoneIsAsked) {
+    const std::vector<Uint8> file = sampleFile();
+    ReplayHeader header;
+    std::string reason;
+    // What a board reads of a run before it has the whole recording.
+    ASSERT_TRUE(readReplayHeader(file.data(), packedAt, "", header, reason)) << reason;
+    EXPECT_EQ(header.size, packedAt);
+    EXPECT_EQ(header.packedSize, file.size() - packedAt);
+    EXPECT_EQ(header.run.gameVersion, version);
+    EXPECT_EQ(header.run.endScore, 4150);
+    EXPECT_TRUE(header.run.fromBoss);
+    EXPECT_TRUE(header.run.reads.empty());
+    EXPECT_EQ(encodeReplayHeader(header), std::vector<Uint8>(file.begin(), file.begin() + packedAt));
+
+    EXPECT_FALSE(readReplayHeader(file.data(), file.size(), "9.9.9", header, reason));
+    EXPECT_EQ(reason, "it was recorded by ninefold 1.2.3, this is 9.9.9");
+    EXPECT_FALSE(readReplayHeader(file.data(), packedAt - 1, "", header, reason));
+    EXPECT_EQ(reason, "the file is cut short");
+}
+
 TEST(ReplayFile, LoadingTellsWhyAFileCannotBeRead) {
     ScratchDir dir;
     Replay replay;

@@ -45,19 +45,11 @@ bool write(const std::string& folder, const std::string& name, const std::vector
 // The replay's header with its packed reads swapped for `packed`, which
 // says it unpacks to `readsSize` bytes.
 std::vector<Uint8> withPacked(const Replay& replay, const std::vector<Uint8>& packed, Uint32 readsSize) {
-    std::vector<Uint8> bytes = encodeReplay(replay);
-    // Magic, format, version, then the fixed fields up to the frame count;
-    // from format 3 a practice's start follows the random state.
-    const std::size_t practiceStart = replay.format >= 3 ? 2 : 0;
-    const std::size_t header = 10 + replay.gameVersion.size() + 8 + 1 + 1 + 4 + 4 + 1 +
-                               4 * RandomGenerator::stateWords + 1 + practiceStart + 1 + 1 + 4 + 4;
-    bytes.resize(header);
-    auto u32 = [&](Uint32 value) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<Uint8>(value >> (8 * i)));
-    };
-    u32(readsSize);
-    u32(0);
-    u32(static_cast<Uint32>(packed.size()));
+    ReplayHeader header;
+    header.run = replay;
+    header.readsSize = readsSize;
+    header.packedSize = static_cast<Uint32>(packed.size());
+    std::vector<Uint8> bytes = encodeReplayHeader(header);
     bytes.insert(bytes.end(), packed.begin(), packed.end());
     return bytes;
 }
