@@ -195,6 +195,11 @@ async function main() {
       assert.match(await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })"), /^music volume = 9$/m);
       assert.ok((await b.evaluate("FS.readdir('/game/Replays')")).some((n) => n.endsWith('.nfr')));
     });
+    await check('the music made before the reload is kept, not made again', async () => {
+      await b.waitFor("NinefoldMusic.figures.made.some((m) => /Menu/.test(m.path))", 20000, "the menu's music");
+      const menu = await b.evaluate("NinefoldMusic.figures.made.find((m) => /Menu/.test(m.path))");
+      assert.ok(menu.kept, `the menu's music was made again, in ${menu.ms} ms`);
+    });
     await check('a chosen file that is no replay is refused, and the game goes on', async () => {
       const junk = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ninefold-web-')), 'junk.nfr');
       fs.writeFileSync(junk, 'not a replay at all\n');
@@ -214,7 +219,10 @@ async function main() {
       const reference = fs.readFileSync(musicReference);
       const made = Buffer.from(await b.evaluate(`(async () => {
         const audio = NinefoldMusic.audioFor('/game/Sound/Adios.ogg');
-        while (!audio.src.startsWith('blob:')) await new Promise((done) => setTimeout(done, 100));
+        for (let i = 0; !audio.src.startsWith('blob:'); ++i) {
+          if (i === 600) throw new Error('the track was not made in a minute');
+          await new Promise((done) => setTimeout(done, 100));
+        }
         const bytes = new Uint8Array(await (await fetch(audio.src)).arrayBuffer());
         let text = '';
         for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));

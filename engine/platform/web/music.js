@@ -3,7 +3,8 @@
 // it. Each track gets its <audio> element when the game first loads it;
 // the element plays, loops and fades as the game asks, starting once its
 // track is made. Tracks are made in the order a player meets them, and one
-// the game loads before its turn goes first.
+// the game loads before its turn goes first. The browser keeps what was
+// made for the next visit, as long as the same program would make it.
 'use strict';
 window.NinefoldMusic = (function () {
   // The order a player meets the tracks in; any others follow in the
@@ -15,6 +16,7 @@ window.NinefoldMusic = (function () {
   // heap never shrinks.
   var heapLimit = 256 << 20;
   var worker = null, listed = false, making = null, failed = false;
+  var taking = false;  // while what an earlier visit kept is being taken
   // By full path: { path, index, seconds, audio, url, wantPlay, startAt }.
   // A track the game loads before the worker has listed its tracks is kept
   // here too, and made once listed.
@@ -42,15 +44,71 @@ window.NinefoldMusic = (function () {
     '  return {};\n' +
     '} };\n';
 
+  // Tracks made on an earlier visit, by this program: { db, prefix }, or
+  // null where the browser keeps nothing (storage blocked, a private window).
+  var kept = null;
+
+  // FNV-1a of the program, which names what it made.
+  function programId(script, wasm) {
+    var hash = 0x811c9dc5, bytes = new Uint8Array(wasm);
+    for (var i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+    for (var j = 0; j < script.length; ++j) hash = Math.imul(hash ^ script.charCodeAt(j), 0x01000193);
+    return (hash >>> 0).toString(16) + '-' + bytes.length;
+  }
+
+  function openKept(id) {
+    return new Promise(function (resolve) {
+      try {
+        var request = indexedDB.open('ninefold-music', 1);
+        request.onupgradeneeded = function () { request.result.createObjectStore('tracks'); };
+        request.onsuccess = function () { resolve({ db: request.result, prefix: id + ' ' }); };
+        request.onerror = function () { resolve(null); };
+      } catch (e) {
+        resolve(null);
+      }
+    });
+  }
+
+  // Takes what an earlier visit kept of this program's tracks, and lets go
+  // of what other programs made.
+  function takeKept(done) {
+    if (!kept) return done();
+    try {
+      var store = kept.db.transaction('tracks', 'readwrite').objectStore('tracks');
+      var cursor = store.openCursor();
+      cursor.onsuccess = function () {
+        var at = cursor.result;
+        if (!at) return;
+        var key = String(at.key);
+        var t = key.indexOf(kept.prefix) === 0 && tracks[key.slice(kept.prefix.length)];
+        if (!t || t.index < 0) at.delete();
+        else if (!t.url && at.value instanceof Blob) made(t, at.value, 0, true);
+        at.continue();
+      };
+      cursor.transaction.oncomplete = cursor.transaction.onerror = cursor.transaction.onabort = function () { done(); };
+    } catch (e) {
+      done();
+    }
+  }
+
+  function keep(t, wav) {
+    if (!kept) return;
+    try {
+      kept.db.transaction('tracks', 'readwrite').objectStore('tracks').put(wav, kept.prefix + t.path);
+    } catch (e) {}
+  }
+
   function start() {
     figures.started = figures.started || performance.now();
     if (!program) {
       program = Promise.all([
         fetch('ninefold-music.js').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.text(); }),
-        fetch('ninefold-music.wasm').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.arrayBuffer(); })
-          .then(function (bytes) { return WebAssembly.compile(bytes); }),
+        fetch('ninefold-music.wasm').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.arrayBuffer(); }),
       ]).then(function (both) {
-        return { script: URL.createObjectURL(new Blob([prologue, both[0]], { type: 'text/javascript' })), wasm: both[1] };
+        return Promise.all([WebAssembly.compile(both[1]), openKept(programId(both[0], both[1]))]).then(function (more) {
+          kept = more[1];
+          return { script: URL.createObjectURL(new Blob([prologue, both[0]], { type: 'text/javascript' })), wasm: more[0] };
+        });
       });
     }
     program.then(function (loaded) {
@@ -88,10 +146,17 @@ window.NinefoldMusic = (function () {
         queue = queue.concat(order).filter(function (path, at, all) {
           return tracks[path] && tracks[path].index >= 0 && all.indexOf(path) === at;
         });
+        taking = true;
+        takeKept(function () {
+          taking = false;
+          next();
+        });
+        return;
       }
       next();
     } else if (m.rendered !== undefined) {
-      made(making, m.wav, m.ms);
+      made(making, m.wav, m.ms, false);
+      keep(making, m.wav);
       making = null;
       if (m.heap > heapLimit) {
         worker.terminate();
@@ -105,16 +170,16 @@ window.NinefoldMusic = (function () {
   }
 
   function next() {
-    if (failed || making || !worker || !listed) return;
+    if (failed || making || !worker || !listed || taking) return;
     while (queue.length && tracks[queue[0]].url) queue.shift();
     if (!queue.length) return;
     making = tracks[queue.shift()];
     worker.postMessage({ render: making.index });
   }
 
-  function made(t, wav, ms) {
+  function made(t, wav, ms, fromVisit) {
     figures.made.push({ path: t.path, ms: Math.round(ms), at: Math.round(performance.now() - figures.started),
-                        bytes: wav.size });
+                        bytes: wav.size, kept: fromVisit });
     t.url = URL.createObjectURL(wav);
     if (t.audio) ready(t);
   }
@@ -177,7 +242,10 @@ window.NinefoldMusic = (function () {
     audioFor: function (path) {
       if (listed && (!tracks[path] || tracks[path].index < 0)) return null;
       var t = track(path);
-      if (!t.audio) t.audio = element(t);
+      if (!t.audio) {
+        t.audio = element(t);
+        if (t.url) ready(t);
+      }
       if (!t.url && making !== t) {
         queue = [path].concat(queue.filter(function (q) { return q !== path; }));
         next();
