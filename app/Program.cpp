@@ -58,16 +58,12 @@ void setWindowIcon() {
 
 // Plays the file back and tells how it ended: 1 when it went another way.
 int watchReplay(const std::string& path, const Replay& replay, SDL_Surface* screen) {
-    std::unique_ptr<StageLoop> stages[9];
-    ReplayPlayer player(replay, screen, [&](int number) {
-        std::unique_ptr<StageLoop>& stage = stages[number - 1];
-        if (!stage) stage = createStage(number, screen, framePeriodMs);
-        return stage.get();
-    });
+    StagesOnDemand stages(screen, framePeriodMs);
+    ReplayPlayer player(replay, screen, [&](int number) { return stages(number); });
     player.allowTakeOver = true;
     player.allowSeeking = true;
     const ReplayPlayer::Outcome outcome = player.play();
-    for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
+    stages.clear();
     Mix_HaltMusic();
     switch (outcome) {
     case ReplayPlayer::AsRecorded:

@@ -121,13 +121,9 @@ void benchRetries(SDL_Surface* screen) {
 // leaves once the first frame after the key is shown.
 void benchPlayback(SDL_Surface* screen, const Replay& replay, int shownFrom, Uint32 frames, SDLKey key,
                    const char* label) {
-    std::unique_ptr<StageLoop> stages[9];
+    StagesOnDemand stages(screen, framePeriodMs);
     LatencySeam seam;
-    ReplayPlayer player(replay, screen, [&](int number) {
-        std::unique_ptr<StageLoop>& stage = stages[number - 1];
-        if (!stage) stage = createStage(number, screen, framePeriodMs);
-        return stage.get();
-    });
+    ReplayPlayer player(replay, screen, [&](int number) { return stages(number); });
     player.allowTakeOver = true;
     player.allowSeeking = true;
     player.unpaced = true;

@@ -58,8 +58,7 @@ private:
 
 }  // namespace
 
-std::vector<Uint8> encodeReplayHeader(const ReplayHeader& header) {
-    const Replay& replay = header.run;
+std::vector<Uint8> encodeReplayHeader(const Replay& replay, Uint32 readsSize, Uint32 readsCrc, Uint32 packedSize) {
     Writer out;
     for (char c : magic) out.u8(static_cast<Uint8>(c));
     out.u8(static_cast<unsigned>(replay.format));
@@ -82,9 +81,9 @@ std::vector<Uint8> encodeReplayHeader(const ReplayHeader& header) {
     out.u8(static_cast<unsigned>(replay.endResult));
     out.u32(static_cast<Uint32>(replay.endScore));
     out.u32(replay.frames);
-    out.u32(header.readsSize);
-    out.u32(header.readsCrc);
-    out.u32(header.packedSize);
+    out.u32(readsSize);
+    out.u32(readsCrc);
+    out.u32(packedSize);
     return out.bytes;
 }
 
@@ -94,13 +93,10 @@ std::vector<Uint8> encodeReplay(const Replay& replay) {
     compress2(packed.data(), &packedSize, replay.reads.data(), static_cast<uLong>(replay.reads.size()),
               Z_BEST_COMPRESSION);
     packed.resize(packedSize);
-    ReplayHeader header;
-    header.run = replay;
-    header.run.reads.clear();
-    header.readsSize = static_cast<Uint32>(replay.reads.size());
-    header.readsCrc = static_cast<Uint32>(crc32(0L, replay.reads.data(), static_cast<uInt>(replay.reads.size())));
-    header.packedSize = static_cast<Uint32>(packed.size());
-    std::vector<Uint8> bytes = encodeReplayHeader(header);
+    std::vector<Uint8> bytes = encodeReplayHeader(
+        replay, static_cast<Uint32>(replay.reads.size()),
+        static_cast<Uint32>(crc32(0L, replay.reads.data(), static_cast<uInt>(replay.reads.size()))),
+        static_cast<Uint32>(packed.size()));
     bytes.insert(bytes.end(), packed.begin(), packed.end());
     return bytes;
 }

@@ -72,9 +72,9 @@ struct ReplayHeader {
     Uint32 packedSize = 0;  // the compressed recording that follows
     std::size_t size = 0;   // bytes the header takes
 };
-// The header of `run` as encodeReplay writes it, before a recording of
-// `header`'s sizes and checksum.
-std::vector<Uint8> encodeReplayHeader(const ReplayHeader& header);
+// The header of `run` (its reads left out) as encodeReplay writes it, before
+// a recording of these sizes and checksum.
+std::vector<Uint8> encodeReplayHeader(const Replay& run, Uint32 readsSize, Uint32 readsCrc, Uint32 packedSize);
 // False with a one-line reason for bytes that do not start with a whole,
 // sound header of a format this game reads, or, when `gameVersion` is not
 // empty, that another version recorded.

@@ -98,12 +98,8 @@ Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& l
     const bool quitAsked = programQuitRequested();
     clearProgramQuit();
 
-    std::unique_ptr<StageLoop> stages[9];
-    ReplayPlayer player(replay, screen.surface, [&](int number) {
-        std::unique_ptr<StageLoop>& stage = stages[number - 1];
-        if (!stage) stage = createStage(number, screen.surface, framePeriodMs);
-        return stage.get();
-    });
+    StagesOnDemand stages(screen.surface, framePeriodMs);
+    ReplayPlayer player(replay, screen.surface, [&](int number) { return stages(number); });
     player.unpaced = true;
     player.showMark = false;
     player.showFromStage = 10;  // every stage unseen: nothing drawn, nothing heard
@@ -117,7 +113,7 @@ Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& l
         };
     }
     const ReplayPlayer::Outcome outcome = player.play();
-    for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
+    stages.clear();
     if (quitAsked) requestProgramQuit();
 
     verdict.frames = player.framesShown();

@@ -8,19 +8,10 @@
 #
 #   bash scripts/bench-verify.sh [FILE]
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${NINEFOLD_BUILD_DIR:-$root/build}"
-if [ "$build" = "$root/build" ]; then
-  bash "$root/scripts/setup.sh" > /dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target ninefold verify_bench > /dev/null
-
-file="${1:-}"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$build/run"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+# A file named from here, before the bench moves into the run folder.
+file="${1:+$(realpath "$1")}"
+source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
+bench_start ninefold verify_bench
 if [ -z "$file" ]; then
   file="$scratch/arcade.nfr"
   taskset -c 0 ../bench/verify_bench --runs 3 --save "$file"

@@ -24,3 +24,14 @@ std::unique_ptr<StageLoop> createStage(int number, SDL_Surface* screen, int fram
     default: return nullptr;
     }
 }
+
+StageLoop* StagesOnDemand::operator()(int number) {
+    if (number < 1 || number > 9) return nullptr;
+    std::unique_ptr<StageLoop>& stage = stages[number - 1];
+    if (!stage) stage = createStage(number, screen, framePeriodMs);
+    return stage.get();
+}
+
+void StagesOnDemand::clear() {
+    for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
+}

@@ -156,7 +156,8 @@ TEST(ReplayFile, TheHeaderReadsAloneAndFromAnyVersionWhenNoneIsAsked) {
     EXPECT_EQ(header.run.endScore, 4150);
     EXPECT_TRUE(header.run.fromBoss);
     EXPECT_TRUE(header.run.reads.empty());
-    EXPECT_EQ(encodeReplayHeader(header), std::vector<Uint8>(file.begin(), file.begin() + packedAt));
+    EXPECT_EQ(encodeReplayHeader(header.run, header.readsSize, header.readsCrc, header.packedSize),
+              std::vector<Uint8>(file.begin(), file.begin() + packedAt));
 
     EXPECT_FALSE(readReplayHeader(file.data(), file.size(), "9.9.9", header, reason));
     EXPECT_EQ(reason, "it was recorded by ninefold 1.2.3, this is 9.9.9");

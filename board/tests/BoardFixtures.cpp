@@ -45,11 +45,7 @@ bool write(const std::string& folder, const std::string& name, const std::vector
 // The replay's header with its packed reads swapped for `packed`, which
 // says it unpacks to `readsSize` bytes.
 std::vector<Uint8> withPacked(const Replay& replay, const std::vector<Uint8>& packed, Uint32 readsSize) {
-    ReplayHeader header;
-    header.run = replay;
-    header.readsSize = readsSize;
-    header.packedSize = static_cast<Uint32>(packed.size());
-    std::vector<Uint8> bytes = encodeReplayHeader(header);
+    std::vector<Uint8> bytes = encodeReplayHeader(replay, readsSize, 0, static_cast<Uint32>(packed.size()));
     bytes.insert(bytes.end(), packed.begin(), packed.end());
     return bytes;
 }

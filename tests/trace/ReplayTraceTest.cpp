@@ -178,21 +178,20 @@ TEST(ReplayTraceArcade, WholeArcadeRunPlaysBackWithoutDrift) {
                 replay.frames, replay.frames * 13 / 60000.0, size, replay.reads.size());
 
     seedRandom(4242);  // the playback takes the generator from the file; the draws count from here as they did
-    std::unique_ptr<StageLoop> stages[MainMenu::stageCount];
+    StagesOnDemand stages(screen, 13);
     const StageLoop* current = nullptr;
     FrameTrace playedTrace([&] { return current; });
     StageFrameSeam seam(playedTrace, [&] { return current && current->getHero(); }, 3000000);
     ReplayPlayer player(replay, screen, [&](int number) {
-        std::unique_ptr<StageLoop>& stage = stages[number - 1];
-        if (!stage) stage = createStage(number, screen, 13);
-        current = stage.get();
-        return stage.get();
+        StageLoop* stage = stages(number);
+        current = stage;
+        return stage;
     });
     player.unpaced = true;
     player.showMark = false;
     EXPECT_EQ(player.play(), ReplayPlayer::AsRecorded) << player.divergence();
     playedTrace.finish();
-    for (std::unique_ptr<StageLoop>& stage : stages) stage.reset();
+    stages.clear();
     EXPECT_EQ(player.framesShown(), replay.frames);
     EXPECT_EQ(playedTrace.lines(), recordedLines);
 }

@@ -15,7 +15,7 @@ function render(event) {
     var size = _ninefold_renderTrack(index), at = _ninefold_renderedBytes();
     // Copied into a blob here, so that the page's thread has nothing to copy.
     var wav = new Blob([HEAPU8.subarray(at, at + size)], { type: 'audio/wav' });
-    postMessage({ rendered: index, wav: wav, ms: performance.now() - started, heap: HEAPU8.length });
+    postMessage({ rendered: index, wav: wav, ms: performance.now() - started });
   } catch (e) {
     postMessage({ failed: index, reason: String(e) });
   }

@@ -11,10 +11,6 @@ window.NinefoldMusic = (function () {
   // worker's order.
   var meets = ['Menu', 'DeadTown', 'Boss', 'Adios', 'Happy', 'Grotte', 'City', 'Tranquilizer', 'Boss1',
     'Metroid', 'Usine', 'Boss3', 'PreludeLast', 'BossLast', 'Final', 'Credit'];
-  // A worker whose memory grew past this after a track is replaced: the
-  // longest tracks take hundreds of megabytes to make, and a WebAssembly
-  // heap never shrinks.
-  var heapLimit = 256 << 20;
   var worker = null, listed = false, making = null, failed = false;
   var taking = false;  // while what an earlier visit kept is being taken
   // By full path: { path, index, seconds, audio, url, wantPlay, startAt }.
@@ -30,11 +26,9 @@ window.NinefoldMusic = (function () {
                                              wantPlay: false, startAt: 0 });
   }
 
-  // The worker's script and compiled WebAssembly, fetched once: a worker
-  // replaced for its memory starts from them without a download.
-  var program = null;
   // Set before the worker's script runs: it takes its WebAssembly from the
-  // page's first message rather than fetching it again.
+  // page's first message, compiled from the bytes the page fetched to name
+  // the program, rather than downloading it again.
   var prologue = 'var Module = { instantiateWasm: function (imports, done) {\n' +
     '  self.onmessage = function (event) {\n' +
     '    WebAssembly.instantiate(event.data.wasm, imports).then(done, function (error) {\n' +
@@ -99,19 +93,16 @@ window.NinefoldMusic = (function () {
   }
 
   function start() {
-    figures.started = figures.started || performance.now();
-    if (!program) {
-      program = Promise.all([
-        fetch('ninefold-music.js').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.text(); }),
-        fetch('ninefold-music.wasm').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.arrayBuffer(); }),
-      ]).then(function (both) {
-        return Promise.all([WebAssembly.compile(both[1]), openKept(programId(both[0], both[1]))]).then(function (more) {
-          kept = more[1];
-          return { script: URL.createObjectURL(new Blob([prologue, both[0]], { type: 'text/javascript' })), wasm: more[0] };
-        });
+    figures.started = performance.now();
+    Promise.all([
+      fetch('ninefold-music.js').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.text(); }),
+      fetch('ninefold-music.wasm').then(function (r) { if (!r.ok) throw new Error(r.statusText); return r.arrayBuffer(); }),
+    ]).then(function (both) {
+      return Promise.all([WebAssembly.compile(both[1]), openKept(programId(both[0], both[1]))]).then(function (more) {
+        kept = more[1];
+        return { script: URL.createObjectURL(new Blob([prologue, both[0]], { type: 'text/javascript' })), wasm: more[0] };
       });
-    }
-    program.then(function (loaded) {
+    }).then(function (loaded) {
       worker = new Worker(loaded.script);
       worker.onmessage = heard;
       worker.onerror = function (event) {
@@ -133,37 +124,28 @@ window.NinefoldMusic = (function () {
   function heard(event) {
     var m = event.data;
     if (m.tracks) {
-      if (!listed) {
-        listed = true;
-        m.tracks.forEach(function (t, i) {
-          var kept = track('/game/' + t.path);
-          kept.index = i;
-          kept.seconds = t.seconds;
-        });
-        var order = meets.map(function (name) { return '/game/Sound/' + name + '.ogg'; })
-          .concat(m.tracks.map(function (t) { return '/game/' + t.path; }));
-        // What the game asked for already goes first.
-        queue = queue.concat(order).filter(function (path, at, all) {
-          return tracks[path] && tracks[path].index >= 0 && all.indexOf(path) === at;
-        });
-        taking = true;
-        takeKept(function () {
-          taking = false;
-          next();
-        });
-        return;
-      }
-      next();
+      listed = true;
+      m.tracks.forEach(function (t, i) {
+        var known = track('/game/' + t.path);
+        known.index = i;
+        known.seconds = t.seconds;
+      });
+      var order = meets.map(function (name) { return '/game/Sound/' + name + '.ogg'; })
+        .concat(m.tracks.map(function (t) { return '/game/' + t.path; }));
+      // What the game asked for already goes first.
+      queue = queue.concat(order).filter(function (path, at, all) {
+        return tracks[path] && tracks[path].index >= 0 && all.indexOf(path) === at;
+      });
+      taking = true;
+      takeKept(function () {
+        taking = false;
+        next();
+      });
     } else if (m.rendered !== undefined) {
       made(making, m.wav, m.ms, false);
       keep(making, m.wav);
       making = null;
-      if (m.heap > heapLimit) {
-        worker.terminate();
-        start();  // goes on when the new worker has listed its tracks
-      } else {
-        next();
-      }
+      next();
     } else if (m.failed !== undefined) {
       giveUp((making ? making.path + ': ' : '') + m.reason);
     }
@@ -172,7 +154,12 @@ window.NinefoldMusic = (function () {
   function next() {
     if (failed || making || !worker || !listed || taking) return;
     while (queue.length && tracks[queue[0]].url) queue.shift();
-    if (!queue.length) return;
+    if (!queue.length) {
+      // Every track is made: the worker goes, and its memory with it.
+      worker.terminate();
+      worker = null;
+      return;
+    }
     making = tracks[queue.shift()];
     worker.postMessage({ render: making.index });
   }
