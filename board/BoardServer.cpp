@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -278,13 +282,25 @@ BoardServer::BoardServer(BoardOptions options, std::unique_ptr<Storage> storage)
 
 BoardServer::~BoardServer() = default;
 
-bool BoardServer::listen(std::string& error) {
-    if (!impl->server.bind_to_port(impl->options.host.c_str(), impl->options.port)) {
+int BoardServer::bind(std::string& error) {
+    // SO_REUSEADDR alone: httplib's default SO_REUSEPORT would let a second
+    // board listen beside the first and split the runs between them.
+    impl->server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    errno = 0;
+    const int port = impl->options.port == 0 ? impl->server.bind_to_any_port(impl->options.host)
+                     : impl->server.bind_to_port(impl->options.host.c_str(), impl->options.port) ? impl->options.port
+                                                                                                : -1;
+    if (port <= 0) {
         error = "cannot listen on " + impl->options.host + ":" + std::to_string(impl->options.port);
-        return false;
+        if (errno != 0) error += ": " + std::string(std::strerror(errno));
+        return -1;
     }
-    impl->server.listen_after_bind();
-    return true;
+    return port;
 }
+
+void BoardServer::serve() { impl->server.listen_after_bind(); }
 
 void BoardServer::stop() { impl->server.stop(); }

@@ -10,7 +10,7 @@ class Storage;
 
 struct BoardOptions {
     std::string host = "127.0.0.1";
-    int port = 8390;
+    int port = 8390;               // 0: any free port
     std::string gameVersion;       // the only version the board accepts
     std::size_t maxBodyBytes = 2u << 20;
     std::size_t maxUnpackedBytes = 16u << 20;
@@ -30,8 +30,10 @@ public:
     BoardServer(const BoardServer&) = delete;
     BoardServer& operator=(const BoardServer&) = delete;
 
-    // Serves until stop(); false with the reason when the address cannot be taken.
-    bool listen(std::string& error);
+    // Takes the address (port 0: one the system picks) and returns the port
+    // it listens on, or -1 with the reason; serve() then answers until stop().
+    int bind(std::string& error);
+    void serve();
     void stop();
 
 private:

@@ -14,12 +14,13 @@
 #include "board/BoardServer.h"
 #include "board/Storage.h"
 #include "board/Worker.h"
+#include "engine/SafeFile.h"
 #include "engine/Version.h"
 
 namespace {
 
 const char* const usage =
-    "Usage: ninefold-board --db sqlite:PATH|postgresql://... [--listen HOST:PORT] [--workers N]\n"
+    "Usage: ninefold-board --db sqlite:PATH|postgresql://... [--listen HOST:PORT] [--port-file FILE] [--workers N]\n"
     "       ninefold-board --worker --db ... \n"
     "Options: --cpu-seconds N, --memory-mb N, --max-frames N, --max-body BYTES, --max-unpacked BYTES,\n"
     "         --requests-per-minute N, --runs-per-minute N (0: no limit), --lease-seconds N,\n"
@@ -37,11 +38,26 @@ bool number(const char* text, long long low, long long high, long long& value) {
     std::exit(2);
 }
 
+bool failed = false;
+
+// The port as a line of its own, for a script that started us on port 0.
+bool writePortFile(const std::string& path, int port) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    int error = 0;
+    if (replaceFile(folder, name, std::to_string(port) + "\n", error)) return true;
+    std::fprintf(stderr, "ninefold-board: cannot write the port to %s: %s\n", path.c_str(), std::strerror(error));
+    failed = true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string database;
     std::string listen = "127.0.0.1:8390";
+    std::string portFile;
     bool workerOnly = false;
     int workers = 1;
     BoardOptions options;
@@ -72,6 +88,7 @@ int main(int argc, char** argv) {
         };
         if (option == "--db") database = value;
         else if (option == "--listen") listen = value;
+        else if (option == "--port-file") portFile = value;
         else if (option == "--workers") workers = static_cast<int>(numeric(0, 64));
         else if (option == "--cpu-seconds") options.caps.cpuSeconds = static_cast<int>(numeric(1, 3600));
         else if (option == "--max-frames") options.caps.maxFrames = static_cast<Uint32>(numeric(1, 10000000));
@@ -96,8 +113,8 @@ int main(int argc, char** argv) {
         fail("the game's pictures and sounds are not in " + data + " (install ninefold, or give --game-data)");
     const std::size_t colon = listen.rfind(':');
     long long port = 0;
-    if (colon == std::string::npos || !number(listen.c_str() + colon + 1, 1, 65535, port))
-        fail("--listen takes HOST:PORT");
+    if (colon == std::string::npos || !number(listen.c_str() + colon + 1, 0, 65535, port))
+        fail("--listen takes HOST:PORT (port 0: any free port)");
     options.host = listen.substr(0, colon);
     options.port = static_cast<int>(port);
     working.caps = options.caps;
@@ -147,14 +164,18 @@ int main(int argc, char** argv) {
         stop = true;
         server.stop();
     });
-    std::fprintf(stderr, "ninefold-board %s: listening on %s:%d with %d worker%s\n", gameVersion().c_str(),
-                 options.host.c_str(), options.port, workers, workers == 1 ? "" : "s");
-    const bool served = server.listen(error);
-    if (!served) {
+    const int bound = server.bind(error);
+    if (bound < 0) {
         std::fprintf(stderr, "ninefold-board: %s\n", error.c_str());
         kill(getpid(), SIGTERM);
+    } else {
+        // Said only once the port is taken, so that a script can wait for it.
+        std::fprintf(stderr, "ninefold-board %s: listening on %s:%d with %d worker%s\n", gameVersion().c_str(),
+                     options.host.c_str(), bound, workers, workers == 1 ? "" : "s");
+        if (!portFile.empty() && !writePortFile(portFile, bound)) kill(getpid(), SIGTERM);
+        else server.serve();
     }
     waiter.join();
     for (std::thread& worker : workerThreads) worker.join();
-    return served ? 0 : 1;
+    return bound < 0 || failed ? 1 : 0;
 }

@@ -15,16 +15,15 @@ work=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 read -r score frames < <(cd "$root/build/run" && "$root/build/board/tests/board-recorded-runs" "$work")
-port=$((20000 + RANDOM % 30000))
+source "$root/board/tests/LaunchBoard.sh"
 echo "Run file: $(stat -c %s "$work/honest.nfr") bytes, stage 1, $frames frames, score $score"
 
 for workers in 1 2; do
   db="$work/board-$workers.sqlite"
-  "$board" --db "sqlite:$db" --listen "127.0.0.1:$port" --workers 0 --game-data "$root/build/run" \
-    --requests-per-minute 0 --runs-per-minute 0 2>>"$work/log" &
-  server=$!
+  launch_board "$board" "$work/log" --db "sqlite:$db" --workers 0 --game-data "$root/build/run" \
+    --requests-per-minute 0 --runs-per-minute 0
+  server=$board_pid
   pids+=("$server")
-  for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
 
   # Each client sends its share in turn; all clients at once.
   seq 0 $((runs - 1)) | timeout 300 xargs -P "$clients" -I{} sh -c '

@@ -49,15 +49,11 @@ case $mode in
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 
-port=$((20000 + RANDOM % 30000))
-base="http://127.0.0.1:$port"
+source "$root/board/tests/LaunchBoard.sh"
 start_board() {  # extra options
-  "$board" --db "$db" --listen "127.0.0.1:$port" --cpu-seconds 2 --memory-mb 256 --max-body 1048576 \
-    --runs-per-minute 0 --requests-per-minute 0 "$@" 2>>"$work/board.log" &
-  board_pid=$!
+  launch_board "$board" "$work/board.log" --db "$db" --cpu-seconds 2 --memory-mb 256 --max-body 1048576 \
+    --runs-per-minute 0 --requests-per-minute 0 "$@" || exit 1
   pids+=("$board_pid")
-  for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && return 0; sleep 0.1; done
-  echo "the board did not start:"; cat "$work/board.log"; exit 1
 }
 stop_board() {  # as systemd stops it
   kill "$board_pid"
@@ -115,6 +111,15 @@ if [ "$mode" = page ]; then
 fi
 
 start_board --workers 1
+
+if [ "$mode" = sqlite ]; then
+  # A second board on a port in use would split the runs between two databases.
+  second=$(timeout 10 "$board" --db "sqlite:$work/second.sqlite" --listen "127.0.0.1:$port" 2>&1 >/dev/null; echo "exit $?")
+  check "a second board on the same port exits 1 with the reason (said: $second)" \
+    grep -q "cannot listen on 127.0.0.1:$port: Address already in use" <<<"$second"
+  check "and never says it listens" not grep -q "listening" <<<"$second"
+  check "and exits 1" test "${second##*$'\n'}" = "exit 1"
+fi
 
 # An honest run: pending, then verified and ranked.
 submit "$work/arcade.nfr" "Ada" "$token_a"
@@ -205,10 +210,9 @@ if [ "$mode" = sqlite ]; then
   # Caps on one address and on slow clients; counted per clock minute, so
   # not across the turn of one.
   while [ "$(date +%S)" -gt 50 ]; do sleep 1; done
-  "$board" --db "$db" --listen "127.0.0.1:$port" --requests-per-minute 3 --runs-per-minute 1 --timeout-seconds 1 \
-    2>>"$work/board.log" &
-  pids+=($!)
-  for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && break; sleep 0.1; done
+  launch_board "$board" "$work/board.log" --db "$db" --requests-per-minute 3 --runs-per-minute 1 \
+    --timeout-seconds 1 || exit 1
+  pids+=("$board_pid")
   submit "$work/stage2.nfr" "Ada" "$token_a"
   submit "$work/stage2.nfr" "Ada" "$token_a"
   check "a second run in a minute is refused with 429" test "$code" = 429

@@ -27,12 +27,9 @@ check() {  # what, then a command that must succeed
 read -r score frames < <(cd "$data" && "$recorder" "$work")
 echo "recorded stage 1: score $score, $frames frames"
 
-port=$((20000 + RANDOM % 30000))
-base="http://127.0.0.1:$port"
-"$board" --db "sqlite:$work/board.sqlite" --listen "127.0.0.1:$port" --workers 1 --game-data "$data" \
-  --cpu-seconds 60 --runs-per-minute 0 --requests-per-minute 0 2>>"$work/board.log" &
-board_pid=$!
-for _ in $(seq 100); do curl -s -o /dev/null "$base/api/boards" && break; sleep 0.1; done
+source "$root/board/tests/LaunchBoard.sh"
+launch_board "$board" "$work/board.log" --db "sqlite:$work/board.sqlite" --workers 1 --game-data "$data" \
+  --cpu-seconds 60 --runs-per-minute 0 --requests-per-minute 0
 
 token=$(printf 'r%.0s' $(seq 32))
 submit() {  # file; sets `code` and `reply`
