@@ -10,13 +10,11 @@
 # Usage: bash scripts/close-times.sh [GAME_BINARY] [RUNS]
 #   GAME_BINARY: default build/ninefold (its Images/ and Sound/ from build/run)
 #   RUNS: runs per screen and way of closing, default 3
-#   CLOSE_TIMES_DISPLAY: the X display number to use, default 92
 #   CLOSE_TIMES_SCREENS: the screens to measure, default all of them
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="$(readlink -f "${1:-$root/build/ninefold}")"
 runs="${2:-3}"
-display_number="${CLOSE_TIMES_DISPLAY:-92}"
 screens=(${CLOSE_TIMES_SCREENS:-intro controls title menu options splash card stage pause scores})
 run_folder="$root/build/run"
 
@@ -34,10 +32,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export DISPLAY=":$display_number"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 2>"$scratch/xvfb.log" &
+# A display of our own: Xvfb picks a free number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$scratch/display")"
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1
