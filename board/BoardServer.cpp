@@ -445,24 +445,26 @@ struct BoardServer::Impl {
                         dateText(run.submitted) + "</td><td>" + htmlEscaped(run.reason) + "</td></tr>\n";
             page += "</table>\n";
         }
-        for (const bool ticketed : {true, false})
+        for (const bool ticketed : {true, false}) {
             for (const auto& [key, runs] : boards(ticketed)) {
-            if (runs.empty() && (key != "arcade" || !ticketed)) continue;
-            const std::string title = (key == "arcade" ? "Arcade" : "Stage " + key) +
-                                      (ticketed ? "" : ", runs played without a ticket");
-            page += "<h2>" + title + "</h2>\n<table class=\"board\" id=\"board-" + (ticketed ? "" : "apart-") + key +
-                    "\"><tr><th>Rank</th><th>Name</th><th>Score</th><th>Stage reached</th><th>Date</th>"
-                    "<th>Replay</th></tr>\n";
-            int rank = 0;
-            for (std::size_t i = 0; i < runs.size(); ++i) {
-                if (i == 0 || runs[i].score != runs[i - 1].score) rank = static_cast<int>(i) + 1;
-                const std::string id = std::to_string(runs[i].id);
-                page += "<tr><td>" + std::to_string(rank) + "</td><td class=\"name\">" + htmlEscaped(runs[i].name) +
-                        "</td><td>" + std::to_string(runs[i].score) + "</td><td>" +
-                        std::to_string(runs[i].stageReached) + "</td><td>" + dateText(runs[i].submitted) +
-                        "</td><td><a href=\"/api/runs/" + id + "/replay\">run-" + id + ".nfr</a></td></tr>\n";
+                if (runs.empty() && (key != "arcade" || !ticketed)) continue;
+                const std::string title = (key == "arcade" ? "Arcade" : "Stage " + key) +
+                                          (ticketed ? "" : ", runs played without a ticket");
+                page += "<h2>" + title + "</h2>\n<table class=\"board\" id=\"board-" +
+                        (ticketed ? "" : "apart-") + key +
+                        "\"><tr><th>Rank</th><th>Name</th><th>Score</th><th>Stage reached</th><th>Date</th>"
+                        "<th>Replay</th></tr>\n";
+                int rank = 0;
+                for (std::size_t i = 0; i < runs.size(); ++i) {
+                    if (i == 0 || runs[i].score != runs[i - 1].score) rank = static_cast<int>(i) + 1;
+                    const std::string id = std::to_string(runs[i].id);
+                    page += "<tr><td>" + std::to_string(rank) + "</td><td class=\"name\">" + htmlEscaped(runs[i].name) +
+                            "</td><td>" + std::to_string(runs[i].score) + "</td><td>" +
+                            std::to_string(runs[i].stageReached) + "</td><td>" + dateText(runs[i].submitted) +
+                            "</td><td><a href=\"/api/runs/" + id + "/replay\">run-" + id + ".nfr</a></td></tr>\n";
+                }
+                page += "</table>\n";
             }
-            page += "</table>\n";
         }
         page += "</body></html>\n";
         response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
