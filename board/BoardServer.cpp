@@ -351,7 +351,8 @@ struct BoardServer::Impl {
             added = storage->addRun(entry, replay, digest, ticketed ? ticket.id : "");
         }
         if (added.sameRun != 0)
-            return answer(response, 409, errorJson("this run was sent already, as run " + std::to_string(added.sameRun)));
+            return answer(response, 409,
+                          errorJson("this run was sent already, as run " + std::to_string(added.sameRun)));
         if (added.ticketTaken) return answer(response, 409, errorJson("the ticket was used by another run"));
         answer(response, 202, "{\"id\": " + std::to_string(added.id) + ", \"status\": \"pending\"}");
     }
@@ -384,10 +385,16 @@ struct BoardServer::Impl {
     // under a ticket, or those without one.
     std::vector<std::pair<std::string, std::vector<StoredRun>>> boards(bool ticketed) {
         std::vector<std::pair<std::string, std::vector<StoredRun>>> all;
-        std::lock_guard<std::mutex> hold(storageLock);
-        all.emplace_back("arcade", storage->best(0, 1, ticketed, boardLength));
-        for (int stage = 1; stage <= 9; ++stage)
-            all.emplace_back(std::to_string(stage), storage->best(1, stage, ticketed, boardLength));
+        all.emplace_back("arcade", std::vector<StoredRun>());
+        for (int stage = 1; stage <= 9; ++stage) all.emplace_back(std::to_string(stage), std::vector<StoredRun>());
+        std::vector<StoredRun> runs;
+        {
+            std::lock_guard<std::mutex> hold(storageLock);
+            runs = storage->best(ticketed, boardLength);
+        }
+        for (StoredRun& run : runs)
+            if (run.startStage >= 1 && run.startStage <= 9)
+                all[run.mode == 0 ? 0 : run.startStage].second.push_back(std::move(run));
         return all;
     }
 
@@ -480,7 +487,8 @@ struct BoardServer::Impl {
         const int threads = options.threads;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            if (requests.allow(clientOf(request), std::time(nullptr))) return httplib::Server::HandlerResponse::Unhandled;
+            if (requests.allow(clientOf(request), std::time(nullptr)))
+                return httplib::Server::HandlerResponse::Unhandled;
             answer(response, 429, errorJson("too many requests from this address; try again in a minute"));
             return httplib::Server::HandlerResponse::Handled;
         });

@@ -142,13 +142,14 @@ public:
         return fromBytes(rows[0][0]);
     }
 
-    std::vector<StoredRun> best(int mode, int startStage, bool ticketed, int count) override {
+    std::vector<StoredRun> best(bool ticketed, int count) override {
         pqxx::work work(connection);
         const pqxx::result rows = work.exec_params(
-            "SELECT " + runColumns +
-                " FROM runs WHERE status = 'verified' AND mode = $1 AND start_stage = $2 AND ticketed = $3 "
-                "ORDER BY score DESC, id LIMIT $4",
-            mode, startStage, ticketed ? 1 : 0, count);
+            "SELECT " + runColumns + " FROM (SELECT " + runColumns +
+                ", ROW_NUMBER() OVER (PARTITION BY mode, start_stage ORDER BY score DESC, id) AS place FROM runs "
+                "WHERE status = 'verified' AND ticketed = $1) AS ranked WHERE place <= $2 "
+                "ORDER BY mode, start_stage, score DESC, id",
+            ticketed ? 1 : 0, count);
         work.commit();
         return readRuns(rows);
     }

@@ -188,12 +188,13 @@ public:
         return select.bytes(0);
     }
 
-    std::vector<StoredRun> best(int mode, int startStage, bool ticketed, int count) override {
-        Statement select(db, (std::string("SELECT ") + runColumns +
-                              " FROM runs WHERE status = 'verified' AND mode = ? AND start_stage = ? AND ticketed = ? "
-                              "ORDER BY score DESC, id LIMIT ?")
+    std::vector<StoredRun> best(bool ticketed, int count) override {
+        Statement select(db, (std::string("SELECT ") + runColumns + " FROM (SELECT " + runColumns +
+                              ", ROW_NUMBER() OVER (PARTITION BY mode, start_stage ORDER BY score DESC, id) AS place "
+                              "FROM runs WHERE status = 'verified' AND ticketed = ?) WHERE place <= ? "
+                              "ORDER BY mode, start_stage, score DESC, id")
                                  .c_str());
-        select.bind(1, mode).bind(2, startStage).bind(3, ticketed ? 1 : 0).bind(4, count);
+        select.bind(1, ticketed ? 1 : 0).bind(2, count);
         std::vector<StoredRun> runs;
         while (select.step()) runs.push_back(readRun(select));
         return runs;

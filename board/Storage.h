@@ -87,9 +87,10 @@ public:
     virtual int rankOf(const StoredRun& run) = 0;
     // The replay of a verified run.
     virtual std::optional<std::vector<Uint8>> replay(std::int64_t id) = 0;
-    // The best verified runs of one board: arcade (mode 0) or one stage;
-    // ticketed runs, or those played without a ticket.
-    virtual std::vector<StoredRun> best(int mode, int startStage, bool ticketed, int count) = 0;
+    // The best `count` verified runs of every board (arcade, then stages 1
+    // to 9), best first, in one query: ticketed runs, or those played
+    // without a ticket.
+    virtual std::vector<StoredRun> best(bool ticketed, int count) = 0;
     // A player's latest runs, any status.
     virtual std::vector<StoredRun> playerRuns(const std::string& name, int count) = 0;
 

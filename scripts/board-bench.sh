@@ -37,6 +37,7 @@ db="postgresql://board@/postgres?host=$work/pg&port=5432"
 head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$work/secret"
 source "$root/board/tests/LaunchBoard.sh"
 launch_board "$board" "$work/log" --db "$db" --workers 0 --secret-file "$work/secret" --game-data "$root/build/run" \
+  --connections-per-address 0 \
   --requests-per-minute 0 --runs-per-minute 0
 pids+=("$board_pid")
 curl -s -o /dev/null -F "replay=@$work/honest.nfr" --form-string "name=bench" \

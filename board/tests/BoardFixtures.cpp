@@ -28,7 +28,8 @@ Replay plantedRun(const std::string& verdict, int mode, int startStage, int clai
     const std::string reads = "fake-verdict " + verdict + "\n";
     replay.reads.assign(reads.begin(), reads.end());
     // The verdict and the variant held as keys, so that each is a run of its own.
-    for (char c : verdict + std::to_string(variant)) replay.reads.insert(replay.reads.end(), {ReplayOp::newKeys, Uint8(c), 0});
+    for (char c : verdict + std::to_string(variant))
+        replay.reads.insert(replay.reads.end(), {ReplayOp::newKeys, Uint8(c), 0});
     // A stage's worth of reads, as a real recording has them.
     for (Uint32 frame = 0; frame < frames; ++frame) {
         replay.reads.push_back(13);

@@ -356,16 +356,23 @@ TEST(BoardTickets, OnlyTheRunPlayedUnderItsOwnTicketInItsOwnTimeStands) {
 }
 
 TEST(BoardTickets, ATicketReadsBackOnlyWhole) {
-    TicketText text;
+    TicketText ticket;
     const std::string good = std::string(32, 'a') + ".1797120000000.42." + std::string(64, 'b');
-    EXPECT_TRUE(parseTicket(good, text));
-    EXPECT_EQ(text.seed, 42u);
-    EXPECT_EQ(text.issuedMs, 1797120000000);
-    for (const std::string& bad :
-         {std::string(""), good.substr(0, good.size() - 1), good + "0", std::string(31, 'a') + ".1.42." + std::string(64, 'b'),
-          std::string(32, 'A') + ".1.42." + std::string(64, 'b'), std::string(32, 'a') + ".1.4294967296." + std::string(64, 'b'),
-          std::string(32, 'a') + ".-1.42." + std::string(64, 'b'), std::string(32, 'a') + ".1.42.." + std::string(64, 'b')})
-        EXPECT_FALSE(parseTicket(bad, text)) << bad;
+    EXPECT_TRUE(parseTicket(good, ticket));
+    EXPECT_EQ(ticket.seed, 42u);
+    EXPECT_EQ(ticket.issuedMs, 1797120000000);
+    const std::string mac = "." + std::string(64, 'b');
+    const std::string bad[] = {
+        "",
+        good.substr(0, good.size() - 1),
+        good + "0",
+        std::string(31, 'a') + ".1.42" + mac,
+        std::string(32, 'A') + ".1.42" + mac,
+        std::string(32, 'a') + ".1.4294967296" + mac,
+        std::string(32, 'a') + ".-1.42" + mac,
+        std::string(32, 'a') + ".1.42." + mac,
+    };
+    for (const std::string& text : bad) EXPECT_FALSE(parseTicket(text, ticket)) << text;
 }
 
 TEST(BoardRunDigest, TheSameInputsWhateverTheFileAroundThem) {
