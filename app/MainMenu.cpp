@@ -13,6 +13,7 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayStore.h"
+#include "replay/RunDigest.h"
 #include "app/ScoreFile.h"
 #include "engine/Assets.h"
 #include "engine/DigitFont.h"
@@ -285,7 +286,11 @@ void MainMenu::runArcade() {
     blitAt(arcadeSplash, screen, makeRect(0, 0, 640, 480));
     flipScreen(screen);
     Mix_FadeOutMusic(500);
-    sleepMs(8000);
+    Uint32 askedAt = 0;
+    const BoardTicket ticket = askTicket(askedAt);
+    // The wait for the ticket is the splash's own time.
+    const Uint32 waited = askedAt == 0 ? 0 : std::min<Uint32>(realTicks() - askedAt, 8000);
+    sleepMs(8000 - waited);
     // A window closed during the splash is the menu's to handle.
     if (windowCloseQueued()) return;
 
@@ -293,6 +298,7 @@ void MainMenu::runArcade() {
     for (int slot = 0; slot < stageCount; ++slot) scoresBefore[slot] = scoreFile->scoreAt(slot);
     const int lives = unlimitedLives ? 99999 : 24;
     ReplayRecorder recorder(Replay::Arcade, 1, lives, 0, unlimitedLives);
+    if (!ticket.text.empty()) recorder.playUnderTicket(ticket.text, askedAt);
     int lastStage = 0;
     // A display lost mid-run ends the program from inside a stage: the
     // scores and the run so far are kept on the way out.
@@ -310,7 +316,9 @@ void MainMenu::runArcade() {
     saveScores();
     if (lastStage > 0) {
         const Stage* last = stages[lastStage - 1].get();
-        keepReplay(recorder.finish(lastStage, last->getResult(), last->getScore()), scoresBefore);
+        const Replay& replay = recorder.finish(lastStage, last->getResult(), last->getScore());
+        tellRunEnded(replay);
+        keepReplay(replay, scoresBefore);
     }
     if (!endingDue) return;
     EndingSequence ending(screen, framePeriodMs);
@@ -391,12 +399,17 @@ void MainMenu::runStageSelect() {
         stage->setScore(0);
         stage->setGameOverNote({.showsScore = true});  // nothing is recorded here
         {
+            Uint32 askedAt = 0;
+            const BoardTicket ticket = askTicket(askedAt);
             ReplayRecorder recorder(Replay::StageSelect, listRow + 1, 24, 0, unlimitedLives);
+            if (!ticket.text.empty()) recorder.playUnderTicket(ticket.text, askedAt);
             // A few seconds' try would push real runs out of the last ones kept.
             auto keepTry = [&](int result) {
                 const Replay& replay = recorder.finish(listRow + 1, result, stage->getScore());
                 const Uint32 playedMs = replay.frames * static_cast<Uint32>(framePeriodMs);
-                if (playedMs >= shortestKeptTryMs) keepReplay(replay, nullptr);
+                if (playedMs < shortestKeptTryMs) return;
+                tellRunEnded(replay);
+                keepReplay(replay, nullptr);
             };
             setLastWords([&] {
                 saveScores();
@@ -577,6 +590,26 @@ void MainMenu::runScoreScreen() {
     });
 }
 
+BoardTicket MainMenu::askTicket(Uint32& askedAtMs) {
+    // Short enough that no one waits for a board that is away.
+    const long ticketWaitMs = 1000;
+    BoardTicket ticket;
+    Settings& settings = gameSettings();
+    if (settings.board.empty()) return ticket;
+    if (prepareBoardIdentity(settings)) saveSettings(settingsFolder(), settings);
+    askedAtMs = realTicks();
+    if (!requestTicket(settings.board, settings.boardName, settings.boardToken, ticketWaitMs, ticket))
+        return BoardTicket{};
+    seedRandom(ticket.seed);
+    return ticket;
+}
+
+void MainMenu::tellRunEnded(const Replay& replay) {
+    if (replay.ticket.empty() || gameSettings().board.empty()) return;
+    if (!board) board = std::make_unique<BoardClient>();
+    board->tellRunEnded(gameSettings().board, replay.ticket, runDigest(replay));
+}
+
 void MainMenu::submitBestRun(int slot) {
     ReplayStore store;
     if (!store.hasBest(slot)) {
@@ -590,11 +623,17 @@ void MainMenu::submitBestRun(int slot) {
         board->tell("Cannot read the run:", read.reason);
         return;
     }
+    Replay run;
+    std::string reason;
+    if (!decodeReplay(reinterpret_cast<const Uint8*>(bytes.data()), bytes.size(), "", run, reason)) {
+        board->tell("Cannot read the run:", reason);
+        return;
+    }
     Settings& settings = gameSettings();
     // The name and its secret are kept before they are first sent.
     if (prepareBoardIdentity(settings)) saveSettings(settingsFolder(), settings);
     board->submit(settings.board, std::vector<Uint8>(bytes.begin(), bytes.end()), settings.boardName,
-                  settings.boardToken);
+                  settings.boardToken, runDigest(run));
 }
 
 void MainMenu::playBestReplay(int slot) {

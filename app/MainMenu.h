@@ -10,6 +10,7 @@
 #include "engine/Owned.h"
 
 class BoardClient;
+struct BoardTicket;
 class DigitFont;
 class GamePad;
 class PictureBatch;
@@ -78,6 +79,12 @@ private:
     void playBestReplay(int slot);
     // Sends the slot's best run to the board in the settings.
     void submitBestRun(int slot);
+    // With a board set, asks it for a ticket as a run starts and, when it
+    // answers at once, starts the random generator from the ticket's seed;
+    // empty text otherwise, and the run plays as ever. `askedAtMs`: when.
+    BoardTicket askTicket(Uint32& askedAtMs);
+    // Tells the board a ticketed run ended, with its digest.
+    void tellRunEnded(const Replay& replay);
 
     SDL_Surface* screen;
     int framePeriodMs;
@@ -108,7 +115,7 @@ private:
     std::unique_ptr<Stage> stages[stageCount];
     std::unique_ptr<ScoreFile> scoreFile;
     std::unique_ptr<GamePad> gamePad;
-    std::unique_ptr<BoardClient> board;  // from the first score screen with a board set
+    std::unique_ptr<BoardClient> board;  // from the first score screen or ticket with a board set
     std::string greetedBoard;             // the address its first news named
 
     int selection = 0;

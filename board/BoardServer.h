@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/RunVerifier.h"
+#include "board/Ticket.h"
 
 class Storage;
 
@@ -17,8 +18,19 @@ struct BoardOptions {
     VerifyCaps caps;
     int requestsPerMinute = 120;   // any request, per address
     int runsPerMinute = 6;         // submissions, per address
-    int timeoutSeconds = 10;       // reading or writing one request
-    int threads = 8;
+    // A request must arrive whole within this, whatever its pace, and be
+    // answered within as long again.
+    int timeoutSeconds = 10;
+    int connectionsPerAddress = 8;  // at once; 0: no cap
+    int threads = 32;
+    // Behind a reverse proxy at this address, a request's own address is the
+    // X-Real-IP the proxy sets.
+    std::string proxyAddress;
+    // Signs the tickets; the same for every front of one board.
+    std::string secret;
+    TicketTiming timing;
+    // A run played without a ticket: ranked on boards of its own, or refused.
+    bool refuseUnticketed = false;
 };
 
 // The board's HTTP side: takes runs into the queue and shows what the

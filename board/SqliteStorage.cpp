@@ -19,10 +19,20 @@ CREATE TABLE IF NOT EXISTS runs (
 CREATE INDEX IF NOT EXISTS runs_queue ON runs (status, id);
 CREATE INDEX IF NOT EXISTS runs_board ON runs (mode, start_stage, status, score);
 CREATE INDEX IF NOT EXISTS runs_player ON runs (name, id);
+CREATE TABLE IF NOT EXISTS tickets (
+  id TEXT PRIMARY KEY, name TEXT NOT NULL, token_hash TEXT NOT NULL, issued_ms INTEGER NOT NULL,
+  seed INTEGER NOT NULL, ended_ms INTEGER NOT NULL DEFAULT 0, digest TEXT NOT NULL DEFAULT '',
+  used_by INTEGER NOT NULL DEFAULT 0);
 )";
 
+// Columns a board of an earlier release did not have.
+const char* const addedColumns[] = {
+    "ALTER TABLE runs ADD COLUMN digest TEXT",
+    "ALTER TABLE runs ADD COLUMN ticketed INTEGER NOT NULL DEFAULT 0",
+};
+
 const char* const runColumns =
-    "id, name, submitted, status, mode, start_stage, claimed_score, score, stage_reached, frames, reason";
+    "id, name, submitted, status, mode, start_stage, claimed_score, score, stage_reached, frames, reason, ticketed";
 
 // One prepared statement, finalized when it goes.
 class Statement {
@@ -83,6 +93,7 @@ StoredRun readRun(const Statement& row) {
     run.stageReached = static_cast<int>(row.number(8));
     run.frames = row.number(9);
     run.reason = row.text(10);
+    run.ticketed = row.number(11) != 0;
     return run;
 }
 
@@ -101,6 +112,14 @@ public:
         run("PRAGMA journal_mode=WAL");
         run("PRAGMA synchronous=NORMAL");
         run(schema);
+        for (const char* column : addedColumns) {
+            try {
+                run(column);
+            } catch (const std::runtime_error&) {
+                // Already there.
+            }
+        }
+        run("CREATE UNIQUE INDEX IF NOT EXISTS runs_digest ON runs (digest) WHERE status <> 'rejected'");
     }
     ~SqliteStorage() override { sqlite3_close(db); }
 
@@ -114,12 +133,37 @@ public:
         return held.step() && held.text(0) == tokenHash ? Claim::Holder : Claim::Refused;
     }
 
-    std::int64_t addRun(const StoredRun& entry, const std::vector<Uint8>& replay) override {
-        Statement insert(db, "INSERT INTO runs (name, submitted, status, mode, start_stage, claimed_score, replay) "
-                             "VALUES (?, ?, 'pending', ?, ?, ?, ?)");
-        insert.bind(1, entry.name).bind(2, entry.submitted).bind(3, entry.mode).bind(4, entry.startStage);
-        insert.bind(5, entry.claimedScore).bind(6, replay).step();
-        return sqlite3_last_insert_rowid(db);
+    AddedRun addRun(const StoredRun& entry, const std::vector<Uint8>& replay, const std::string& digest,
+                    const std::string& ticketId) override {
+        run("BEGIN IMMEDIATE");
+        try {
+            AddedRun result;
+            Statement same(db, "SELECT id FROM runs WHERE digest = ? AND status <> 'rejected'");
+            same.bind(1, digest);
+            if (same.step()) {
+                result.sameRun = same.number(0);
+                run("COMMIT");
+                return result;
+            }
+            Statement insert(db, "INSERT INTO runs (name, submitted, status, mode, start_stage, claimed_score, "
+                                 "replay, digest, ticketed) VALUES (?, ?, 'pending', ?, ?, ?, ?, ?, ?)");
+            insert.bind(1, entry.name).bind(2, entry.submitted).bind(3, entry.mode).bind(4, entry.startStage);
+            insert.bind(5, entry.claimedScore).bind(6, replay).bind(7, digest).bind(8, entry.ticketed ? 1 : 0).step();
+            result.id = sqlite3_last_insert_rowid(db);
+            if (!ticketId.empty()) {
+                Statement use(db, "UPDATE tickets SET used_by = ? WHERE id = ? AND used_by = 0");
+                use.bind(1, result.id).bind(2, ticketId).step();
+                if (sqlite3_changes(db) != 1) {
+                    run("ROLLBACK");
+                    return AddedRun{0, 0, true};
+                }
+            }
+            run("COMMIT");
+            return result;
+        } catch (...) {
+            run("ROLLBACK");
+            throw;
+        }
     }
 
     std::optional<StoredRun> run(std::int64_t id) override {
@@ -131,8 +175,9 @@ public:
 
     int rankOf(const StoredRun& entry) override {
         Statement count(db, "SELECT COUNT(*) FROM runs WHERE status = 'verified' AND mode = ? "
-                            "AND start_stage = ? AND score > ?");
-        count.bind(1, entry.mode).bind(2, entry.startStage).bind(3, entry.score).step();
+                            "AND start_stage = ? AND score > ? AND ticketed = ?");
+        count.bind(1, entry.mode).bind(2, entry.startStage).bind(3, entry.score).bind(4, entry.ticketed ? 1 : 0);
+        count.step();
         return 1 + static_cast<int>(count.number(0));
     }
 
@@ -143,12 +188,13 @@ public:
         return select.bytes(0);
     }
 
-    std::vector<StoredRun> best(int mode, int startStage, int count) override {
-        Statement select(db, (std::string("SELECT ") + runColumns +
-                              " FROM runs WHERE status = 'verified' AND mode = ? AND start_stage = ? "
-                              "ORDER BY score DESC, id LIMIT ?")
+    std::vector<StoredRun> best(bool ticketed, int count) override {
+        Statement select(db, (std::string("SELECT ") + runColumns + " FROM (SELECT " + runColumns +
+                              ", ROW_NUMBER() OVER (PARTITION BY mode, start_stage ORDER BY score DESC, id) AS place "
+                              "FROM runs WHERE status = 'verified' AND ticketed = ?) WHERE place <= ? "
+                              "ORDER BY mode, start_stage, score DESC, id")
                                  .c_str());
-        select.bind(1, mode).bind(2, startStage).bind(3, count);
+        select.bind(1, ticketed ? 1 : 0).bind(2, count);
         std::vector<StoredRun> runs;
         while (select.step()) runs.push_back(readRun(select));
         return runs;
@@ -207,6 +253,65 @@ public:
         const int next = finding.verified ? 4 : 5;
         if (!finding.verified) finish.bind(4, finding.reason);
         finish.bind(next, job.id).bind(next + 1, job.lease).step();
+        return sqlite3_changes(db) == 1;
+    }
+
+    bool postponeJob(const Job& job, std::int64_t untilSeconds) override {
+        Statement later(db, "UPDATE runs SET lease = NULL, lease_until = ?, attempts = attempts - 1 "
+                            "WHERE id = ? AND lease = ? AND status = 'pending'");
+        later.bind(1, untilSeconds).bind(2, job.id).bind(3, job.lease).step();
+        return sqlite3_changes(db) == 1;
+    }
+
+    void addTicket(const Ticket& ticket) override {
+        Statement insert(db, "INSERT INTO tickets (id, name, token_hash, issued_ms, seed) VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, ticket.id).bind(2, ticket.name).bind(3, ticket.tokenHash).bind(4, ticket.issuedMs);
+        insert.bind(5, static_cast<std::int64_t>(ticket.seed)).step();
+    }
+
+    std::optional<Ticket> ticket(const std::string& id) override {
+        Statement select(db, "SELECT id, name, token_hash, issued_ms, seed, ended_ms, digest, used_by "
+                             "FROM tickets WHERE id = ?");
+        select.bind(1, id);
+        if (!select.step()) return std::nullopt;
+        Ticket ticket;
+        ticket.id = select.text(0);
+        ticket.name = select.text(1);
+        ticket.tokenHash = select.text(2);
+        ticket.issuedMs = select.number(3);
+        ticket.seed = static_cast<std::uint32_t>(select.number(4));
+        ticket.endedMs = select.number(5);
+        ticket.digest = select.text(6);
+        ticket.usedBy = select.number(7);
+        return ticket;
+    }
+
+    bool endTicket(const std::string& id, const std::string& digest, std::int64_t nowMs) override {
+        Statement end(db, "UPDATE tickets SET ended_ms = ?, digest = ? WHERE id = ? AND ended_ms = 0");
+        end.bind(1, nowMs).bind(2, digest).bind(3, id).step();
+        return sqlite3_changes(db) == 1;
+    }
+
+    std::vector<Job> rankedRuns(std::int64_t afterId, int count) override {
+        Statement select(db, "SELECT id, mode, start_stage, claimed_score, replay FROM runs "
+                             "WHERE status = 'verified' AND id > ? ORDER BY id LIMIT ?");
+        select.bind(1, afterId).bind(2, count);
+        std::vector<Job> jobs;
+        while (select.step()) {
+            Job job;
+            job.id = select.number(0);
+            job.mode = static_cast<int>(select.number(1));
+            job.startStage = static_cast<int>(select.number(2));
+            job.claimedScore = static_cast<int>(select.number(3));
+            job.replay = select.bytes(4);
+            jobs.push_back(std::move(job));
+        }
+        return jobs;
+    }
+
+    bool unrank(std::int64_t id, const std::string& reason) override {
+        Statement drop(db, "UPDATE runs SET status = 'unranked', reason = ? WHERE id = ? AND status = 'verified'");
+        drop.bind(1, reason).bind(2, id).step();
         return sqlite3_changes(db) == 1;
     }
 

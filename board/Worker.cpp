@@ -26,7 +26,7 @@ std::string newLease() {
 
 }  // namespace
 
-void runWorker(Storage& storage, const WorkerOptions& options, VerifyFunction verify, const std::atomic<bool>& stop) {
+void runWorker(Storage& storage, const WorkerOptions& options, const std::atomic<bool>& stop) {
     const int leaseSeconds = options.leaseSeconds > 0 ? options.leaseSeconds : defaultLeaseSeconds(options.caps);
     while (!stop) {
         std::optional<Job> job;
@@ -41,9 +41,13 @@ void runWorker(Storage& storage, const WorkerOptions& options, VerifyFunction ve
             std::this_thread::sleep_for(std::chrono::milliseconds(options.idleMilliseconds));
             continue;
         }
-        const Finding finding = judge(*job, verifyInChild(job->replay, options.caps, verify));
+        const RunVerdict verdict = verifyInChild(job->replay, options.caps, options.verifier);
         try {
-            if (!storage.finishJob(*job, finding))
+            if (verdict.retry) {
+                std::fprintf(stderr, "ninefold-board: worker: run %lld: %s; trying again in %d s\n",
+                             static_cast<long long>(job->id), verdict.reason.c_str(), options.retrySeconds);
+                storage.postponeJob(*job, std::time(nullptr) + options.retrySeconds);
+            } else if (!storage.finishJob(*job, judge(*job, verdict)))
                 std::fprintf(stderr, "ninefold-board: worker: run %lld went to another worker\n",
                              static_cast<long long>(job->id));
         } catch (const std::exception& failure) {

@@ -81,6 +81,12 @@ std::vector<Uint8> encodeReplayHeader(const Replay& replay, Uint32 readsSize, Ui
     out.u8(static_cast<unsigned>(replay.endResult));
     out.u32(static_cast<Uint32>(replay.endScore));
     out.u32(replay.frames);
+    if (replay.format >= 4) {
+        const std::string ticket = replay.ticket.substr(0, maxTicketLength);
+        out.u8(static_cast<unsigned>(ticket.size()));
+        for (char c : ticket) out.u8(static_cast<Uint8>(c));
+        out.u32(replay.pausedMs);
+    }
     out.u32(readsSize);
     out.u32(readsCrc);
     out.u32(packedSize);
@@ -138,6 +144,16 @@ bool readReplayHeader(const Uint8* bytes, std::size_t size, const std::string& g
     run.endResult = static_cast<int>(in.u8());
     run.endScore = static_cast<int>(in.u32());
     run.frames = in.u32();
+    if (format >= 4) {
+        const unsigned ticketLength = in.u8();
+        const Uint8* ticket = in.ok && ticketLength <= maxTicketLength ? in.span(ticketLength) : nullptr;
+        if (in.ok && !ticket) {
+            reason = "the header is corrupted";
+            return false;
+        }
+        if (ticket) run.ticket.assign(reinterpret_cast<const char*>(ticket), ticketLength);
+        run.pausedMs = in.u32();
+    }
     result.readsSize = in.u32();
     result.readsCrc = in.u32();
     result.packedSize = in.u32();
@@ -146,7 +162,7 @@ bool readReplayHeader(const Uint8* bytes, std::size_t size, const std::string& g
         return false;
     }
     result.size = size - in.left();
-    for (char c : run.gameVersion) {
+    for (char c : run.gameVersion + run.ticket) {
         // Printed in the reason, which must stay one line of text.
         if (c < ' ' || c > '~') {
             reason = "the header is corrupted";

@@ -14,7 +14,8 @@ struct Replay {
     enum Mode : Uint8 { Arcade = 0, StageSelect = 1, Practice = 2 };
     // Version 2 adds the checkpoints; version 1 files play on without them.
     // Version 3 adds where a practice starts; older files start as designed.
-    static const int formatVersion = 3;
+    // Version 4 adds the board's ticket and the time spent paused.
+    static const int formatVersion = 4;
     static const int oldestFormatVersion = 1;
 
     int format = formatVersion;
@@ -35,6 +36,10 @@ struct Replay {
     int endResult = 0;  // that stage's result
     int endScore = 0;
     Uint32 frames = 0;  // frames shown while recording
+    // The board's ticket the run was played under (none: empty), and how
+    // long its pauses lasted, which the recording leaves out.
+    std::string ticket;
+    Uint32 pausedMs = 0;
 
     std::vector<Uint8> reads;
 };
@@ -87,5 +92,6 @@ bool decodeReplay(const Uint8* bytes, std::size_t size, const std::string& gameV
 // Reads and decodes a file no larger than `maxReplayFileBytes`.
 bool loadReplay(const std::string& path, const std::string& gameVersion, Replay& replay, std::string& reason);
 
+const std::size_t maxTicketLength = 200;
 const std::size_t maxReplayFileBytes = 8u << 20;
 const std::size_t maxReplayReadBytes = 64u << 20;

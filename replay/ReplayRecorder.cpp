@@ -46,8 +46,18 @@ ReplayRecorder::~ReplayRecorder() {
     if (listening) installSeamTap(nullptr);
 }
 
+void ReplayRecorder::playUnderTicket(const std::string& ticket, Uint32 askedAtMs) {
+    replay.ticket = ticket;
+    ticketAskedAtMs = askedAtMs;
+}
+
 const Replay& ReplayRecorder::finish(int endStage, int endResult, int endScore) {
     if (listening) installSeamTap(nullptr);
+    if (listening && !replay.ticket.empty()) {
+        const Uint32 wall = realTicks() - ticketAskedAtMs;
+        const Uint32 recorded = ticked ? lastTicks - firstTicks : 0;
+        replay.pausedMs = wall > recorded ? wall - recorded : 0;
+    }
     listening = false;
     replay.endStage = endStage;
     replay.endResult = endResult;
@@ -61,6 +71,8 @@ Uint32 ReplayRecorder::ticks(Uint32 gameTicks) {
         clockOffset = lastTicks - gameTicks;
     }
     gameTicks += clockOffset;
+    if (!ticked) firstTicks = gameTicks;
+    ticked = true;
     const Sint32 step = static_cast<Sint32>(gameTicks - lastTicks);
     lastTicks = gameTicks;
     if (step >= 0 && step < ReplayOp::smallTickStepEnd) {

@@ -22,6 +22,11 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
+    // The run plays under a board's ticket, asked for at `askedAtMs` of the
+    // seam's own clock: the file carries it, and at the end the time the
+    // recording leaves out (pauses, the wait before its first read).
+    void playUnderTicket(const std::string& ticket, Uint32 askedAtMs);
+
     // Stops listening; the run ended on `endStage` with that stage's result
     // and the score reached.
     const Replay& finish(int endStage, int endResult, int endScore);
@@ -39,6 +44,9 @@ private:
 
     Replay replay;
     Uint32 lastTicks = 0;
+    Uint32 firstTicks = 0;  // the game clock at the first read, once `ticked`
+    bool ticked = false;
+    Uint32 ticketAskedAtMs = 0;
     // Added to the game clock: after a take-over, it runs on from the recording's.
     Uint32 clockOffset = 0;
     bool offsetTaken = true;

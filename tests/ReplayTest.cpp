@@ -79,16 +79,29 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read.endScore, 4150);
     EXPECT_EQ(read.frames, 2u);
     EXPECT_EQ(read.reads, written.reads);
+    EXPECT_EQ(read.ticket, "");
+    EXPECT_EQ(read.pausedMs, 0u);
+
+    Replay ticketed = written;
+    ticketed.ticket = std::string(32, 'a') + ".1797120000000.77." + std::string(64, 'b');
+    ticketed.pausedMs = 123456;
+    const std::vector<Uint8> ticketedFile = encodeReplay(ticketed);
+    ASSERT_TRUE(decodeReplay(ticketedFile.data(), ticketedFile.size(), version, read, reason)) << reason;
+    EXPECT_EQ(read.ticket, ticketed.ticket);
+    EXPECT_EQ(read.pausedMs, 123456u);
+    EXPECT_EQ(read.reads, written.reads);
 }
 
 // Where the header's fields sit: the magic, the format, the version's length
 // and its five characters, the date, then mode and stages, the generator,
-// where a practice starts.
+// where a practice starts, the end, the board's ticket (none here) and the
+// time paused.
 const std::size_t formatAt = 8, versionAt = 10, modeAt = versionAt + 5 + 8, startStageAt = modeAt + 1;
 const std::size_t frontAt = startStageAt + 1 + 4 + 4 + 1 + 4 * RandomGenerator::stateWords;
 const std::size_t fromBossAt = frontAt + 1, heldWeaponAt = fromBossAt + 1;
 const std::size_t endStageAt = heldWeaponAt + 1;
-const std::size_t packedAt = endStageAt + 1 + 1 + 4 + 4 + 12;
+const std::size_t ticketAt = endStageAt + 1 + 1 + 4 + 4;
+const std::size_t packedAt = ticketAt + 1 + 4 + 12;
 
 struct BadFile {
     const char* name;
@@ -104,7 +117,7 @@ const BadFile badFiles[] = {
     {"cut in the magic", [](std::vector<Uint8>& f) { f.resize(5); }, "not a Ninefold replay"},
     {"cut in the header", [](std::vector<Uint8>& f) { f.resize(frontAt); }, "the file is cut short"},
     {"cut in the recording", [](std::vector<Uint8>& f) { f.pop_back(); }, "the file is cut short"},
-    {"another format", [](std::vector<Uint8>& f) { f[formatAt] = 4; }, "replay format 4 is not one this game reads"},
+    {"another format", [](std::vector<Uint8>& f) { f[formatAt] = 5; }, "replay format 5 is not one this game reads"},
     {"a format before any", [](std::vector<Uint8>& f) { f[formatAt] = 0; }, "replay format 0 is not one this game reads"},
     {"another game version", [](std::vector<Uint8>& f) { f[versionAt + 4] = '4'; },
      "it was recorded by ninefold 1.2.4, this is 1.2.3"},
@@ -122,6 +135,13 @@ const BadFile badFiles[] = {
     {"a stage select run held to a weapon", [](std::vector<Uint8>& f) { f[modeAt] = Replay::StageSelect; },
      "the header is corrupted"},
     {"an end before the start", [](std::vector<Uint8>& f) { f[endStageAt] = 2; }, "the header is corrupted"},
+    {"a ticket longer than any", [](std::vector<Uint8>& f) { f[ticketAt] = 201; }, "the header is corrupted"},
+    {"a ticket that is not one line of text",
+     [](std::vector<Uint8>& f) {
+         f[ticketAt] = 1;
+         f.insert(f.begin() + ticketAt + 1, '\n');
+     },
+     "the header is corrupted"},
     {"a flipped bit in the recording", [](std::vector<Uint8>& f) { f[packedAt + 3] ^= 0x10; },
      "the recording is corrupted"},
     {"bytes after the end", [](std::vector<Uint8>& f) { f.push_back(0); },

@@ -4,7 +4,7 @@
 // submit says that runs go to a board from the desktop game, and nothing is
 // sent or kept for sending.
 
-BoardClient::BoardClient() {
+BoardClient::BoardClient(std::string sentFolder) : sentFolder(std::move(sentFolder)) {
     headline.reserve(200);
     detail.reserve(200);
 }
@@ -25,9 +25,19 @@ void BoardClient::tell(const std::string& newHeadline, const std::string& newDet
     ++number;
 }
 
-bool BoardClient::submit(const std::string&, std::vector<Uint8>, const std::string&, const std::string&) {
+bool BoardClient::submit(const std::string&, std::vector<Uint8>, const std::string&, const std::string&,
+                         const std::string&) {
     tell("Could not reach the board:", "runs are sent from the desktop game, not the browser");
     return true;
 }
+
+void BoardClient::tellRunEnded(const std::string&, const std::string&, const std::string&) {}
+
+// Runs in the browser play without a ticket, as they always did.
+bool requestTicket(const std::string&, const std::string&, const std::string&, long, BoardTicket&) { return false; }
+
+SentRuns::SentRuns(std::string folder) : folder(std::move(folder)) {}
+long long SentRuns::runAt(const std::string&, const std::string&) const { return 0; }
+void SentRuns::remember(const std::string&, const std::string&, long long) {}
 
 bool prepareBoardIdentity(Settings&) { return false; }

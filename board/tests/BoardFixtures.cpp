@@ -4,15 +4,19 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/Version.h"
+#include "board/Ticket.h"
 #include "replay/Replay.h"
+#include "replay/RunDigest.h"
 
 namespace {
 
-Replay plantedRun(const std::string& verdict, int mode, int startStage, int claimedScore, Uint32 frames) {
+Replay plantedRun(const std::string& verdict, int mode, int startStage, int claimedScore, Uint32 frames,
+                  int variant = 0) {
     Replay replay;
     replay.gameVersion = gameVersion();
     replay.date = 1797120000;
@@ -23,6 +27,9 @@ Replay plantedRun(const std::string& verdict, int mode, int startStage, int clai
     replay.frames = frames;
     const std::string reads = "fake-verdict " + verdict + "\n";
     replay.reads.assign(reads.begin(), reads.end());
+    // The verdict and the variant held as keys, so that each is a run of its own.
+    for (char c : verdict + std::to_string(variant))
+        replay.reads.insert(replay.reads.end(), {ReplayOp::newKeys, Uint8(c), 0});
     // A stage's worth of reads, as a real recording has them.
     for (Uint32 frame = 0; frame < frames; ++frame) {
         replay.reads.push_back(13);
@@ -61,9 +68,27 @@ std::vector<Uint8> packedZeros(std::size_t size) {
 
 }  // namespace
 
+// A run played under a ticket: its file, and on standard output its length
+// as the board counts it and its digest.
+int ticketedRun(char** argv) {
+    Replay replay = plantedRun(argv[6], 0, 1, std::atoi(argv[7]), static_cast<Uint32>(std::atol(argv[5])));
+    replay.ticket = argv[3];
+    replay.pausedMs = static_cast<Uint32>(std::atol(argv[8]));
+    RandomGenerator seeded;
+    seeded.seed(static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
+    replay.random = seeded.state();
+    const std::string path = argv[2];
+    const std::size_t slash = path.rfind('/');
+    if (!write(path.substr(0, slash), path.substr(slash + 1), encodeReplay(replay))) return 1;
+    std::printf("%lld %s\n", static_cast<long long>(runLengthMs(replay, TicketTiming())), runDigest(replay).c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 9 && std::string(argv[1]) == "ticketed") return ticketedRun(argv);
     if (argc != 2) {
-        std::fprintf(stderr, "Usage: board-fixtures FOLDER\n");
+        std::fprintf(stderr, "Usage: board-fixtures FOLDER\n"
+                             "       board-fixtures ticketed FILE TICKET SEED FRAMES VERDICT SCORE PAUSED-MS\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -76,6 +101,8 @@ int main(int argc, char** argv) {
     const bool written =
         write(folder, "arcade.nfr", encodeReplay(plantedRun("ok 123450 3", 0, 1, 123450, 3 * stageFrames))) &&
         write(folder, "stage2.nfr", encodeReplay(plantedRun("ok 5000 2", 1, 2, 5000, stageFrames))) &&
+        write(folder, "stage2-b.nfr", encodeReplay(plantedRun("ok 5000 2", 1, 2, 5000, stageFrames, 1))) &&
+        write(folder, "stage2-c.nfr", encodeReplay(plantedRun("ok 5000 2", 1, 2, 5000, stageFrames, 2))) &&
         write(folder, "slow.nfr", encodeReplay(plantedRun("sleep 3 777 4", 1, 4, 777, stageFrames))) &&
         write(folder, "edited-score.nfr", encodeReplay(plantedRun("ok 1200 1", 1, 1, 99999, stageFrames))) &&
         write(folder, "flipped-byte.nfr", flipped) &&

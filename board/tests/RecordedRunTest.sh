@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A run of stage 1 recorded here, and its edits, submitted to the board, which
-# verifies them with the game's own verifier: the honest run is verified with
-# the score it made and ranked; a changed input, a changed checkpoint, an
-# edited score, another version and a practice run are rejected with their
-# reasons.
+# verifies them with the game's own verifier: a changed input, a changed
+# checkpoint, an edited score, another version and a practice run are
+# rejected with their reasons; the honest run is verified with the score it
+# made and ranked, and refused when sent again.
 # Usage: RecordedRunTest.sh NINEFOLD-BOARD BOARD-RECORDED-RUNS GAME-DATA
 set -euo pipefail
 board=$1 recorder=$2 data=$3
@@ -48,10 +48,6 @@ settled() {  # id: its JSON once verified or rejected
   echo "$json"
 }
 
-submit honest.nfr
-json=$(settled "$(jq -r .id <<<"$reply")")
-check "the recorded run is verified with its own score and ranked first (found: $json)" \
-  test "$(jq -c '[.status, .score, .rank]' <<<"$json")" = "[\"verified\",$score,1]"
 
 while IFS='|' read -r file answer reason; do
   submit "$file"
@@ -70,6 +66,19 @@ edited-score.nfr|202|the score is
 other-version.nfr|400|recorded by ninefold 0.9.0
 practice.nfr|400|a practice run is not ranked
 TABLE
+
+# Edits with the honest run's inputs were rejected above; the run itself
+# ranks, once.
+submit honest.nfr
+honest=$(jq -r .id <<<"$reply")
+json=$(settled "$honest")
+check "the recorded run is verified with its own score and ranked first (found: $json)" \
+  test "$(jq -c '[.status, .score, .rank]' <<<"$json")" = "[\"verified\",$score,1]"
+for file in honest.nfr edited-score.nfr; do
+  submit "$file"
+  check "$file, the same inputs again, is refused (found: $reply)" \
+    test "$code $(jq -r .error <<<"$reply")" = "409 this run was sent already, as run $honest"
+done
 
 [ "$failures" -eq 0 ] || { echo "--- board log"; tail -n 30 "$work/board.log"; }
 exit $((failures > 0))
