@@ -23,6 +23,7 @@
 #include "engine/SafeFile.h"
 #include "engine/SettingsFile.h"
 #include "engine/Version.h"
+#include "engine/platform/Platform.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayStore.h"
@@ -52,7 +53,7 @@ bool displayMissing() {
 
 // Set before the window opens, so the window carries it from the start.
 void setWindowIcon() {
-    OwnedSurface icon(IMG_Load("./Images/Icon/ninefold-32.png"));
+    OwnedSurface icon(platform::decodePicture("./Images/Icon/ninefold-32.png"));
     if (icon) SDL_WM_SetIcon(icon, nullptr);
 }
 
