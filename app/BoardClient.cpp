@@ -194,3 +194,5 @@ bool prepareBoardIdentity(Settings& settings) {
     }
     return changed;
 }
+
+bool sendsRunsToBoards() { return true; }

@@ -1,8 +1,8 @@
 #include "app/BoardClient.h"
 
-// The browser build has neither libcurl nor threads: the score screen's
-// submit says that runs go to a board from the desktop game, and nothing is
-// sent or kept for sending.
+// The browser build has neither libcurl nor threads: it offers no board, and
+// a submission asked all the same says that runs go to a board from the
+// desktop game; nothing is sent or kept for sending.
 
 BoardClient::BoardClient() {
     headline.reserve(200);
@@ -31,3 +31,5 @@ bool BoardClient::submit(const std::string&, std::vector<Uint8>, const std::stri
 }
 
 bool prepareBoardIdentity(Settings&) { return false; }
+
+bool sendsRunsToBoards() { return false; }
