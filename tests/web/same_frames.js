@@ -3,8 +3,8 @@
 //   goes, every Nth frame written by the game and taken from the page into
 //   FRAMES, for ninefold_sameframes to compare with the desktop's;
 // - stage 1 (RUNS/stage1.nfr) watched at its normal pace through its boss,
-//   checked from outside: the frames keep coming, the playfield keeps
-//   changing, and the run ends as recorded.
+//   checked from outside: the frames keep coming, the scenery scrolls while
+//   it should, and the run ends as recorded.
 // Usage: node tests/web/same_frames.js SITE RUNS FRAMES [N [K]]
 // (every Nth frame written, only the K frames up to each drawn)
 'use strict';
@@ -137,15 +137,19 @@ async function main() {
       const changes = seconds.map((s) => s.changed);
       const share = (x) => `${(100 * x).toFixed(0)} %`;
       console.log(`# ${ended || 'no end'}`);
+      console.log(`# frames and playfield changed (%) each second: ${seconds.map((s) => `${s.frames}/${Math.round(100 * s.changed)}`).join(' ')}`);
       console.log(`# ${seconds.length} s watched; frames a second: ${Math.min(...rates)} to ${Math.max(...rates)}; ` +
                   `playfield changed a second: ${share(Math.min(...changes))} to ${share(Math.max(...changes))}, ` +
                   `median ${share(changes.slice().sort((a, b) => a - b)[changes.length >> 1])}`);
       assert.match(ended || '', /ended as recorded: stage 1, /, 'the run did not end as recorded');
-      const frozen = seconds.findIndex((s) => s.frames === 0);
-      assert.equal(frozen, -1, `no frame in second ${frozen + 1}`);
-      // The scenery scrolls all through the stage: a second in which less
-      // than a tenth of the playfield changed is a picture left standing.
-      const still = seconds.findIndex((s) => s.changed < 0.1);
+      const frozen = seconds.findIndex((s) => s.frames < 20);
+      assert.equal(frozen, -1, `only ${rates[frozen]} frames in second ${frozen + 1}`);
+      // The scenery scrolls for the stage's first 33 s, then stands for the
+      // boss: 28 to 67 % of the playfield changes in each of those seconds
+      // (a picture left standing, streaked over, changes 0 to 1 %).
+      const scrolling = seconds.slice(0, 30);
+      const still = scrolling.findIndex((s) => s.changed < 0.2);
+      assert.ok(scrolling.length === 30, 'the stage did not play for 30 s');
       assert.equal(still, -1, `only ${share(changes[still])} of the playfield changed in second ${still + 1}`);
     });
 
