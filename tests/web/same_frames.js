@@ -142,7 +142,8 @@ async function main() {
                   `playfield changed a second: ${share(Math.min(...changes))} to ${share(Math.max(...changes))}, ` +
                   `median ${share(changes.slice().sort((a, b) => a - b)[changes.length >> 1])}`);
       assert.match(ended || '', /ended as recorded: stage 1, /, 'the run did not end as recorded');
-      const frozen = seconds.findIndex((s) => s.frames < 20);
+      // The last second is cut short by the end of the run.
+      const frozen = seconds.slice(0, -1).findIndex((s) => s.frames < 20);
       assert.equal(frozen, -1, `only ${rates[frozen]} frames in second ${frozen + 1}`);
       // The scenery scrolls for the stage's first 33 s, then stands for the
       // boss: 28 to 67 % of the playfield changes in each of those seconds
