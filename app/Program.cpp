@@ -112,7 +112,8 @@ int verifyReplayFiles(const CommandLine& options) {
 
 // Plays the run headless, drawn, and keeps every Nth frame as a PNG: how
 // another build of the game is checked to show the same frames. The audio is
-// opened, silent, so that the stages load their sounds as in play.
+// opened, on no device and at no volume, so that the stages load their
+// sounds as in play.
 int writeReplayFrames(const CommandLine& options) {
     std::string bytes;
     const FileRead read = readRegularFile(options.replay, maxReplayFileBytes, bytes);
@@ -126,6 +127,8 @@ int writeReplayFrames(const CommandLine& options) {
         std::fprintf(stderr, "Cannot write frames in %s: %s\n", options.framesTo.c_str(), std::strerror(failure));
         return 1;
     }
+    // No sound card is opened: SDL's silent driver takes the samples.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0) {
         Mix_VolumeMusic(0);
         Mix_Volume(-1, 0);

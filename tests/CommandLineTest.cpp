@@ -31,6 +31,7 @@ struct ParseCase {
     double maxSeconds = 0;
     const char* framesTo = "";
     unsigned framesEvery = 300;
+    unsigned framesDrawn = 0;
 };
 
 const ParseCase parseCases[] = {
@@ -88,6 +89,10 @@ const ParseCase parseCases[] = {
      "option '--frames-every' needs a number of frames from 1 to 1000000, not '0'"},
     {{"--replay", "a.nfr", "--frames-to", "o", "--frames-every", "3x"}, CommandLine::Mistake, false, false,
      "option '--frames-every' needs a number of frames from 1 to 1000000, not '3x'"},
+    {{"--replay", "a.nfr", "--frames-drawn=2", "--frames-to", "o"}, CommandLine::ReplayFrames, false, false, "",
+     "a.nfr", {}, 0, "o", 300, 2},
+    {{"--replay", "a.nfr", "--frames-drawn", "2"}, CommandLine::Mistake, false, false,
+     "option '--frames-drawn' goes with '--frames-to'"},
     {{"--verify-replay", "a.nfr", "--frames-to", "o"}, CommandLine::Mistake, false, false,
      "option '--frames-to' goes with '--replay'"},
     {{"--max-seconds", "5"}, CommandLine::Mistake, false, false, "option '--max-seconds' goes with '--verify-replay'"},
@@ -120,6 +125,7 @@ TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
         EXPECT_EQ(result.maxSeconds, c.maxSeconds);
         EXPECT_EQ(result.framesTo, c.framesTo);
         EXPECT_EQ(result.framesEvery, c.framesEvery);
+        EXPECT_EQ(result.framesDrawn, c.framesDrawn);
     }
 }
 
@@ -168,13 +174,14 @@ TEST(CommandLineTest, HelpShowsEveryOptionEveryKeyAndWhereThingsAreKept) {
         if (name == "--replay" || name == "--verify-replay") return {name.c_str(), "run.nfr"};
         if (name == "--max-seconds") return {"--verify-replay", "run.nfr", name.c_str(), "5"};
         if (name == "--frames-to") return {"--replay", "run.nfr", name.c_str(), "shots"};
-        if (name == "--frames-every") return {"--replay", "run.nfr", "--frames-to", "shots", name.c_str(), "5"};
+        if (name == "--frames-every" || name == "--frames-drawn")
+            return {"--replay", "run.nfr", "--frames-to", "shots", name.c_str(), "5"};
         return {name.c_str()};
     };
     for (const std::string& name : shown) EXPECT_NE(parse(whole(name)).action, CommandLine::Mistake) << name;
     for (const char* name :
-         {"--window", "--fullscreen", "--replay", "--frames-to", "--frames-every", "--verify-replay", "--max-seconds",
-          "--help", "-h", "--version"}) {
+         {"--window", "--fullscreen", "--replay", "--frames-to", "--frames-every", "--frames-drawn", "--verify-replay",
+          "--max-seconds", "--help", "-h", "--version"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
     for (const char* place :
