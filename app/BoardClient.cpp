@@ -286,3 +286,5 @@ bool prepareBoardIdentity(Settings& settings) {
     }
     return changed;
 }
+
+bool sendsRunsToBoards() { return true; }

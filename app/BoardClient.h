@@ -79,6 +79,10 @@ private:
     std::string folder;
 };
 
+// Whether this build sends runs to a board at all; where it does not, the
+// game offers no board.
+bool sendsRunsToBoards();
+
 // Gives the settings a new secret token and a board name ("Pilot-" and six
 // random hex digits) when they have none; true when it changed them, so
 // that they are saved before the first submission.

@@ -21,6 +21,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     bool optionsEnded = false;
     bool verifying = false;
     bool maxSecondsGiven = false;
+    std::string framesCountGiven;  // the last of --frames-every and --frames-drawn given
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -44,6 +45,29 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             }
             if (file.empty()) return mistake("option '--replay' needs a file");
             result.replay = file;
+        } else if (argument == "--frames-to" || argument.rfind("--frames-to=", 0) == 0) {
+            std::string folder = argument.size() > 11 ? argument.substr(12) : "";
+            if (argument.size() == 11) {
+                if (i + 1 >= argc) return mistake("option '--frames-to' needs a folder");
+                folder = argv[++i];
+            }
+            if (folder.empty()) return mistake("option '--frames-to' needs a folder");
+            result.framesTo = folder;
+        } else if (argument == "--frames-every" || argument.rfind("--frames-every=", 0) == 0 ||
+                   argument == "--frames-drawn" || argument.rfind("--frames-drawn=", 0) == 0) {
+            const std::string name = argument.substr(0, 14);
+            std::string value = argument.size() > 14 ? argument.substr(15) : "";
+            if (argument.size() == 14) {
+                if (i + 1 >= argc) return mistake("option '" + name + "' needs a number of frames");
+                value = argv[++i];
+            }
+            char* end = nullptr;
+            errno = 0;
+            const long count = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || errno != 0 || count < 1 || count > 1000000)
+                return mistake("option '" + name + "' needs a number of frames from 1 to 1000000, not '" + value + "'");
+            (name == "--frames-every" ? result.framesEvery : result.framesDrawn) = static_cast<unsigned>(count);
+            framesCountGiven = name;
         } else if (argument == "--verify-replay") {
             verifying = true;
         } else if (argument == "--max-seconds" || argument.rfind("--max-seconds=", 0) == 0) {
@@ -68,6 +92,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return mistake("unrecognised option '" + argument + "'");
         }
     }
+    if (!result.framesTo.empty() && result.replay.empty())
+        return mistake("option '--frames-to' goes with '--replay'");
+    if (!framesCountGiven.empty() && result.framesTo.empty())
+        return mistake("option '" + framesCountGiven + "' goes with '--frames-to'");
+    if (!result.framesTo.empty()) result.action = CommandLine::ReplayFrames;
     if (verifying) {
         if (!result.replay.empty()) return mistake("options '--replay' and '--verify-replay' do not go together");
         if (result.verify.empty()) return mistake("option '--verify-replay' needs a file");
@@ -80,6 +109,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string usageText() {
     return "Usage: ninefold [--window | --fullscreen] [--replay FILE]\n"
+           "       ninefold --replay FILE --frames-to FOLDER [--frames-every N] [--frames-drawn N]\n"
            "       ninefold --verify-replay FILE... [--max-seconds N]\n"
            "       ninefold --help | --version\n";
 }
@@ -100,6 +130,17 @@ std::string helpText() {
            "                 (P pauses, Space runs four times as fast, Escape stops,\n"
            "                 Right and Left seek ten seconds on and back, T takes\n"
            "                 over and plays on live, as a practice)\n"
+           "  --frames-to FOLDER\n"
+           "                 with --replay: play the run through at full speed, with\n"
+           "                 no window and no sound, drawing its frames, and write\n"
+           "                 every Nth frame it shows (300th unless told) into FOLDER\n"
+           "                 as stageS-frameF.png; exit 0 only when it played as\n"
+           "                 recorded\n"
+           "  --frames-every N\n"
+           "                 with --frames-to: write every Nth frame\n"
+           "  --frames-drawn N\n"
+           "                 with --frames-to: draw only the N frames up to each one\n"
+           "                 written, and play the others unseen, as a verification\n"
            "  --verify-replay FILE...\n"
            "                 play each recorded run through at full speed, with no\n"
            "                 window and no sound, and print one line for each: ok\n"
@@ -136,6 +177,7 @@ int answerCommandLine(const CommandLine& options, std::FILE* out, std::FILE* err
     switch (options.action) {
     case CommandLine::Play:
     case CommandLine::VerifyReplay:
+    case CommandLine::ReplayFrames:
         return 0;
     case CommandLine::Mistake:
         std::fprintf(err, "ninefold: %s\n%sTry 'ninefold --help' for more.\n", options.mistake.c_str(),

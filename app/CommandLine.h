@@ -6,7 +6,7 @@
 // What the command line asks for. Help, the version and a mistake are
 // answered before any window opens; only Play starts the game.
 struct CommandLine {
-    enum Action { Play, Help, Version, Mistake, VerifyReplay };
+    enum Action { Play, Help, Version, Mistake, VerifyReplay, ReplayFrames };
     Action action = Play;
     // For this run only, over the settings file; the later of the two wins.
     bool window = false;
@@ -14,6 +14,12 @@ struct CommandLine {
     std::string mistake;  // what was wrong, when action is Mistake
     // --replay FILE: plays that recorded run back instead of the game.
     std::string replay;
+    // --frames-to DIR: plays that run headless instead, as fast as it goes,
+    // and writes every --frames-every'th frame it shows into DIR as PNG.
+    std::string framesTo;
+    unsigned framesEvery = 300;
+    // --frames-drawn N: only the N frames up to each one written are drawn.
+    unsigned framesDrawn = 0;
     // --verify-replay FILE...: re-simulates each file headless and says
     // whether it plays as recorded, within --max-seconds each (0: no limit).
     std::vector<std::string> verify;

@@ -518,7 +518,7 @@ void MainMenu::runScoreScreen() {
     lookUpReplays();
     // With a board named in the settings, S and then a slot's digit submit
     // the slot's best run; the board's news shows above the keys.
-    const bool boardSet = !gameSettings().board.empty();
+    const bool boardSet = sendsRunsToBoards() && !gameSettings().board.empty();
     std::unique_ptr<GlyphFont> newsFont;
     static const std::string chooseLine = "Submit: press the slot's digit";
     std::string headline, detail;

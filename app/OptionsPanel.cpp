@@ -14,6 +14,8 @@
 #include "engine/Seam.h"
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
+#include "engine/platform/Platform.h"
+#include "app/BoardClient.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ void OptionsPanel::activate(bool& done) {
     if (row == RowBack) done = true;
     else if (row == RowDisplay) change(+1);
     else if (isKeyRow(row) || isButtonRow(row)) waiting = true;
-    else if (row == RowBoard) startTyping();
+    else if (row == RowBoard && sendsRunsToBoards()) startTyping();
 }
 
 void OptionsPanel::change(int direction) {
@@ -144,7 +146,7 @@ void OptionsPanel::change(int direction) {
         if (level < 0) level = 0;
         if (level > 10) level = 10;
         applyVolumes(settings);
-    } else if (row == RowDisplay) {
+    } else if (row == RowDisplay && !platform::pageSwitchesFullScreen()) {
         // Round the choices: a window of each size the screen allows, then full screen.
         const int choices = largestScale + 1;
         int choice = settings.fullScreen ? choices - 1 : std::min(settings.windowScale, largestScale) - 1;
@@ -237,9 +239,11 @@ void OptionsPanel::draw() {
                        makeRect(left + n * layout::notchStep, box.y + (box.h - layout::notchHeight) / 2,
                                 layout::notchWidth, layout::notchHeight));
         } else if (r == RowDisplay) {
-            text.drawCentred(screen, displayLabel(settings), box);
+            // The page sizes the game to its window, and F11 fills the screen.
+            text.drawCentred(screen, platform::pageSwitchesFullScreen() ? "FITS THE PAGE" : displayLabel(settings), box);
         } else if (r == RowBoard) {
-            if (typing) text.drawCentred(screen, "TYPING BELOW", box);
+            if (!sendsRunsToBoards()) text.drawCentred(screen, "DESKTOP GAME ONLY", box);
+            else if (typing) text.drawCentred(screen, "TYPING BELOW", box);
             else if (settings.board.empty()) text.drawCentred(screen, "OFF", box);
             else drawAddress(text, screen, settings.board, box);
         } else if (chosen && waiting) {

@@ -23,6 +23,7 @@
 #include "engine/SafeFile.h"
 #include "engine/SettingsFile.h"
 #include "engine/Version.h"
+#include "engine/platform/Platform.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayStore.h"
@@ -52,7 +53,7 @@ bool displayMissing() {
 
 // Set before the window opens, so the window carries it from the start.
 void setWindowIcon() {
-    OwnedSurface icon(IMG_Load("./Images/Icon/ninefold-32.png"));
+    OwnedSurface icon(platform::decodePicture("./Images/Icon/ninefold-32.png"));
     if (icon) SDL_WM_SetIcon(icon, nullptr);
 }
 
@@ -109,6 +110,56 @@ int verifyReplayFiles(const CommandLine& options) {
     return allOk ? 0 : 1;
 }
 
+// Plays the run headless, drawn, and keeps every Nth frame as a PNG: how
+// another build of the game is checked to show the same frames. The audio is
+// opened, on no device and at no volume, so that the stages load their
+// sounds as in play.
+int writeReplayFrames(const CommandLine& options) {
+    std::string bytes;
+    const FileRead read = readRegularFile(options.replay, maxReplayFileBytes, bytes);
+    if (read.outcome != FileRead::Read) {
+        std::fprintf(stderr, "Cannot play replay %s: %s\n", options.replay.c_str(),
+                     read.error == EFBIG ? "the file is too large to be a replay" : read.reason.c_str());
+        return 1;
+    }
+    const int failure = makeFolder(options.framesTo);
+    if (failure != 0) {
+        std::fprintf(stderr, "Cannot write frames in %s: %s\n", options.framesTo.c_str(), std::strerror(failure));
+        return 1;
+    }
+    // No sound card is opened: SDL's silent driver takes the samples.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0) {
+        Mix_VolumeMusic(0);
+        Mix_Volume(-1, 0);
+    }
+    int written = 0;
+    bool allWritten = true;
+    FrameShots shots;
+    shots.every = options.framesEvery;
+    shots.drawnEach = options.framesDrawn;
+    shots.shot = [&](int stage, Uint32 frame, SDL_Surface* screen) {
+        char name[48];
+        std::snprintf(name, sizeof name, "stage%d-frame%06u.png", stage, frame);
+        std::string png, error;
+        int writeError = 0;
+        if (!encodeScreenPng(screen, png, error, true) || !replaceFile(options.framesTo, name, png, writeError)) {
+            if (error.empty()) error = std::strerror(writeError);
+            if (allWritten) std::fprintf(stderr, "Cannot write %s/%s: %s\n", options.framesTo.c_str(), name, error.c_str());
+            allWritten = false;
+            return;
+        }
+        ++written;
+    };
+    const Verdict verdict =
+        verifyReplay(reinterpret_cast<const Uint8*>(bytes.data()), bytes.size(), VerifyLimits{}, shots);
+    Mix_CloseAudio();
+    std::printf("%s; %d frames written in %s\n", verdictLine(options.replay, verdict).c_str(), written,
+                options.framesTo.c_str());
+    std::fflush(stdout);
+    return verdict.outcome == Verdict::Outcome::Ok && allWritten ? 0 : 1;
+}
+
 // A closed terminal or session ends the game as SIGTERM does, through the
 // quit SDL makes of it, so the scores are saved on the way out.
 void hangUp(int) { raise(SIGTERM); }
@@ -135,6 +186,7 @@ int runProgram(int argc, char** argv) {
     handleSignals();
     const CommandLine options = parseCommandLine(argc, argv);
     if (options.action == CommandLine::VerifyReplay) return verifyReplayFiles(options);
+    if (options.action == CommandLine::ReplayFrames) return writeReplayFrames(options);
     if (options.action != CommandLine::Play) return answerCommandLine(options, stdout, stderr);
     return runProgram(options);
 }

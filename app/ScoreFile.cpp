@@ -63,7 +63,7 @@ bool readLine(Cursor& in, unsigned char (&field)[kField], int& length) {
 }
 
 void reportSaveError(int error) {
-    fprintf(stderr, "Error saving file: %s\n", strerror(error != 0 ? error : EIO));
+    fprintf(stderr, "Error saving file %s: %s\n", kSavePath, strerror(error != 0 ? error : EIO));
 }
 
 void reached(ScoreFile::SaveStep step) {
@@ -88,7 +88,9 @@ void ScoreFile::load() {
     const FileRead read = readRegularFile(kSavePath, kMostBytes, bytes);
     // A missing file is the first start; anything else may hold scores, and
     // stays on disk for the save to keep (a half-read file is as good as none).
-    if (read.outcome != FileRead::Read) fprintf(stderr, "Error opening file: %s\n", read.reason.c_str());
+    // The design's message, with the file named: a player told only "no such
+    // file" cannot tell which.
+    if (read.outcome != FileRead::Read) fprintf(stderr, "Error opening file %s: %s\n", kSavePath, read.reason.c_str());
     if (read.outcome == FileRead::Refused) unreadFileOnDisk = true;
     if (read.outcome == FileRead::Read) parse(bytes.data(), static_cast<int>(bytes.size()));
 }

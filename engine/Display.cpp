@@ -237,9 +237,9 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-// The picture as PNG bytes, made in memory so that the file is written in
-// one go through the safe path.
-bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& error) {
+}  // namespace
+
+bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& error, bool quickly) {
     bytes.clear();
     std::vector<png_byte> row(surface->w * 3);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -250,6 +250,7 @@ bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& erro
         return false;
     }
     png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
+    if (quickly) png_set_compression_level(png, 1);
     png_set_IHDR(png, info, surface->w, surface->h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -269,8 +270,6 @@ bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& erro
     png_destroy_write_struct(&png, &info);
     return true;
 }
-
-}  // namespace
 
 std::string saveScreenshot(SDL_Surface* frame) {
     if (!frame) return "";

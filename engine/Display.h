@@ -47,6 +47,11 @@ void announceScreenshot(const std::string& path);
 // returns the file's path, or "" after printing one line on why it could not.
 std::string saveScreenshot(SDL_Surface* frame);
 
+// The picture as RGB PNG bytes, made in memory so that its file is written in
+// one go through the safe path; false with `error` when it cannot be. Packed
+// as tight as zlib's default, or `quickly` (three times the bytes, a third of the time).
+bool encodeScreenPng(SDL_Surface* surface, std::string& bytes, std::string& error, bool quickly = false);
+
 // Once the display's connection is lost the game can show nothing more: it
 // calls `lastWords` (null: nothing) and ends at once with exit code 1. Takes
 // effect when the display is an X server; call after the video mode is set.

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/Graphics.h"
 #include "engine/QuitRequest.h"
 #include "engine/Seam.h"
 #include "engine/Version.h"
+#include "engine/platform/Platform.h"
 #include "replay/ReplayPlayer.h"
 #include "stages/StageCatalogue.h"
 #include "stages/StageLoop.h"
@@ -28,10 +30,17 @@ public:
     HeadlessSeam& operator=(const HeadlessSeam&) = delete;
 
     Uint32 ticks() override { return now; }
-    void delay(Uint32 ms) override { now += ms; }
+    void delay(Uint32 ms) override {
+        now += ms;
+        platform::keepPageAlive();
+    }
     Uint8* keyState() override { return keys; }
-    void flip(SDL_Surface*) override {}
+    void flip(SDL_Surface* screen) override {
+        if (onFlip) onFlip(screen);
+    }
     bool poll(SDL_Event*) override { return false; }
+
+    std::function<void(SDL_Surface*)> onFlip;
 
 private:
     Seam* outer;
@@ -75,7 +84,7 @@ std::string seconds(double value) {
 
 }  // namespace
 
-Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& limits) {
+Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& limits, const FrameShots& shots) {
     Verdict verdict;
     Replay replay;
     if (!decodeReplay(bytes, size, gameVersion(), replay, verdict.reason)) return verdict;
@@ -99,10 +108,34 @@ Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& l
     clearProgramQuit();
 
     StagesOnDemand stages(screen.surface, framePeriodMs);
-    ReplayPlayer player(replay, screen.surface, [&](int number) { return stages(number); });
+    int stageNow = replay.startStage;
+    ReplayPlayer player(replay, screen.surface, [&](int number) {
+        stageNow = number;
+        return stages(number);
+    });
     player.unpaced = true;
     player.showMark = false;
-    player.showFromStage = 10;  // every stage unseen: nothing drawn, nothing heard
+    // Unless frames are asked for, every stage unseen: nothing drawn, nothing heard.
+    player.showFromStage = shots.every > 0 ? 0 : 10;
+    Uint32 lastShot = 0;
+    // Whether frame `frame` is drawn: every blit of one that is not is clipped away.
+    auto drawFrame = [&](Uint32 frame) {
+        const bool drawn = shots.drawnEach == 0 || (shots.every - frame % shots.every) % shots.every < shots.drawnEach;
+        SDL_Rect nowhere = makeRect(0, 0, 0, 0);
+        SDL_SetClipRect(screen.surface, drawn ? nullptr : &nowhere);
+    };
+    if (shots.every > 0) {
+        drawFrame(1);
+        seam.onFlip = [&](SDL_Surface* drawn) {
+            // A pause panel flips without a new frame of play.
+            const Uint32 frame = player.framesShown();
+            if (frame != lastShot && frame % shots.every == 0) {
+                lastShot = frame;
+                shots.shot(stageNow, frame, drawn);
+            }
+            drawFrame(frame + 1);
+        };
+    }
     const auto started = std::chrono::steady_clock::now();
     bool outOfTime = false;
     if (limits.maxSeconds > 0) {
@@ -113,6 +146,7 @@ Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& l
         };
     }
     const ReplayPlayer::Outcome outcome = player.play();
+    SDL_SetClipRect(screen.surface, nullptr);
     stages.clear();
     if (quitAsked) requestProgramQuit();
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "replay/Replay.h"
@@ -23,9 +24,21 @@ struct Verdict {
     std::string reason;     // what diverged, or why it cannot be played
 };
 
-// Re-simulates one replay file's bytes headless: no window, no audio, no waits.
-// Callable many times in one process; sets up and tears down what it needs.
-Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& limits);
+// What a re-simulation draws: with `every` 0 nothing at all; otherwise every
+// `every`th frame shown is handed to `shot` once drawn, with the stage it
+// belongs to and its number in the run. Drawn are the `drawnEach` frames up
+// to each of those, its own included (0: every frame); the rest are played
+// without drawing, as a verification plays them.
+struct FrameShots {
+    Uint32 every = 0;
+    Uint32 drawnEach = 0;
+    std::function<void(int stage, Uint32 frame, SDL_Surface* screen)> shot;
+};
+
+// Re-simulates one replay file's bytes headless: no window, no waits, and no
+// audio unless the program opened it. Callable many times in one process;
+// sets up and tears down what it needs.
+Verdict verifyReplay(const Uint8* bytes, std::size_t size, const VerifyLimits& limits, const FrameShots& shots = {});
 
 // The line `ninefold --verify-replay` prints for one file:
 // "<path>: ok, score S, frames F" | "<path>: diverged at frame F: <what>" | "Cannot play replay <path>: <reason>"

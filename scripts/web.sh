@@ -8,6 +8,9 @@
 #   bash scripts/web.sh serve    build it, then serve it on 127.0.0.1
 #   bash scripts/web.sh test     build it, then play it in headless Chromium
 #   bash scripts/web.sh bench    build it, then print its figures in Chromium
+#   bash scripts/web.sh parity   build it, then play the autopilot's arcade run
+#                                in both builds and compare their frames, and
+#                                watch stage 1 at its pace in Chromium
 #   bash scripts/web.sh sizes    build it, then print what each kind of file
 #                                weighs, as sent and under gzip and Brotli
 set -euo pipefail
@@ -17,10 +20,9 @@ deps="$web/deps"
 site="$web/site"
 
 bash "$root/scripts/install-packages.sh" emscripten dpkg-dev python3 vorbis-tools optipng
-# The assets come from the native build; only they are made there.
-if [ ! -d "$root/build/run/Images" ] || [ ! -d "$root/build/run/Sound" ]; then
-    bash "$root/scripts/setup.sh" assets
-fi
+# The assets come from the native build; only they are made there. Asked
+# every time: a first build cut short leaves folders that are not whole.
+bash "$root/scripts/setup.sh" assets >/dev/null
 
 # emcc imports acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
@@ -164,6 +166,42 @@ if [ "${1:-}" = test ] || [ "${1:-}" = bench ]; then
     fi
     print_sizes
     exec node "$root/tests/web/bench.js" "$site"
+fi
+
+# The same replay played by both builds shows the same frames: the desktop
+# writes every Nth frame headless, the page writes the same ones while the
+# run plays as fast as it goes, and ninefold_sameframes compares them.
+if [ "${1:-}" = parity ]; then
+    bash "$root/scripts/install-packages.sh" chromium nodejs
+    cmake --build "$root/build" --target ninefold ninefold_recordruns ninefold_sameframes >/dev/null
+    out="$web/parity"
+    # Every frame of a replay is drawn whole, so the frames written are the
+    # same when only the two up to each are drawn (the first run of this
+    # check drew them all on the desktop and compared): twenty times less work
+    # in the browser, whose canvas draws about a hundred frames a second.
+    every=300 drawn=2
+    rm -rf "$out"
+    mkdir -p "$out"
+    cd "$root/build/run"
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    ../tests/ninefold_recordruns "$out/runs"
+    # The desktop's frames while the browser makes its own: two cores.
+    ../ninefold --replay "$out/runs/arcade.nfr" --frames-to "$out/desktop" --frames-every $every \
+        --frames-drawn $drawn >"$out/desktop.log" 2>&1 &
+    desktop=$!
+    status=0
+    node "$root/tests/web/same_frames.js" "$site" "$out/runs" "$out/browser" $every $drawn || status=1
+    if wait $desktop; then
+        sed 's/^/# desktop: /' "$out/desktop.log"
+    else
+        echo "not ok - the desktop did not write its frames:"
+        cat "$out/desktop.log"
+        exit 1
+    fi
+    "$root/build/tests/ninefold_sameframes" "$out/desktop" "$out/browser" || status=1
+    # Kept to look at when they differ; 300 MB otherwise.
+    [ $status -ne 0 ] || rm -rf "$out/desktop" "$out/browser"
+    exit $status
 fi
 
 if [ "${1:-}" = serve ]; then

@@ -29,6 +29,9 @@ struct ParseCase {
     const char* replay = "";
     std::vector<std::string> verify = {};
     double maxSeconds = 0;
+    const char* framesTo = "";
+    unsigned framesEvery = 300;
+    unsigned framesDrawn = 0;
 };
 
 const ParseCase parseCases[] = {
@@ -74,6 +77,24 @@ const ParseCase parseCases[] = {
     {{"--verify-replay"}, CommandLine::Mistake, false, false, "option '--verify-replay' needs a file"},
     {{"--verify-replay", "a.nfr", "--replay", "b.nfr"}, CommandLine::Mistake, false, false,
      "options '--replay' and '--verify-replay' do not go together"},
+    // A replay's frames, written headless.
+    {{"--replay", "a.nfr", "--frames-to", "shots"}, CommandLine::ReplayFrames, false, false, "", "a.nfr", {}, 0, "shots"},
+    {{"--frames-every=50", "--frames-to=out", "--replay=a.nfr"}, CommandLine::ReplayFrames, false, false, "", "a.nfr",
+     {}, 0, "out", 50},
+    {{"--frames-to", "shots"}, CommandLine::Mistake, false, false, "option '--frames-to' goes with '--replay'"},
+    {{"--replay", "a.nfr", "--frames-every", "5"}, CommandLine::Mistake, false, false,
+     "option '--frames-every' goes with '--frames-to'"},
+    {{"--replay", "a.nfr", "--frames-to"}, CommandLine::Mistake, false, false, "option '--frames-to' needs a folder"},
+    {{"--replay", "a.nfr", "--frames-to", "o", "--frames-every", "0"}, CommandLine::Mistake, false, false,
+     "option '--frames-every' needs a number of frames from 1 to 1000000, not '0'"},
+    {{"--replay", "a.nfr", "--frames-to", "o", "--frames-every", "3x"}, CommandLine::Mistake, false, false,
+     "option '--frames-every' needs a number of frames from 1 to 1000000, not '3x'"},
+    {{"--replay", "a.nfr", "--frames-drawn=2", "--frames-to", "o"}, CommandLine::ReplayFrames, false, false, "",
+     "a.nfr", {}, 0, "o", 300, 2},
+    {{"--replay", "a.nfr", "--frames-drawn", "2"}, CommandLine::Mistake, false, false,
+     "option '--frames-drawn' goes with '--frames-to'"},
+    {{"--verify-replay", "a.nfr", "--frames-to", "o"}, CommandLine::Mistake, false, false,
+     "option '--frames-to' goes with '--replay'"},
     {{"--max-seconds", "5"}, CommandLine::Mistake, false, false, "option '--max-seconds' goes with '--verify-replay'"},
     {{"--verify-replay", "a.nfr", "--max-seconds", "0"}, CommandLine::Mistake, false, false,
      "option '--max-seconds' needs a number of seconds above 0, not '0'"},
@@ -102,6 +123,9 @@ TEST(CommandLineTest, ArgumentsAskForWhatTheySay) {
         EXPECT_EQ(result.replay, c.replay);
         EXPECT_EQ(result.verify, c.verify);
         EXPECT_EQ(result.maxSeconds, c.maxSeconds);
+        EXPECT_EQ(result.framesTo, c.framesTo);
+        EXPECT_EQ(result.framesEvery, c.framesEvery);
+        EXPECT_EQ(result.framesDrawn, c.framesDrawn);
     }
 }
 
@@ -149,11 +173,15 @@ TEST(CommandLineTest, HelpShowsEveryOptionEveryKeyAndWhereThingsAreKept) {
     auto whole = [](const std::string& name) -> std::vector<const char*> {
         if (name == "--replay" || name == "--verify-replay") return {name.c_str(), "run.nfr"};
         if (name == "--max-seconds") return {"--verify-replay", "run.nfr", name.c_str(), "5"};
+        if (name == "--frames-to") return {"--replay", "run.nfr", name.c_str(), "shots"};
+        if (name == "--frames-every" || name == "--frames-drawn")
+            return {"--replay", "run.nfr", "--frames-to", "shots", name.c_str(), "5"};
         return {name.c_str()};
     };
     for (const std::string& name : shown) EXPECT_NE(parse(whole(name)).action, CommandLine::Mistake) << name;
     for (const char* name :
-         {"--window", "--fullscreen", "--replay", "--verify-replay", "--max-seconds", "--help", "-h", "--version"}) {
+         {"--window", "--fullscreen", "--replay", "--frames-to", "--frames-every", "--frames-drawn", "--verify-replay",
+          "--max-seconds", "--help", "-h", "--version"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
     }
     for (const char* place :

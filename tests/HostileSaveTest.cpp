@@ -366,7 +366,7 @@ TEST_P(ScoreFilePermissions, LoadAndSaveAsThePermissionsAllow) {
     const std::string loadMessage = testing::internal::GetCapturedStderr();
     EXPECT_EQ(file.getProgress(), c.loads ? 8 : 1);
     EXPECT_EQ(file.scoreAt(0), c.loads ? 7 : 0);
-    EXPECT_EQ(loadMessage, c.loads ? "" : std::string("Error opening file: ") + strerror(EACCES) + "\n");
+    EXPECT_EQ(loadMessage, c.loads ? "" : std::string("Error opening file ./Save/Save.zrd: ") + strerror(EACCES) + "\n");
 
     file.recordScore(4, 2500);
     testing::internal::CaptureStderr();
@@ -374,7 +374,7 @@ TEST_P(ScoreFilePermissions, LoadAndSaveAsThePermissionsAllow) {
     const std::string saveMessage = testing::internal::GetCapturedStderr();
     const std::vector<fs::path> aside = keptAside();
     ASSERT_EQ(aside.size(), c.keptAside ? 1u : 0u);
-    EXPECT_EQ(saveMessage, c.saveError ? std::string("Error saving file: ") + strerror(c.saveError) + "\n"
+    EXPECT_EQ(saveMessage, c.saveError ? std::string("Error saving file ./Save/Save.zrd: ") + strerror(c.saveError) + "\n"
                            : c.keptAside ? keptMessage(aside[0])
                                          : "");
     EXPECT_EQ(file.scoreAt(4), 2500);
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct HostileFile {
     const char* name;
     std::function<void()> place;
-    std::string reason;                                // after "Error opening file: "
+    std::string reason;                                // after "Error opening file ./Save/Save.zrd: "
     std::function<void(const fs::path&)> isKept;       // checks the thing at its new name
 };
 void PrintTo(const HostileFile& c, std::ostream* out) { *out << c.name; }
@@ -433,7 +433,7 @@ TEST_P(ScoreFileHostileFile, IsRefusedAtOnceAndKeptBySave) {
     alarm(60);
     testing::internal::CaptureStderr();
     ScoreFile file;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file: " + c.reason + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error opening file ./Save/Save.zrd: " + c.reason + "\n");
     alarm(0);
     EXPECT_EQ(file.getProgress(), 1);
     for (int s = 0; s < 9; ++s) EXPECT_EQ(file.scoreAt(s), 0);
@@ -591,7 +591,7 @@ TEST(ScoreFileDiskFull, FailedWriteKeepsThePreviousFile) {
         SCOPED_TRACE(limit);
         std::string printed;
         EXPECT_FALSE(saveWithRoomFor(file, limit, printed));
-        EXPECT_EQ(printed, std::string("Error saving file: ") + strerror(EFBIG) + "\n");
+        EXPECT_EQ(printed, std::string("Error saving file ./Save/Save.zrd: ") + strerror(EFBIG) + "\n");
         EXPECT_EQ(dir.readFile(kSave), kOldFile);
         EXPECT_FALSE(fs::exists(kTemp));
     }

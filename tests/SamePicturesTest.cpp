@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "web/SameFrames.h"
 #include "web/SamePictures.h"
 
 namespace {
@@ -118,3 +119,35 @@ TEST(SamePictures, TellsWhatCannotBeCompared) {
 }
 
 }  // namespace
+
+// The browser's frames against the desktop's: a difference is told by its
+// size, its place and the first pixel's colours, and alpha plays no part
+// (both builds' frames are opaque).
+TEST(SameFramesTest, TellsHowManyPixelsDifferByHowMuchAndWhere) {
+    RgbaPicture desktop;
+    desktop.width = 4;
+    desktop.height = 3;
+    desktop.pixels.assign(4 * 3 * 4, 10);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> changed;  // pixel index, channel
+        int by;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the same", {}, 0, "the same"},
+        {"alpha alone", {{5, 3}}, 200, "the same"},
+        {"one channel of one pixel", {{6, 1}}, 3,
+         "1 pixels differ, by up to 3, within x 2-2, y 1-1; first (2, 1): 10,10,10 on the desktop, 10,13,10 in the "
+         "browser"},
+        {"two pixels far apart", {{1, 0}, {8, 2}}, 245,
+         "2 pixels differ, by up to 245, within x 0-1, y 0-2; first (1, 0): 10,10,10 on the desktop, 255,10,10 in "
+         "the browser"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RgbaPicture browser = desktop;
+        for (const auto& [pixel, channel] : c.changed) browser.pixels[pixel * 4 + channel] += c.by;
+        EXPECT_EQ(describe(frameDifference(desktop, browser)), c.told);
+    }
+}

@@ -174,7 +174,7 @@ TEST_P(ScoreFileSaveFailure, KeepsOldFileAndState) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(file.save());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("Error saving file: ") + strerror(c.error) + "\n");
+              std::string("Error saving file ./Save/Save.zrd: ") + strerror(c.error) + "\n");
     EXPECT_EQ(dir.readFile(c.watched), before);
     EXPECT_EQ(fs::exists(fs::symlink_status(kTemp)), c.temporaryRemains);
     EXPECT_EQ(file.getProgress(), 6);
@@ -305,7 +305,7 @@ TEST_P(ScoreFileLoadFailure, FallsBackToDefaults) {
     testing::internal::CaptureStderr();
     ScoreFile file;
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("Error opening file: ") + strerror(c.error) + "\n");
+              std::string("Error opening file ./Save/Save.zrd: ") + strerror(c.error) + "\n");
     EXPECT_EQ(file.getProgress(), 1);
     EXPECT_EQ(slotsOf(file), Slots{});
 }

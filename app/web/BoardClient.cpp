@@ -1,8 +1,8 @@
 #include "app/BoardClient.h"
 
-// The browser build has neither libcurl nor threads: the score screen's
-// submit says that runs go to a board from the desktop game, and nothing is
-// sent or kept for sending.
+// The browser build has neither libcurl nor threads: it offers no board, and
+// a submission asked all the same says that runs go to a board from the
+// desktop game; nothing is sent or kept for sending.
 
 BoardClient::BoardClient(std::string sentFolder) : sentFolder(std::move(sentFolder)) {
     headline.reserve(200);
@@ -41,3 +41,5 @@ long long SentRuns::runAt(const std::string&, const std::string&) const { return
 void SentRuns::remember(const std::string&, const std::string&, long long) {}
 
 bool prepareBoardIdentity(Settings&) { return false; }
+
+bool sendsRunsToBoards() { return false; }

@@ -65,6 +65,8 @@ void putBackEvents(SDL_Event* events, int count) {
 
 void delay(Uint32 ms) { SDL_Delay(ms); }
 
+void keepPageAlive() {}
+
 Uint8* keyboardState() { return SDL_GetKeyState(nullptr); }
 
 int renameExclusive(const char* from, const char* to) {

@@ -39,6 +39,11 @@ double musicSeconds(const char* path);
 // Sleeps about `ms` milliseconds (SDL_Delay).
 void delay(Uint32 ms);
 
+// Called often by work that never waits (a replay played headless): where
+// the program shares its thread with a page, gives it back now and then so
+// that the page stays alive. Nothing elsewhere.
+void keepPageAlive();
+
 // SDL's keyboard state, indexed by key.
 Uint8* keyboardState();
 

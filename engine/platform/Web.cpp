@@ -158,6 +158,12 @@ void delay(Uint32 ms) {
     behind = std::clamp(behind + (emscripten_get_now() - start) - ms, -1.0, mostBehind);
 }
 
+// Long enough for hundreds of frames between the page's turns, short enough
+// that the page still draws and answers its test driver several times a second.
+void keepPageAlive() {
+    if (emscripten_get_now() - heldSince > 100) sleepFor(0);
+}
+
 // The same array under the name of a later SDL.
 Uint8* keyboardState() { return const_cast<Uint8*>(SDL_GetKeyboardState(nullptr)); }
 

@@ -5,16 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-struct Rgba {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    std::vector<png_byte> pixels;
-};
-
-// libpng's simplified reader; the error is its message when it fails.
-bool decode(const std::string& path, Rgba& picture, std::string& error) {
+// libpng's simplified reader.
+bool readRgba(const std::string& path, RgbaPicture& picture, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
@@ -33,6 +25,8 @@ bool decode(const std::string& path, Rgba& picture, std::string& error) {
     return true;
 }
 
+namespace {
+
 std::string rgba(const png_byte* p) {
     char text[32];
     std::snprintf(text, sizeof text, "%u,%u,%u,%u", p[0], p[1], p[2], p[3]);
@@ -42,10 +36,10 @@ std::string rgba(const png_byte* p) {
 }  // namespace
 
 std::string pictureDifference(const std::string& original, const std::string& copy) {
-    Rgba a, b;
+    RgbaPicture a, b;
     std::string error;
-    if (!decode(original, a, error)) return "cannot read the original: " + error;
-    if (!decode(copy, b, error)) return "cannot read the copy: " + error;
+    if (!readRgba(original, a, error)) return "cannot read the original: " + error;
+    if (!readRgba(copy, b, error)) return "cannot read the copy: " + error;
     if (a.width != b.width || a.height != b.height)
         return "size " + std::to_string(b.width) + " x " + std::to_string(b.height) + " instead of " +
                std::to_string(a.width) + " x " + std::to_string(a.height);

@@ -1,9 +1,13 @@
-// Plays the browser build in headless Chromium as a player would: the title
-// draws, Return reaches the menu, an options change is kept, a stage starts
+// Plays the browser build in headless Chromium as a player would: the page
+// shows the game at the largest whole scale and lists every key, the title
+// draws, Return reaches the menu, an options change is kept and the options
+// the browser cannot honour change nothing, a stage starts
 // and the hero moves on the arrow keys, and the scores, settings and replays
 // are still there after a reload; the music made in the browser plays and
-// is the generator's; nothing is said on the console as an
-// error. Usage: node tests/web/play.js build-web/site [screenshot.png]
+// is the generator's; leaving from the menu shows the closing words, with
+// the storage working and without; a board named in the settings is not
+// offered on the score screen; nothing is said on the console at all in
+// normal play. Usage: node tests/web/play.js build-web/site [screenshot.png]
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -16,12 +20,26 @@ const screenshot = process.argv[3];
 // The game-over lament rendered natively, as scripts/web.sh test makes it.
 const musicReference = process.env.NINEFOLD_MUSIC_REFERENCE || path.join(site, '..', 'reference', 'Adios.wav');
 
+// The game's pixels in a rectangle, read from a copy: a canvas read back
+// again and again makes the browser warn on the console, which the game's
+// own canvas must not be blamed for.
+function pixelsOf(x, y, w, h) {
+  return `(() => {
+    const copy = window.ninefoldCopy || (window.ninefoldCopy = document.createElement('canvas'));
+    copy.width = ${w};
+    copy.height = ${h};
+    const g = copy.getContext('2d', { willReadFrequently: true });
+    g.drawImage(document.getElementById('canvas'), ${x}, ${y}, ${w}, ${h}, 0, 0, ${w}, ${h});
+    return g.getImageData(0, 0, ${w}, ${h}).data;
+  })()`;
+}
+
 // What the canvas shows in a rectangle: the share of pixels that are not
 // near black, the mean brightness, the x centre of the near-white pixels
 // (the hero's hull) and a coarse fingerprint to compare frames by.
 function look(b, x, y, w, h) {
   return b.evaluate(`(() => {
-    const d = document.getElementById('canvas').getContext('2d').getImageData(${x}, ${y}, ${w}, ${h}).data;
+    const d = ${pixelsOf(x, y, w, h)};
     let lit = 0, sum = 0, whiteX = 0, whites = 0;
     const cells = new Array(64).fill(0);
     for (let i = 0; i < d.length; i += 4) {
@@ -51,9 +69,10 @@ async function check(name, body) {
     checks.push([name, true]);
     console.log(`ok - ${name}`);
   } catch (error) {
+    // The checks after it go on: a page that lives on is worth reading.
     checks.push([name, false]);
     console.log(`not ok - ${name}: ${error.message}`);
-    throw error;
+    process.exitCode = 1;
   }
 }
 
@@ -67,9 +86,22 @@ async function main() {
     await started();
     let splash;
     await check('the first picture draws', async () => {
-      await b.waitFor(`(() => { const d = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+      await b.waitFor(`(() => { const d = ${pixelsOf(0, 0, 640, 480)};
         let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 72) ++lit; return lit > 30000; })()`, 20000, 'a picture on the canvas');
       splash = await look(b, 0, 0, 640, 480);
+    });
+    await check('the game is shown at the largest whole scale the window holds, 2x here', async () => {
+      const box = await b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect(); " +
+                                   "return { w: r.width, h: r.height, bottom: r.bottom, inner: innerHeight }; })()");
+      assert.deepEqual([box.w, box.h], [1280, 960], `the game is ${box.w} x ${box.h}`);
+      assert.ok(box.bottom <= box.inner, 'the game runs off the foot of the window');
+    });
+    await check('the key list names every key the game takes', async () => {
+      const keys = await b.evaluate("Array.from(document.querySelectorAll('#keys kbd'), (k) => k.textContent)");
+      for (const key of ['Arrow keys', 'G', 'F', 'D', 'Enter', 'Escape', 'J', 'P', 'F1', 'Tab', 'R', 'F11', 'F12',
+                         '1', '9', 'Space', '←', '→', 'T']) {
+        assert.ok(keys.includes(key), `no ${key} in ${keys.join(' ')}`);
+      }
     });
     await check("every picture decodes in the browser to the pixels of SDL's own decoder", async () => {
       // The game takes its pictures from the browser's decoder; the same file
@@ -84,7 +116,7 @@ async function main() {
             else if (/\\.(png|bmp)$/.test(name)) files.push(full);
           }
         })('/game/Images');
-        const canvas = document.createElement('canvas'), ctx = canvas.getContext('2d');
+        const canvas = document.createElement('canvas'), ctx = canvas.getContext('2d', { willReadFrequently: true });
         const out = _malloc(12);
         for (const file of files) {
           const bytes = FS.readFile(file), from = _malloc(bytes.length);
@@ -161,6 +193,20 @@ async function main() {
       await sleep(800);
       const settings = await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })");
       assert.match(settings, /^music volume = 9$/m);
+    });
+    await check('the display row, which the page decides for, changes nothing', async () => {
+      const display = async () => (await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })"))
+        .split('\n').filter((line) => /^(display|window size) = /.test(line));
+      const before = await display();
+      await b.key('F1');
+      await sleep(800);
+      await b.key('ArrowDown');
+      await b.key('ArrowDown');  // display
+      await b.key('ArrowRight');
+      await sleep(300);
+      await b.key('Escape');
+      await sleep(800);
+      assert.deepEqual(await display(), before);
     });
     await check('a stage starts and the hero moves on the arrow keys', async () => {
       await b.key('Enter');  // arcade
@@ -240,9 +286,42 @@ async function main() {
       assert.ok(most <= 1, `a sample differs by ${most}`);
       assert.ok(differ < (made.length - 44) / 2 / 1000, `${differ} samples differ`);
     });
-    await check('no errors on the console', async () => {
-      const errors = b.console.filter((m) => m.type === 'error' || m.type === 'exception' || m.type === 'assert');
-      assert.deepEqual(errors, []);
+    await check('a board named in the settings is not offered on the score screen', async () => {
+      // The band where the board's news and "S then 1-9: submit" would be
+      // written, in near-white letters over the moving scenery.
+      const scores = async () => {
+        await b.key('Enter'); await sleep(1500); await b.key('Enter'); await sleep(2500);
+        await b.key('Enter'); await sleep(2500);
+        await b.key('ArrowDown'); await sleep(400); await b.key('ArrowDown'); await sleep(400);
+        await b.key('Enter');
+        await sleep(2500);
+        if (screenshot) await b.screenshot(screenshot.replace(/\.png$/, '-scores.png'));
+        return (await look(b, 299, 390, 338, 62)).whites;
+      };
+      const without = await scores();
+      await b.evaluate(`(async () => {
+        const file = '/game/Config/settings.ini';
+        FS.writeFile(file, FS.readFile(file, { encoding: 'utf8' }) + 'board = http://127.0.0.1:9/\\n');
+        await new Promise((done) => FS.syncfs(false, done));
+      })()`);
+      await b.goto(url);
+      await started();
+      assert.match(await b.evaluate("FS.readFile('/game/Config/settings.ini', { encoding: 'utf8' })"), /^board = /m);
+      const withBoard = await scores();
+      assert.ok(withBoard <= without + 20,
+                `the score screen has ${withBoard} near-white pixels with a board named, ${without} without`);
+    });
+    await check('leaving from the menu shows the end screen, its saves kept', async () => {
+      await b.key('Escape');  // the scores
+      await sleep(1500);
+      await b.key('Escape');  // the menu
+      await b.waitFor("!document.getElementById('ended').classList.contains('hidden')", 10000, 'the end screen');
+    });
+    await check("nothing on the console in normal play but the first start's missing score file", async () => {
+      const said = b.console.filter((m) => !/^Error opening file \.\/Save\/Save\.zrd: No such file or directory$/.test(m.text) &&
+                                           !/^Cannot play replay \/game\/Watch\/junk\.nfr: /.test(m.text) &&
+                                           /^(error|exception|assert|warning|warn)$/.test(m.type));
+      assert.deepEqual(said, []);
     });
     await check('without storage the game plays and says so once', async () => {
       await b.send('Page.addScriptToEvaluateOnNewDocument', { source:

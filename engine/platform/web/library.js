@@ -23,6 +23,28 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  // An fsync in a folder kept in IndexedDB waited, asleep, for the whole
+  // folder to be written there, and was woken by IndexedDB, not by a timer
+  // of the runtime's: every save held the game until IndexedDB answered, and
+  // a program that ended after such a wake (leaving from the menu saves the
+  // scores) was never seen to end, so its page stood still. The page keeps
+  // the files itself after each save (Module.ninefoldSaved).
+  fd_sync__deps: ['$FS'],
+  fd_sync: function(fd) {
+    return FS.getStream(fd) ? 0 : {{{ cDefine('EBADF') }}};
+  },
+
+  // As the browser's SDL, but the canvas of a surface let go is not kept
+  // for the next: the browser counts the pixels read back from a canvas
+  // over all the pictures it held, and warns once a canvas has been read
+  // twice (every keyed picture is read once, to make its key alpha).
+  SDL_FreeSurface__deps: ['$SDL'],
+  SDL_FreeSurface: function(surf) {
+    if (!surf) return;
+    SDL.freeSurface(surf);
+    SDL.canvasPool.length = 0;
+  },
+
   // Handle 0 would read as a failure: it is kept taken.
   SDL_RWFromFile: function(_name, mode) {
     if (SDL.rwops.length == 0) SDL.rwops.push({});
@@ -73,9 +95,9 @@ mergeInto(LibraryManager.library, {
     var bitmap = ninefoldPictures[PATH_FS.resolve(UTF8ToString(path))].bitmap;
     var ctx = SDL.surfaces[surf].ctx;
     count = Math.min(count, bitmap.height - first);
-    ctx.globalCompositeOperation = 'copy';
+    // Onto rows still clear, so drawn over as they are: 'copy' would clear
+    // the whole canvas outside the slice, leaving only the last slice.
     ctx.drawImage(bitmap, 0, first, bitmap.width, count, 0, first, bitmap.width, count);
-    ctx.globalCompositeOperation = 'source-over';
   },
   // Lets the decoded picture go.
   ninefold_dropPicture__deps: ['$ninefoldPictures', '$PATH_FS'],
@@ -110,6 +132,28 @@ mergeInto(LibraryManager.library, {
     var info = SDL.audios[id];
     if (info && info.audio && info.audio.ninefoldStartAt) info.audio.ninefoldStartAt(position);
     return _Mix_PlayMusic(id, loops);
+  },
+
+  // As the browser's SDL, but a track still playing, or fading out, gives
+  // way without a word, as on the desktop.
+  Mix_PlayMusic__deps: ['$SDL', 'Mix_HaltMusic'],
+  Mix_PlayMusic: function(id, loops) {
+    if (SDL.music.audio) SDL.music.audio.pause();
+    var info = SDL.audios[id];
+    var audio;
+    if (info.webAudio) {
+      audio = { resource: info, paused: false, currentPosition: 0 };
+      audio.play = function() { SDL.playWebAudio(this); };
+      audio.pause = function() { SDL.pauseWebAudio(this); };
+    } else if (info.audio) {
+      audio = info.audio;
+    }
+    audio['onended'] = function() { if (SDL.music.audio == this) _Mix_HaltMusic(); };
+    audio.loop = loops != 0 && loops != 1;
+    audio.volume = SDL.music.volume;
+    SDL.music.audio = audio;
+    audio.play();
+    return 0;
   },
 
   // The browser's SDL stops the music at once; the game's screens end on a fade.

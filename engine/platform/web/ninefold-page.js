@@ -13,19 +13,31 @@
   var params = new URLSearchParams(location.search);
   // A replay chosen from disk, played on the reload it asked for.
   var watching = params.get('watch') && params.get('watch').replace(/[^\w.-]/g, '_').replace(/^\.+/, '');
+  // With frames=N, for the tests: the replay is played headless at full
+  // speed and every Nth frame written into /game/Frames as PNG, for the
+  // driver to take (ninefold --frames-to); the player's saves are neither
+  // read nor written.
+  var framesEvery = watching && /^\d+$/.test(params.get('frames') || '') ? params.get('frames') : '';
+  // With drawn=K as well, only the K frames up to each of them are drawn.
+  var framesDrawn = framesEvery && /^\d+$/.test(params.get('drawn') || '') ? params.get('drawn') : '';
   var failures = [];
 
   function notice(text) { $('notice').textContent = text; }
 
-  // The largest whole multiple of 640 x 480 that fits, at least 1.
+  // The largest whole multiple of 640 x 480 that fits the window, at least
+  // 1. The keys go beside the game where there is room, else below it,
+  // scrolled to: they never make the game smaller.
   function fit() {
     var full = document.fullscreenElement;
-    var width = full ? screen.width : window.innerWidth - 16;
-    var height = full ? screen.height : window.innerHeight - 150;
+    var width = full ? screen.width : window.innerWidth - 2 * margin;
+    var height = full ? screen.height : window.innerHeight - 2 * margin;
     var scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
+    // A rule's variable, not the canvas's own style, which the browser's SDL
+    // clears when the game sets its video mode.
+    document.body.style.setProperty('--scale', scale);
+    document.body.classList.toggle('beside', width - 640 * scale >= besideWidth);
   }
+  var margin = 8, besideWidth = 300;
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   fit();
@@ -61,7 +73,7 @@
 
   // One write to IndexedDB at a time; a save during one is written after it.
   function persist() {
-    if (!storage.ok) return;
+    if (!storage.ok || framesEvery) return;
     if (storage.busy) { storage.again = true; return; }
     storage.busy = true;
     FS.syncfs(false, function (error) {
@@ -113,7 +125,12 @@
   window.Module = {
     canvas: canvas,
     ninefoldMusic: NinefoldMusic,
-    arguments: watching ? ['--replay', '/game/Watch/' + watching] : [],
+    // The effects are decoded by Web Audio as the game loads them; nothing
+    // is decoded ahead for the browser's SDL to look up (and miss, aloud).
+    noAudioDecoding: true,
+    arguments: !watching ? [] : ['--replay', '/game/Watch/' + watching].concat(
+      framesEvery ? ['--frames-to', '/game/Frames', '--frames-every', framesEvery] : [],
+      framesDrawn ? ['--frames-drawn', framesDrawn] : []),
     print: function (text) { console.log(text); },
     printErr: function (text) {
       if (/^Cannot play replay /.test(text)) failures.push(text);
@@ -130,6 +147,7 @@
       }
     },
     preRun: [function () {
+      if (framesEvery) kept = [];
       kept.forEach(function (folder) {
         FS.mkdirTree(folder);
         FS.mount(IDBFS, {}, folder);
@@ -143,6 +161,7 @@
         FS.writeFile('/game/Watch/' + watching,
           chosen ? Uint8Array.from(atob(chosen), function (c) { return c.charCodeAt(0); }) : new Uint8Array(0));
       }
+      if (framesEvery) return;
       addRunDependency('storage');
       try {
         if (!window.indexedDB) throw new Error('no IndexedDB');
@@ -162,7 +181,11 @@
       download(path.split('/').pop(), FS.readFile(path), 'image/png');
       try { FS.unlink(path); } catch (e) {}
     },
-    onExit: function () {
+    onExit: function (status) {
+      if (framesEvery) {
+        Module.ninefoldExitStatus = status;
+        return;
+      }
       if (watching) {
         // Back to the game, saying why when the file was no replay.
         if (failures.length) sessionStorage.setItem('ninefold-notice', failures[0].replace('/game/Watch/', ''));
