@@ -217,6 +217,13 @@ bool Boss::outsideField(SDL_Rect at) {
     return at.x + at.w < Playfield::left || at.x > Playfield::right || at.y > 640 || at.y + at.h < Playfield::top;
 }
 
+bool Boss::isImmune() const {
+    // Before it is engaged every shot is absorbed or flies on; after, only
+    // shots of its colour count, and no shot has the colour `None`.
+    if (displayState == dyingState) return false;
+    return !engaged || (colourAware && colour == ShotColour::None);
+}
+
 int Boss::hitTest(const BulletPool& shots) {
     if (displayState == dyingState) return -1;
     if (fourStates && !engaged) return -1;  // still building up: the shot flies on
