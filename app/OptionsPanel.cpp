@@ -131,7 +131,7 @@ void OptionsPanel::handle(const SDL_Event& event, bool& done) {
 
 void OptionsPanel::activate(bool& done) {
     if (row == RowBack) done = true;
-    else if (row == RowDisplay) change(+1);
+    else if (row == RowDisplay || row == RowFlashing) change(+1);
     else if (isKeyRow(row) || isButtonRow(row)) waiting = true;
     else if (row == RowBoard) startTyping();
 }
@@ -152,6 +152,8 @@ void OptionsPanel::change(int direction) {
         settings.fullScreen = choice == choices - 1;
         if (!settings.fullScreen) settings.windowScale = choice + 1;
         if (displayHook) displayHook(settings.fullScreen, settings.windowScale);
+    } else if (row == RowFlashing) {
+        settings.reducedFlashing = !settings.reducedFlashing;
     }
 }
 
@@ -238,6 +240,8 @@ void OptionsPanel::draw() {
                                 layout::notchWidth, layout::notchHeight));
         } else if (r == RowDisplay) {
             text.drawCentred(screen, displayLabel(settings), box);
+        } else if (r == RowFlashing) {
+            text.drawCentred(screen, settings.reducedFlashing ? "REDUCED" : "FULL", box);
         } else if (r == RowBoard) {
             if (typing) text.drawCentred(screen, "TYPING BELOW", box);
             else if (settings.board.empty()) text.drawCentred(screen, "OFF", box);
