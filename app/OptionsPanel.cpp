@@ -133,7 +133,7 @@ void OptionsPanel::handle(const SDL_Event& event, bool& done) {
 
 void OptionsPanel::activate(bool& done) {
     if (row == RowBack) done = true;
-    else if (row == RowDisplay) change(+1);
+    else if (row == RowDisplay || row == RowFlashing) change(+1);
     else if (isKeyRow(row) || isButtonRow(row)) waiting = true;
     else if (row == RowBoard && sendsRunsToBoards()) startTyping();
 }
@@ -154,6 +154,8 @@ void OptionsPanel::change(int direction) {
         settings.fullScreen = choice == choices - 1;
         if (!settings.fullScreen) settings.windowScale = choice + 1;
         if (displayHook) displayHook(settings.fullScreen, settings.windowScale);
+    } else if (row == RowFlashing) {
+        settings.reducedFlashing = !settings.reducedFlashing;
     }
 }
 
@@ -241,6 +243,8 @@ void OptionsPanel::draw() {
         } else if (r == RowDisplay) {
             // The page sizes the game to its window, and F11 fills the screen.
             text.drawCentred(screen, platform::pageSwitchesFullScreen() ? "FITS THE PAGE" : displayLabel(settings), box);
+        } else if (r == RowFlashing) {
+            text.drawCentred(screen, settings.reducedFlashing ? "REDUCED" : "FULL", box);
         } else if (r == RowBoard) {
             if (!sendsRunsToBoards()) text.drawCentred(screen, "DESKTOP GAME ONLY", box);
             else if (typing) text.drawCentred(screen, "TYPING BELOW", box);

@@ -14,13 +14,13 @@ class GlyphFont;
 // What the options panel's display row shows: "FULL SCREEN" or "WINDOW 2X".
 std::string displayLabel(const Settings& settings);
 
-// The options screen: volumes, full screen or window, the keys and joystick
+// The options screen: volumes, full screen or window, reduced flashing, the keys and joystick
 // buttons of the stage actions, and the scoreboard's address. Changes apply
 // at once and are saved to the settings file when the panel closes.
 class OptionsPanel {
 public:
     enum Row {
-        RowMusic, RowEffects, RowDisplay,
+        RowMusic, RowEffects, RowDisplay, RowFlashing,
         RowKeyUp, RowKeyDown, RowKeyLeft, RowKeyRight, RowKeyWeaponA, RowKeyWeaponB, RowKeyWeaponC, RowKeyPause,
         RowButtonWeaponA, RowButtonWeaponB, RowButtonWeaponC, RowButtonPause,
         RowBoard,

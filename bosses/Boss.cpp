@@ -8,6 +8,7 @@
 #include "engine/Graphics.h"
 #include "engine/Playfield.h"
 #include "engine/Seam.h"
+#include "engine/Settings.h"
 
 Boss::Boss(SDL_Surface* screen, Position at, const Body& body, Uint32 startTicks,
            const BossConstants& constants, const std::vector<PhaseRow>& script, int idleImageA, int idleImageB)
@@ -206,7 +207,14 @@ bool Boss::update() {
     } else {
         // Each living state draws its own array, in declared order.
         const std::vector<OwnedSurface>* sets[3] = {&images, &flashImages, &flashSet};
-        blitAt((*sets[displayState])[imageIndex], screen, rect);
+        // With reduced flashing a boss lights up at most three times a
+        // second; the hit counts all the same, only the picture differs.
+        int shown = displayState;
+        if (displayState == flashState && gameSettings().reducedFlashing && framesSinceFlashShown < flashGapFrames)
+            shown = restState;
+        if (shown == flashState) framesSinceFlashShown = 0;
+        else if (framesSinceFlashShown < flashGapFrames) ++framesSinceFlashShown;
+        blitAt((*sets[shown])[imageIndex], screen, rect);
         if (displayState == flashState) displayState = restState;  // a flash lasts one frame
     }
     bullets.stepAll();
@@ -215,6 +223,13 @@ bool Boss::update() {
 
 bool Boss::outsideField(SDL_Rect at) {
     return at.x + at.w < Playfield::left || at.x > Playfield::right || at.y > 640 || at.y + at.h < Playfield::top;
+}
+
+bool Boss::isImmune() const {
+    // Before it is engaged every shot is absorbed or flies on; after, only
+    // shots of its colour count, and no shot has the colour `None`.
+    if (displayState == dyingState) return false;
+    return !engaged || (colourAware && colour == ShotColour::None);
 }
 
 int Boss::hitTest(const BulletPool& shots) {

@@ -127,6 +127,7 @@ public:
     bool update() override;
     int hitTest(const BulletPool& shots) override;
     bool isDying() const override { return displayState == dyingState; }
+    bool isImmune() const override;
     BulletPool& getBullets() override { return bullets; }
 
     int getHitPoints() const { return hitPoints; }
@@ -215,4 +216,7 @@ private:
     int buildUpEvery = 0, bodyEvery = 0;
     // The states a hit and the end of a flash lead to, by variant.
     int flashState = Flash, restState = Normal, dyingState = Dying;
+    // Drawing only: frames since the flash picture was last shown.
+    static const int flashGapFrames = 26;  // a third of a second at 13 ms a frame
+    int framesSinceFlashShown = flashGapFrames;
 };

@@ -35,6 +35,8 @@ public:
     virtual int hitTest(const BulletPool& shots) = 0;
     virtual bool isDying() const = 0;
     virtual BulletPool& getBullets() = 0;
+    // Whether no hero shot could hurt it now, whatever the weapon.
+    virtual bool isImmune() const { return false; }
 
     void setPosition(int x, int y);
     void moveBy(int dx, int dy);

@@ -126,6 +126,12 @@ int RegularEnemy::damageFrom(const Bullet& shot, bool colourMatched) const {
     return shot.getDamage();
 }
 
+bool RegularEnemy::isImmune() const {
+    // Only the rules that give nothing to a mismatched shot; no shot matches `None`.
+    const bool matchOrNothing = damage.kind == DamageRule::ColouredOnly || damage.kind == DamageRule::OnePerMatchingHit;
+    return displayState != Dying && colour == ShotColour::None && matchOrNothing;
+}
+
 int RegularEnemy::hitTest(const BulletPool& shots) {
     if (displayState == Dying) return -1;
     bool matched = true;

@@ -65,6 +65,7 @@ public:
     bool update() override;
     int hitTest(const BulletPool& shots) override;
     bool isDying() const override { return displayState == Dying; }
+    bool isImmune() const override;
     BulletPool& getBullets() override { return bullets; }
 
     int getHitPoints() const { return hitPoints; }

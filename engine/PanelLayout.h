@@ -24,14 +24,15 @@ const int controlsRowStep = 28;
 const Box controlsKeyBox = {36, 0, 116, 22};  // y is the row's top
 const Box controlsPadBox = {160, 0, 44, 22};
 
-// The options panel: seventeen rows, each a label drawn in the picture and a
+// The options panel: eighteen rows, each a label drawn in the picture and a
 // value box the game fills.
-const int optionRowCount = 17;
+const int optionRowCount = 18;
 const Box optionValueBoxes[optionRowCount] = {
-    // Music, effects, display.
+    // Music, effects, display, flashing.
     {164, 112, 132, 24},
     {164, 142, 132, 24},
     {164, 172, 132, 24},
+    {164, 202, 132, 24},
     // Keys: up, down, left, right, weapon A, B, C, pause.
     {468, 112, 132, 24},
     {468, 142, 132, 24},
@@ -42,22 +43,22 @@ const Box optionValueBoxes[optionRowCount] = {
     {468, 292, 132, 24},
     {468, 322, 132, 24},
     // Pad buttons: weapon A, B, C, pause.
-    {164, 262, 132, 24},
-    {164, 292, 132, 24},
-    {164, 322, 132, 24},
-    {164, 352, 132, 24},
+    {164, 284, 132, 24},
+    {164, 311, 132, 24},
+    {164, 338, 132, 24},
+    {164, 365, 132, 24},
     // The scoreboard's address, in the room under the keyboard panel.
     {420, 367, 180, 24},
     // Back.
     {254, 408, 132, 24},
 };
 // Each row's label starts here; the marker of the chosen row sits just left of it.
-const int optionLabelX[optionRowCount] = {40, 40, 40, 344, 344, 344, 344, 344, 344, 344, 344, 40, 40, 40, 40, 344, 254};
-const char* const optionLabels[optionRowCount] = {"MUSIC",    "EFFECTS",  "DISPLAY",  "UP",       "DOWN",
+const int optionLabelX[optionRowCount] = {40, 40, 40, 40, 344, 344, 344, 344, 344, 344, 344, 344, 40, 40, 40, 40, 344, 254};
+const char* const optionLabels[optionRowCount] = {"MUSIC",    "EFFECTS",  "DISPLAY",  "FLASHING", "UP",       "DOWN",
                                                   "LEFT",     "RIGHT",    "WEAPON A", "WEAPON B", "WEAPON C",
                                                   "PAUSE",    "WEAPON A", "WEAPON B", "WEAPON C", "PAUSE",
                                                   "BOARD",    ""};
-const int optionBoardRow = 15;
+const int optionBoardRow = 16;
 // The small panel the scoreboard's row sits in.
 const Box optionBoardPanel = {328, 360, 288, 38};
 // While the address is typed, a band over the Back row and the foot holds

@@ -22,6 +22,9 @@ struct Settings {
     bool fullScreen = true;
     // The window is this many times 640 x 480, as far as the screen allows.
     int windowScale = 1;
+    // Big flashes (a boss lit up by a hit, the last stages' pulsing skies)
+    // at most three a second and dimmed, for players whom flashing harms.
+    bool reducedFlashing = false;
     SDLKey keys[actionCount] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_g, SDLK_f, SDLK_d, SDLK_p};
     int buttons[padActionCount] = {0, 1, 2, 7};
     // The scoreboard runs are submitted to (http:// or https://); empty, the

@@ -104,6 +104,12 @@ const char* applyLine(const std::string& key, const std::string& value, Settings
         settings.windowScale = scale;
         return nullptr;
     }
+    if (key == "flashing") {
+        if (lowered(value) == "full") settings.reducedFlashing = false;
+        else if (lowered(value) == "reduced") settings.reducedFlashing = true;
+        else return "flashing must be \"full\" or \"reduced\"";
+        return nullptr;
+    }
     if (key == "board") {
         if (const char* problem = boardAddressProblem(value)) return problem;
         settings.board = value;
@@ -283,6 +289,7 @@ std::string formatSettings(const Settings& settings) {
     text += "effects volume = " + std::to_string(settings.effectsVolume) + "\n";
     text += std::string("display = ") + (settings.fullScreen ? "full screen" : "window") + "\n";
     text += "window size = " + std::to_string(settings.windowScale) + "\n";
+    text += std::string("flashing = ") + (settings.reducedFlashing ? "reduced" : "full") + "\n";
     for (int a = 0; a < actionCount; ++a) {
         const char* name = keyName(settings.keys[a]);
         if (name) text += std::string("key ") + actionNames[a] + " = " + name + "\n";

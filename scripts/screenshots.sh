@@ -208,9 +208,11 @@ for n in 1 2 3 4 5 6 7 8 9; do
 done
 montage "$scratch"/busy{1..9}.png -geometry +2+2 -tile 9x1 -background '#101018' "$scratch/stages.png"
 
-# Stage 9's busy frame as seen with each colour-vision deficiency at full
+# Stage 9's busy frame, flown firing weapon C's waves among the green and
+# blue bullets, as seen with each colour-vision deficiency at full
 # strength (Machado, Oliveira and Fernandes, applied to linear light).
-convert "$scratch/shots/busy9.bmp" -crop 364x480+138+0 +repage "$scratch/cv-normal.png"
+(cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$shots" 9 "$scratch/shots/busy9c.bmp" boss 300 C)
+convert "$scratch/shots/busy9c.bmp" -crop 364x480+138+0 +repage "$scratch/cv-normal.png"
 declare -A vision=(
   [protan]="0.152286 1.052583 -0.204868 0.114503 0.786281 0.099216 -0.003882 -0.048116 1.051998"
   [deutan]="0.367322 0.860646 -0.227968 0.280085 0.672501 0.047413 -0.011820 0.042940 0.968881"
@@ -222,10 +224,18 @@ montage -label normal "$scratch/cv-normal.png" -label protan "$scratch/cv-protan
   -label deutan "$scratch/cv-deutan.png" -label tritan "$scratch/cv-tritan.png" \
   -geometry +3+3 -tile 4x1 -background '#101018' -fill '#d0d4e8' -pointsize 14 "$scratch/colour-vision.png"
 
+# A wasted shot: boss 2, shut, takes weapon A's needles; the star burst
+# where one glanced off beside the padlock, and the same spot at 2x.
+(cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$shots" 2 "$scratch/shots/wasted.bmp" boss 560)
+convert "$scratch/shots/wasted.bmp" -crop 364x480+138+0 +repage "$scratch/wasted-field.png"
+convert "$scratch/wasted-field.png" -crop 182x240+90+18 +repage -scale 200% "$scratch/wasted-zoom.png"
+montage "$scratch/wasted-field.png" "$scratch/wasted-zoom.png" -geometry +2+2 -tile 2x1 -background '#101018' \
+  "$scratch/wasted-shot.png"
+
 # Small enough to keep in the repository: a palette where it looks the same,
 # then lossless squeezing.
 mkdir -p "$out"
-for name in title controls menu options scores stage boss report gameover stages colour-vision window-2x; do
+for name in title controls menu options scores stage boss report gameover stages colour-vision wasted-shot window-2x; do
   picture="$scratch/$name.png"
   pngquant --quality 60-95 --speed 1 --strip --force --output "$picture" "$picture" || true
   optipng -quiet -o2 -strip all "$picture"

@@ -7,6 +7,10 @@
 Deflections::Deflections(SDL_Surface* screen) : screen(screen) {
     strip = loadImageKeyed("./Images/Tirs/Deflect.png", 255, 0, 255);
     tink = loadSound("Sound/Deflect.wav");
+    if (strip) {
+        size = strip->h;
+        images = size > 0 ? strip->w / size : 0;
+    }
 }
 
 void Deflections::add(SDL_Rect shot) {
@@ -33,6 +37,6 @@ void Deflections::draw() {
         SDL_Rect part = makeRect(s.age / framesPerImage * size, 0, size, size);
         SDL_Rect at = makeRect(s.x, s.y, size, size);
         SDL_BlitSurface(strip, &part, screen, &at);
-        if (++s.age == frames * framesPerImage) s.age = -1;
+        if (++s.age >= images * framesPerImage) s.age = -1;
     }
 }

@@ -3,8 +3,8 @@
 
 #include "engine/Owned.h"
 
-// A hero shot that hits an enemy it cannot harm glances off: a small grey
-// spark where it struck and a soft tink, so the player learns the rule.
+// A hero shot that hits an enemy it cannot harm glances off: a grey star
+// burst where it struck and a bright tink, so the player learns the rule.
 // Only drawn and heard; play goes on exactly as without it.
 class Deflections {
 public:
@@ -15,13 +15,13 @@ public:
     // Draws the sparks still glowing and ages them by a frame.
     void draw();
 
+    // Stage frames each image of the strip stays.
+    static const int framesPerImage = 2;
+
 private:
     static const int capacity = 8;
-    static const int frames = 3;          // images in the strip
-    static const int framesPerImage = 2;  // stage frames each image stays
-    static const int size = 11;           // one image of the strip, square
-    // Frames between two tinks, so a stream of wasted shots does not ring.
-    static const int tinkInterval = 8;
+    // Frames between two tinks, so a stream of wasted shots does not drone.
+    static const int tinkInterval = 16;
 
     struct Spark {
         int x = 0, y = 0;
@@ -30,6 +30,8 @@ private:
 
     SDL_Surface* screen;
     OwnedSurface strip;
+    int size = 0;    // one image of the strip, square
+    int images = 0;  // in the strip, side by side
     OwnedChunk tink;
     Spark sparks[capacity];
     int framesSinceTink = tinkInterval;

@@ -8,5 +8,8 @@ struct Pulse {
 
     // The picture of the current frame, 0 to 6; the first one while waiting.
     int image() const;
+    // The picture to draw: with reduced flashing the pulse swings half as
+    // far (0 to 3), at the same slow pace.
+    int shownImage(bool reducedFlashing) const { return reducedFlashing ? image() / 2 : image(); }
     void advance() { counter = counter == 59 ? 0 : counter + 1; }
 };

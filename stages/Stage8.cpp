@@ -6,6 +6,7 @@
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "engine/Settings.h"
 #include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
 
@@ -52,7 +53,7 @@ void Stage8::drawScenery(ScrollingBackground& background, int step, bool) {
         background.update(step);
         return;
     }
-    drawOnPlayfield(pulse.counter < 0 ? blanc : eternity[pulse.image()]);
+    drawOnPlayfield(pulse.counter < 0 ? blanc : eternity[pulse.shownImage(gameSettings().reducedFlashing)]);
     pulse.advance();
 }
 

@@ -6,6 +6,7 @@
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/Graphics.h"
+#include "engine/Settings.h"
 #include "stages/Schedule.h"
 #include "stages/ScrollingBackground.h"
 
@@ -53,7 +54,7 @@ void Stage9::drawScenery(ScrollingBackground&, int, bool) {
         return;
     }
     // The mask holds its first picture while the counter waits, 105 frames in all.
-    drawOnPlayfield(masks[pulse.image()]);
+    drawOnPlayfield(masks[pulse.shownImage(gameSettings().reducedFlashing)]);
     pulse.advance();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/Enemy.h"
+#include "enemies/ImmuneSign.h"
 #include "enemies/SpriteSet.h"
 #include "engine/Assets.h"
 #include "engine/AudioChannel.h"
@@ -66,6 +67,7 @@ struct StageLoop::RunParts {
     std::unique_ptr<StageReport> report;
     std::unique_ptr<Hero> hero;
     std::unique_ptr<Deflections> deflections;
+    std::unique_ptr<ImmuneSign> immuneSign;
     std::unique_ptr<Hud> hud;
     std::unique_ptr<FrameTimer> timer;
     std::unique_ptr<ScrollingBackground> background;
@@ -136,6 +138,7 @@ void StageLoop::run() {
     live->timer = std::make_unique<FrameTimer>(currentTicks(), framePeriodMs);
     live->hud = std::make_unique<Hud>(screen);
     live->deflections = std::make_unique<Deflections>(screen);
+    live->immuneSign = std::make_unique<ImmuneSign>(screen);
     live->report = std::make_unique<StageReport>(screen);
     live->hero = std::make_unique<Hero>(screen, Hero::Setup{.start = makeRect(306, 420, 28, 41),
                                                             .lives = lives,
@@ -268,6 +271,11 @@ void StageLoop::play(const StageSetup& config) {
             }
         }
 
+        // Over every enemy, under the sparks: why shots glance off.
+        for (int i = 0; i < slotCount; ++i) {
+            const Enemy* enemy = live->slots[i].get();
+            if (enemy && enemy->hasStarted(now)) live->immuneSign->drawOn(*enemy);
+        }
         live->deflections->draw();
         live->hud->draw(live->hero->getLives(), bossLevel, score, bossPhase, live->hero->getPowerFrames());
         flipScreen(screen);

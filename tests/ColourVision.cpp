@@ -140,3 +140,37 @@ Colour saturatedMean(const std::string& path, const Colour& key, int* count, int
     if (count) *count = n;
     return sum;
 }
+
+SpriteLook spriteLook(const std::string& path, const Colour& key) {
+    SpriteLook look;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return look;
+    SDL_PixelFormat rgba{};
+    rgba.BitsPerPixel = 32;
+    rgba.BytesPerPixel = 4;
+    rgba.Rmask = 0xff0000, rgba.Gmask = 0xff00, rgba.Bmask = 0xff;
+    rgba.Rshift = 16, rgba.Gshift = 8, rgba.Bshift = 0;
+    SDL_Surface* s = SDL_ConvertSurface(loaded, &rgba, SDL_SWSURFACE);
+    SDL_FreeSurface(loaded);
+    int left = s->w, right = -1, top = s->h, bottom = -1;
+    Colour sum;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+            const double r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (r == key.r && g == key.g && b == key.b) continue;
+            sum.r += r, sum.g += g, sum.b += b;
+            ++look.count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    if (look.count) {
+        look.mean = {sum.r / look.count, sum.g / look.count, sum.b / look.count};
+        look.w = right - left + 1;
+        look.h = bottom - top + 1;
+    }
+    return look;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // How far apart two colours look, to normal eyes and to each of the three
 // colour-vision deficiencies at full strength. Colours are 0-255 sRGB.
+#include <algorithm>
 #include <string>
 
 #include "Readability.h"
@@ -26,3 +27,14 @@ double deltaE(const Colour& a, const Colour& b, Vision v = Vision::Normal);
 // pixels of the key colour are not counted. `count` receives how many were.
 Colour saturatedMean(const std::string& path, const Colour& key, int* count = nullptr, int x = 0, int y = 0,
                      int w = 0, int h = 0);
+
+// What a small sprite looks like at a glance: the mean of every pixel but
+// the key's, and the box they fill (its height over its width says whether
+// it reads as a needle or a ball).
+struct SpriteLook {
+    Colour mean;
+    int count = 0;
+    int w = 0, h = 0;
+    double elongation() const { return w && h ? double(std::max(w, h)) / std::min(w, h) : 0; }
+};
+SpriteLook spriteLook(const std::string& path, const Colour& key);

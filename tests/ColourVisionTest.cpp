@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,88 @@ TEST_F(ColourPairs, WeaponColoursStayApartForEveryVision) {
     }
 }
 
+// What the player sees flying, measured on the whole pictures (every image
+// of a flicker, both bullet sizes): each own shot, plain and powered,
+// against every other weapon's shots and every enemy bullet. A pair is
+// told apart by colour for every vision, or by shape: a needle, a wave or
+// a ball against another of those. Same weapon, plain against powered,
+// need not differ.
+TEST_F(ColourPairs, EveryOwnShotStandsApartFromEveryOtherShotAndBullet) {
+    struct Kind {
+        std::string name;
+        int weapon;  // -1: an enemy bullet
+        std::vector<std::string> pictures;
+        Colour key;
+        std::vector<SpriteLook> looks;
+    };
+    std::vector<Kind> kinds = {
+        {"A", 0, {"Heros/Heros_Tir1.png", "Heros/Heros_Tir2.png"}, magenta, {}},
+        {"A powered", 0, {"Heros/Heros_Tir1R.png", "Heros/Heros_Tir2R.png"}, magenta, {}},
+        {"B", 1, {"Heros/Heros_Tir3.png"}, magenta, {}},
+        {"B powered", 1, {"Heros/Heros_Tir3R.png"}, magenta, {}},
+        {"C", 2, {"Heros/Heros_Tir6.png"}, magenta, {}},
+        {"C powered", 2, {"Heros/Heros_Tir6R.png"}, magenta, {}},
+    };
+    for (const char* colour : {"Rouge", "Bleu", "Vert", "Violet"}) {
+        Kind bullet{std::string("bullet ") + colour, -1, {}, black, {}};
+        for (const char* size : {"Tir1", "Tir1a", "Tir0", "Tir0a"}) {
+            if (size[3] == '0' && std::string(colour) == "Violet") continue;  // never fired small
+            bullet.pictures.push_back(std::string("Tirs/") + size + "_" + colour + "_Ennemi.bmp");
+        }
+        kinds.push_back(bullet);
+    }
+    // What the eye tells apart without colour: tall and thin, wide and
+    // low, or round. A kind has a shape when every picture of it has.
+    enum Shape { Needle, Wave, Ball, Other };
+    auto shapeOf = [](const Kind& k) {
+        int counts[4] = {};
+        for (const SpriteLook& l : k.looks) {
+            const double e = l.elongation();
+            ++counts[e <= 1.5 ? Ball : e < 2 ? Other : l.h > l.w ? Needle : Wave];
+        }
+        for (Shape s : {Needle, Wave, Ball})
+            if (counts[s] == static_cast<int>(k.looks.size())) return s;
+        return Other;
+    };
+    for (Kind& k : kinds)
+        for (const std::string& picture : k.pictures) {
+            k.looks.push_back(spriteLook(image(picture), k.key));
+            EXPECT_GT(k.looks.back().count, 2) << picture << ": nothing drawn";
+        }
+    const char* shapeNames[4] = {"needle", "wave", "ball", "other"};
+    std::printf("Own shots against shots and bullets, whole pictures (CIEDE2000, worst over the pictures)\n%-28s",
+                "pair");
+    for (Vision v : visions) std::printf(" %7s", visionName(v));
+    std::printf("  shapes          told apart by\n");
+    std::vector<std::string> close;
+    int pairs = 0;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        for (size_t j = i + 1; j < kinds.size(); ++j) {
+            const Kind &p = kinds[i], &q = kinds[j];
+            if (p.weapon < 0 || p.weapon == q.weapon) continue;
+            ++pairs;
+            const std::string pair = p.name + " / " + q.name;
+            std::printf("%-28s", pair.c_str());
+            double worst = 1e9;
+            for (Vision v : visions) {
+                double d = 1e9;
+                for (const SpriteLook& a : p.looks)
+                    for (const SpriteLook& b : q.looks) d = std::min(d, deltaE(a.mean, b.mean, v));
+                std::printf(" %7.1f", d);
+                worst = std::min(worst, d);
+            }
+            const Shape sp = shapeOf(p), sq = shapeOf(q);
+            const bool byShape = sp != sq && sp != Other && sq != Other;
+            const char* verdict = worst >= apart ? "colour" : byShape ? "shape" : "NEITHER";
+            std::printf("  %-6s/%-6s   %s\n", shapeNames[sp], shapeNames[sq], verdict);
+            if (worst < apart && !byShape) close.push_back(pair);
+        }
+    std::printf("%d pairs, %zu told apart by neither\n", pairs, close.size());
+    std::fflush(stdout);
+    for (const std::string& pair : close)
+        ADD_FAILURE() << pair << ": under " << apart << " for some vision and alike in shape";
+}
+
 // The enemies that one weapon hurts (or hurts most) wear its mark.
 TEST_F(ColourPairs, EachMarkerIsNearestItsOwnWeaponForEveryVision) {
     const Swatch weapons[3] = {swatch("A", "Heros/Heros_Tir1.png", magenta),
@@ -130,22 +213,27 @@ TEST_F(ColourPairs, EachMarkerIsNearestItsOwnWeaponForEveryVision) {
         int x, y, w, h;
     };
     const Marker markers[] = {
-        {"DarkDiable/DarkDiable.png", magenta, 2, 15, 16, 11, 9},
-        {"DarkDiable/DarkDiable1.png", magenta, 2, 15, 16, 11, 9},
-        {"DarkCityPlane/DarkCityPlaneN.png", magenta, 2, 13, 26, 11, 9},
-        {"DarkCityPlane/DarkCityPlaneG.png", magenta, 2, 13, 26, 11, 9},
-        {"DarkLibel/DarkLibel1.png", magenta, 0, 73, 66, 15, 12},
+        {"DarkDiable/DarkDiable.png", magenta, 2, 8, 5, 25, 22},
+        {"DarkDiable/DarkDiable1.png", magenta, 2, 8, 5, 25, 22},
+        {"DarkCityPlane/DarkCityPlaneN.png", magenta, 2, 8, 22, 20, 16},
+        {"DarkCityPlane/DarkCityPlaneG.png", magenta, 2, 8, 22, 20, 16},
+        {"DarkLibel/DarkLibel1.png", magenta, 0, 72, 66, 16, 12},
         {"DarkPlane1/DarkPlane1.png", green, 0, 127, 48, 18, 14},
         {"DarkPlane1/DarkPlane1.png", green, 0, 19, 48, 18, 14},
     };
     const double nearer = 20;
-    std::printf("Markers: distance to own weapon / to the nearer other weapon (CIEDE2000)\n%-34s", "marker");
+    std::printf("Markers: distance to own weapon / to the nearer other weapon (CIEDE2000)\n%-41s", "marker");
     for (Vision v : visions) std::printf(" %13s", visionName(v));
     std::printf("\n");
     std::vector<std::string> failures;
+    // Large enough to read at 1x: the mark's own coloured pixels.
+    const int fewestPixels = 60;
     for (const Marker& m : markers) {
         const Swatch mark = swatch(m.picture, m.picture, m.key, m.x, m.y, m.w, m.h);
-        std::printf("%-32s %c", m.picture, 'A' + m.weapon);
+        int pixels = 0;
+        saturatedMean(image(m.picture), m.key, &pixels, m.x, m.y, m.w, m.h);
+        EXPECT_GE(pixels, fewestPixels) << m.picture << ": a mark too small to read";
+        std::printf("%-32s %3d px %c", m.picture, pixels, 'A' + m.weapon);
         for (Vision v : visions) {
             const double own = deltaE(mark.colour, weapons[m.weapon].colour, v);
             double other = 1e9;
@@ -218,6 +306,39 @@ TEST_F(ColourPairs, PanelCaptionsHaveEnoughContrast) {
             const double ratio = (lums.back() + 0.05) / (lums[lums.size() / 2] + 0.05);
             std::printf("%s %-10s contrast %.1f:1\n", frame, c.name, ratio);
             EXPECT_GE(ratio, 4.5) << frame << " " << c.name;
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+}
+
+// The weapon icons on the panel read against the well they sit in: the
+// typical (median) pixel of the icon against the well's own colour.
+TEST_F(ColourPairs, PanelWeaponIconsHaveEnoughContrast) {
+    for (const char* frame : {"Contour2.png", "Contour21.png"}) {
+        SDL_Surface* loaded = IMG_Load(image(std::string("Contour/") + frame).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32, 0xff0000, 0xff00, 0xff, 0);
+        SDL_BlitSurface(loaded, nullptr, s, nullptr);
+        SDL_FreeSurface(loaded);
+        SDL_LockSurface(s);
+        for (int i = 0; i < 3; ++i) {
+            const layout::Box& b = layout::hudWeaponIcon;
+            const int top = layout::hudWeaponRowTop + i * layout::hudWeaponRowStep + b.y;
+            std::map<Uint32, int> counts;
+            for (int y = top; y < top + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) ++counts[static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]];
+            const Uint32 well =
+                std::max_element(counts.begin(), counts.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
+            auto lum = [](Uint32 p) { return luminance((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff); };
+            std::vector<double> icon;
+            for (const auto& [pixel, n] : counts)
+                if (pixel != well) icon.insert(icon.end(), n, lum(pixel));
+            ASSERT_FALSE(icon.empty());
+            std::sort(icon.begin(), icon.end());
+            const double ratio = (icon[icon.size() / 2] + 0.05) / (lum(well) + 0.05);
+            std::printf("%s weapon %c icon contrast %.1f:1\n", frame, 'A' + i, ratio);
+            EXPECT_GE(ratio, 4.5) << frame << " weapon " << char('A' + i);
         }
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);

@@ -108,19 +108,19 @@ TEST_F(OptionsPanelTest, ChangesApplyAndAreSavedOnLeaving) {
         std::function<void(const Settings&)> check;
     };
     const Case cases[] = {
-        {"a key", {downs(3), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_w)}, {keyDown(SDLK_ESCAPE)}},
+        {"a key", {downs(4), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_w)}, {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) { EXPECT_EQ(s.keys[up], SDLK_w); }},
         {"another action's key swaps",
-         {downs(3), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_g)}, {keyDown(SDLK_ESCAPE)}},
+         {downs(4), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_g)}, {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) {
              EXPECT_EQ(s.keys[up], SDLK_g);
              EXPECT_EQ(s.keys[weaponA], SDLK_UP);
          }},
         {"Escape while waiting keeps the old key",
-         {downs(10), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_ESCAPE)}, {keyDown(SDLK_ESCAPE)}},
+         {downs(11), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_ESCAPE)}, {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) { EXPECT_EQ(s.keys[pause], SDLK_p); }},
         {"the window and screenshot keys cannot be taken",
-         {downs(10), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_F11), keyDown(SDLK_F12)}, {keyDown(SDLK_k)},
+         {downs(11), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_F11), keyDown(SDLK_F12)}, {keyDown(SDLK_k)},
           {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) { EXPECT_EQ(s.keys[pause], SDLK_k); }},
         {"a button",
@@ -139,6 +139,10 @@ TEST_F(OptionsPanelTest, ChangesApplyAndAreSavedOnLeaving) {
          }},
         {"display", {downs(2), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_ESCAPE)}},
          [](const Settings& s) { EXPECT_FALSE(s.fullScreen); }},
+        {"reduced flashing", {downs(3), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_ESCAPE)}},
+         [](const Settings& s) { EXPECT_TRUE(s.reducedFlashing); }},
+        {"flashing back to full", {downs(3), {keyDown(SDLK_RIGHT)}, {keyDown(SDLK_LEFT)}, {keyDown(SDLK_ESCAPE)}},
+         [](const Settings& s) { EXPECT_FALSE(s.reducedFlashing); }},
         {"the Back row leaves", {{keyDown(SDLK_UP)}, {keyDown(SDLK_RETURN)}},
          [](const Settings& s) { EXPECT_EQ(formatSettings(s), formatSettings(Settings())); }},
     };
@@ -314,7 +318,7 @@ TEST_F(OptionsPanelTest, AWindowCloseWhileTypingLeavesTheAddressAsItWas) {
 }
 
 TEST_F(OptionsPanelTest, AWindowCloseSavesAndPassesTheQuitOn) {
-    run({downs(3), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_w)}, {quitEvent()}});
+    run({downs(4), {keyDown(SDLK_RETURN)}, {keyDown(SDLK_w)}, {quitEvent()}});
     EXPECT_TRUE(programQuitRequested());
     EXPECT_EQ(saved().keys[up], SDLK_w);
 }

@@ -48,18 +48,19 @@ TEST(SettingsFile, ReadsWhatItCanAndWarnsOncePerSkippedLine) {
         SDLKey up, weaponA;
         int buttonA;
         std::vector<int> warnedLines;
+        bool reducedFlashing = false;
     };
     const std::string oneMegabyte(1 << 20, 'x');
     const Case cases[] = {
         {"empty", "", 10, 10, true, SDLK_UP, SDLK_g, 0, {}},
         {"everything", "# mine\nmusic volume = 3\neffects volume=0\ndisplay = window\nkey up = w\n"
-                       "key weapon a = left ctrl\nbutton weapon a = 5\n",
-         3, 0, false, SDLK_w, SDLK_LCTRL, 5, {}},
+                       "key weapon a = left ctrl\nbutton weapon a = 5\nflashing = Reduced\n",
+         3, 0, false, SDLK_w, SDLK_LCTRL, 5, {}, true},
         {"unknown key", "colour = blue\nmusic volume = 4\n", 4, 10, true, SDLK_UP, SDLK_g, 0, {1}},
         {"bad values",
          "music volume = 11\neffects volume = -1\ndisplay = big\nkey up = nokey\nbutton weapon a = x\n"
-         "music volume = 2.5\neffects volume = 7\n",
-         10, 7, true, SDLK_UP, SDLK_g, 0, {1, 2, 3, 4, 5, 6}},
+         "music volume = 2.5\neffects volume = 7\nflashing = strobe\n",
+         10, 7, true, SDLK_UP, SDLK_g, 0, {1, 2, 3, 4, 5, 6, 8}},
         {"broken lines", "music volume 3\n=\n   \nkey up = a\n", 10, 10, true, SDLK_a, SDLK_g, 0, {1, 2}},
         {"duplicate keys, the later wins", "music volume = 1\nmusic volume = 6\n", 6, 10, true, SDLK_UP, SDLK_g,
          0, {2}},
@@ -81,6 +82,7 @@ TEST(SettingsFile, ReadsWhatItCanAndWarnsOncePerSkippedLine) {
         EXPECT_EQ(settings.key(Action::Up), c.up);
         EXPECT_EQ(settings.key(Action::WeaponA), c.weaponA);
         EXPECT_EQ(settings.button(PadAction::WeaponA), c.buttonA);
+        EXPECT_EQ(settings.reducedFlashing, c.reducedFlashing);
         EXPECT_EQ(count(warnings, "\n"), static_cast<int>(c.warnedLines.size())) << warnings;
         for (int line : c.warnedLines)
             EXPECT_NE(warnings.find("test.ini line " + std::to_string(line) + " "), std::string::npos) << warnings;
@@ -111,6 +113,7 @@ TEST(SettingsFile, SavedSettingsReadBackTheSame) {
     changed.musicVolume = 0;
     changed.effectsVolume = 7;
     changed.fullScreen = false;
+    changed.reducedFlashing = true;
     changed.keys[static_cast<int>(Action::Left)] = SDLK_LSHIFT;
     changed.keys[static_cast<int>(Action::Pause)] = SDLK_SEMICOLON;
     changed.keys[static_cast<int>(Action::WeaponB)] = SDLK_EQUALS;
@@ -131,6 +134,7 @@ TEST(SettingsFile, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(read.key(Action::WeaponB), SDLK_EQUALS);
     EXPECT_EQ(read.button(PadAction::Pause), 11);
     EXPECT_FALSE(read.fullScreen);
+    EXPECT_TRUE(read.reducedFlashing);
 }
 
 TEST(SettingsFile, DefaultsWhenTheFileCannotBeRead) {

@@ -270,8 +270,9 @@ void drawFortress(Canvas& c, double open, double pulse) {
         }
     }
     for (int side = -1; side <= 1; side += 2) {
-        turret(cr, cx + side * 120, 88, 11, metal, hex(palette::amber));
-        turret(cr, cx + side * 76, 128, 9, metal, hex(palette::amber));
+        // Red lamps, not a weapon's colour: no weapon hurts it while it is shut.
+        turret(cr, cx + side * 120, 88, 11, metal, hex(palette::red));
+        turret(cr, cx + side * 76, 128, 9, metal, hex(palette::red));
     }
     // The core bay and its shutters.
     roundedRect(cr, cx - 50, 46, 100, 76, 10);
@@ -279,10 +280,10 @@ void drawFortress(Canvas& c, double open, double pulse) {
     cairo_fill(cr);
     ellipsePath(cr, cx, 83, 26, 26);
     setRadial(cr, cx, 83, 0, 26,
-              {{0, hex(0xffffff)}, {0.25, hex(palette::rose)}, {0.6, hex(palette::magenta)}, {1, hex(0x4a0a3a)}});
+              {{0, hex(0xffffff)}, {0.25, hex(0xffb0a0)}, {0.6, hex(palette::red)}, {1, hex(0x4a0a14)}});
     cairo_fill(cr);
     ellipsePath(cr, cx, 83, 8, 12);
-    setColor(cr, hex(0x2a0420));
+    setColor(cr, hex(0x2a0408));
     cairo_fill(cr);
     const double gap = open * 48;
     for (int side = -1; side <= 1; side += 2) {
@@ -303,7 +304,7 @@ void drawFortress(Canvas& c, double open, double pulse) {
             cairo_line_to(cr, inner - 8, y + 5);
             cairo_close_path(cr);
         }
-        setColor(cr, hex(palette::amber));
+        setColor(cr, hex(palette::steelLight));
         cairo_fill(cr);
         cairo_restore(cr);
         for (double y : {52.0, 116.0}) {
@@ -797,7 +798,8 @@ void drawMothership(Canvas& c, bool open, int frame) {
     cairo_t* cr = c.cr();
     const double cx = 182;
     const Color metal = hex(0x545a7a), dark = hex(0x262a42), ink = hex(0x12142a);
-    const Color light = open ? hex(palette::magenta) : hex(palette::cyan);
+    // Armoured, no weapon hurts it: its lights stay grey until it opens.
+    const Color light = open ? hex(palette::magenta) : hex(palette::steelLight);
     // Spires at the back.
     for (int k = -2; k <= 2; ++k) {
         cairo_move_to(cr, cx + k * 40 - 8, 120);
@@ -842,7 +844,7 @@ void drawMothership(Canvas& c, bool open, int frame) {
         setColor(cr, ink);
         cairo_fill(cr);
         ellipsePath(cr, gx, gy, 5, 5);
-        setColor(cr, (k + frame) % 3 == 0 ? hex(0xffe0a0) : hex(palette::amber));
+        setColor(cr, (k + frame) % 3 == 0 ? hex(0xffd0c8) : hex(palette::red));
         cairo_fill(cr);
     }
     // The heart: behind armoured petals until it opens.

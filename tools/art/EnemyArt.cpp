@@ -199,7 +199,7 @@ void drawDiable(Canvas& c, int frame) {
         setColor(cr, hex(palette::gold));
         cairo_fill(cr);
     }
-    drawWeaponMarker(cr, cx, cy + 1, 11, Weapon::C);
+    drawWeaponMarker(cr, cx, cy - 3, 20, Weapon::C, Marker::Only);
     // Grin.
     cairo_move_to(cr, cx - 2.5, cy + 12);
     cairo_line_to(cr, cx, cy + 13);
@@ -349,7 +349,7 @@ void drawLibel(Canvas& c, int frame) {
     }
     ellipse(cr, cx, 72, 9, 13);
     fillShaded(cr, cx - 9, cx + 9, hex(0x5a5e78), 0.4);
-    drawWeaponMarker(cr, cx, 72, 15, Weapon::A);
+    drawWeaponMarker(cr, cx, 72, 16, Weapon::A);
     ellipse(cr, cx, 90, 8, 6);
     fillShaded(cr, cx - 8, cx + 8, hex(0x40445a));
     for (int side = -1; side <= 1; side += 2) {
@@ -455,7 +455,7 @@ void drawCityPlane(Canvas& c, double bank, double flame) {
     cairo_scale(cr, 1, 1.55);
     drawFighter(cr, 18, 14.5, 28, bank, flame, look);
     cairo_restore(cr);
-    drawWeaponMarker(cr, 18, 30, 11, Weapon::C);
+    drawWeaponMarker(cr, 18, 30, 20, Weapon::C);
     // A pale rim lifts the small jets off the dark roofs.
     c.outline(hex(0xe0c4cc));
 }

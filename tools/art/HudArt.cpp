@@ -175,24 +175,33 @@ void weaponLegend(Canvas& c, const Theme& th) {
         setColor(cr, hex(wellColour));
         cairo_fill(cr);
         if (i == 0) {
-            for (int k = -1; k <= 1; ++k) {
-                cairo_move_to(cr, mid + k * 2, iy + 31);
-                cairo_line_to(cr, mid + k * 9, iy + 4);
+            // The needles as they fly, white-hot along the middle: the rose
+            // alone is too dark to stand out from the well.
+            cairo_save(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int k = -1; k <= 1; ++k) {
+                    cairo_move_to(cr, mid + k * 2, iy + 31);
+                    cairo_line_to(cr, mid + k * 9, iy + 4);
+                }
+                cairo_set_line_width(cr, pass ? 2.2 : 4);
+                setColor(cr, pass ? mix(col, hex(0xffffff), 0.75) : col);
+                cairo_stroke(cr);
             }
-            cairo_set_line_width(cr, 2.5);
-            setColor(cr, col);
-            cairo_stroke(cr);
+            cairo_restore(cr);
         } else if (i == 1) {
             for (int k = 0; k < 4; ++k) cairo_rectangle(cr, mid - 10.5 + k * 6, iy + 4, 3, 27);
             setColor(cr, col);
             cairo_fill(cr);
         } else {
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             for (int k = -1; k <= 1; ++k) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, mid + k * 11, iy + 10 + std::abs(k) * 6, 4, 0, 2 * pi);
+                sprites::bowWavePath(cr, mid + k * 11, iy + 8 + std::abs(k) * 9, 8);
             }
+            cairo_set_line_width(cr, 3.4);
             setColor(cr, col);
-            cairo_fill(cr);
+            cairo_stroke(cr);
         }
         const layout::Box& keyBox = layout::hudWeaponKeyBox;
         label(c, names[i], keyBox.x, y + 13, Align::Left, mix(col, hex(palette::white), 0.35), 10, 1);
@@ -523,6 +532,12 @@ void report(const std::string& root) {
 
 void generateHudArt(const std::string& root) {
     grazeBar(root);
+    {
+        // The game centres it on whatever no weapon can hurt at the moment.
+        Canvas c(18, 21);
+        sprites::drawImmuneLock(c.cr(), 9, 10.3, 20);
+        writeKeyedPng(c, root, "Images/Contour/Immune.png", magentaKey);
+    }
     {
         Canvas c(640, 480);
         drawFrame(c, calmTheme());

@@ -88,8 +88,8 @@ void drawOptions(Canvas& c, bool typing) {
     drawPanelTitle(c, "OPTIONS", 38, 320, 54);
 
     const Color cyan = hex(palette::cyan), magenta = hex(palette::magenta), amber = hex(palette::amber);
-    drawSectionPanel(c, 24, 78, 288, 128, "SOUND AND SCREEN", amber);
-    drawSectionPanel(c, 24, 222, 288, 164, "JOYSTICK BUTTONS", cyan);
+    drawSectionPanel(c, 24, 78, 288, 156, "SOUND AND SCREEN", amber);
+    drawSectionPanel(c, 24, 244, 288, 154, "JOYSTICK BUTTONS", cyan);
     drawSectionPanel(c, 328, 78, 288, 278, "KEYBOARD", magenta);
     const Color gold = hex(palette::gold);
     const layout::Box& boardPanel = layout::optionBoardPanel;
@@ -102,9 +102,9 @@ void drawOptions(Canvas& c, bool typing) {
     for (int row = 0; row < layout::optionRowCount; ++row) {
         if (typing && row == backRow) continue;
         const layout::Box& b = layout::optionValueBoxes[row];
-        const Color accent = row < 3                         ? amber
-                             : row < 11                        ? magenta
-                             : row < 15                        ? cyan
+        const Color accent = row < 4                         ? amber
+                             : row < 12                        ? magenta
+                             : row < 16                        ? cyan
                              : row == layout::optionBoardRow ? gold
                                                                : hex(palette::rose);
         drawValueBox(c, b, accent);

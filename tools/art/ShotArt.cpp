@@ -44,39 +44,13 @@ void drawBolt(Canvas& c, const BoltLook& look) {
     });
 }
 
-struct BallLook {
-    Color core, mid, edge, rays;
-    double radius;
-};
-
-void drawBall(Canvas& c, const BallLook& look) {
-    cairo_t* cr = c.cr();
-    const double cx = c.width() / 2.0, cy = c.height() / 2.0;
-    if (look.rays.a > 0) {
-        // Short flares on the diagonals and axes.
-        for (int k = 0; k < 8; ++k) {
-            const double a = k * pi / 4 + pi / 8;
-            cairo_move_to(cr, cx + std::cos(a) * look.radius * 0.6, cy + std::sin(a) * look.radius * 0.6);
-            cairo_line_to(cr, cx + std::cos(a) * (look.radius + 1.8),
-                          cy + std::sin(a) * (look.radius + 1.8));
-        }
-        cairo_set_line_width(cr, 1.6);
-        setColor(cr, look.rays);
-        cairo_stroke(cr);
-    }
-    cairo_arc(cr, cx, cy, look.radius, 0, 2 * pi);
-    setRadial(cr, cx - 0.6, cy - 0.8, 0, look.radius,
-              {{0, look.core}, {0.35, look.core}, {0.6, look.mid}, {1, look.edge}});
-    cairo_fill(cr);
-}
-
 void heroShots(const std::string& root) {
     // Weapon A: rose needles (sides) around a heavier centre bolt. Powered
-    // shots burn white along the axis, brighter to their edges and with a
-    // shorter, hotter trail.
+    // shots burn white along the axis with a shorter, hotter trail, and keep
+    // the rose at their edges so they stay apart from the green lances.
     const Color a = hex(palette::weaponA), b = hex(palette::weaponB);
     const BoltLook aNormal{mix(a, hex(0xffffff), 0.75), a, scaled(a, 0.92), 0.18, 0.45};
-    const BoltLook aPowered{hex(0xffffff), mix(a, hex(0xffffff), 0.8), mix(a, hex(0xffffff), 0.2), 0.12, 0.18};
+    const BoltLook aPowered{hex(0xffffff), mix(a, hex(0xffffff), 0.2), scaled(a, 0.92), 0.12, 0.18};
     // Weapon B: green lances, the lightest of the three, so they read over
     // the darkest scenery and stay apart from the amber for every eye.
     const BoltLook bNormal{mix(b, hex(0xffffff), 0.7), b, scaled(b, 0.92), 0.16, 0.45};
@@ -94,18 +68,37 @@ void heroShots(const std::string& root) {
         drawBolt(c, *b.look);
         writeKeyedPng(c, root, std::string("Images/Heros/") + b.name + ".png", magentaKey);
     }
-    // Weapon C: amber energy balls; the powered one white-hot and flaring.
-    {
+    // Weapon C: amber bow waves, wide and low, so that no eye takes them for
+    // the enemies' round bullets whatever their colour; the powered one
+    // thicker and white along its front.
+    const Color amber = hex(palette::weaponC);
+    struct Wave {
+        const char* name;
+        double thickness;
+        Color front, body;
+    };
+    const Wave waves[] = {{"Heros_Tir6", 2.6, mix(amber, hex(0xffffff), 0.55), amber},
+                          {"Heros_Tir6R", 3.4, hex(0xffffff), mix(amber, hex(0xffffff), 0.25)}};
+    for (const Wave& w : waves) {
         Canvas c(12, 12);
-        const Color amber = hex(palette::weaponC);
-        drawBall(c, {mix(amber, hex(0xffffff), 0.8), amber, scaled(amber, 0.92), transparent, 4.6});
-        writeKeyedPng(c, root, "Images/Heros/Heros_Tir6.png", magentaKey);
-    }
-    {
-        Canvas c(12, 12);
-        const Color amber = hex(palette::weaponC);
-        drawBall(c, {hex(0xffffff), mix(amber, hex(0xffffff), 0.55), amber, amber, 4.4});
-        writeKeyedPng(c, root, "Images/Heros/Heros_Tir6R.png", magentaKey);
+        cairo_t* cr = c.cr();
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        // Centred in the shot's square, which stays what it hits with.
+        const double top = 6 - (w.thickness + 12.0 / 4) / 2 + w.thickness / 2;
+        bowWavePath(cr, 6, top, 12 - w.thickness);
+        cairo_set_line_width(cr, w.thickness);
+        setColor(cr, scaled(amber, 0.8));
+        cairo_stroke(cr);
+        bowWavePath(cr, 6, top, 12 - w.thickness);
+        cairo_set_line_width(cr, w.thickness * 0.6);
+        setColor(cr, w.body);
+        cairo_stroke(cr);
+        // The hot front, a little ahead of the middle of the stroke.
+        bowWavePath(cr, 6, top - w.thickness * 0.15, 12 - w.thickness * 1.6);
+        cairo_set_line_width(cr, w.thickness * 0.3);
+        setColor(cr, w.front);
+        cairo_stroke(cr);
+        writeKeyedPng(c, root, std::string("Images/Heros/") + w.name + ".png", magentaKey);
     }
 }
 
@@ -178,31 +171,18 @@ void enemyBullets(const std::string& root) {
     }
 }
 
-// A shot glancing off an enemy it cannot harm: a small grey star of
-// sparks, three images from a hot white point to a few fading specks. Grey
-// says "nothing happened" beside every colour that means something.
+// A shot glancing off an enemy it cannot harm: a grey-white star burst,
+// five images from a hot white flash to a few fading specks.
 void deflectionSpark(const std::string& root) {
-    const int size = 11, images = 3;
+    // The game reads the image size from the strip: square images side by side.
+    const int size = 25, images = 5;
+    const SparkBurst bursts[images] = {
+        {0.0, 8.0, 3.2, 0, 4.5, 0.0},      {0.0, 11.5, 3.0, pi / 16, 3.5, 0.1},
+        {2.5, 11.5, 2.6, pi / 8, 0, 0.35}, {5.5, 11.5, 2.2, 3 * pi / 16, 0, 0.6},
+        {8.5, 11.0, 2.0, pi / 4, 0, 0.85},
+    };
     Canvas c(size * images, size);
-    cairo_t* cr = c.cr();
-    for (int i = 0; i < images; ++i) {
-        const double cx = i * size + size / 2.0, cy = size / 2.0;
-        const double inner = 0.5 + i * 1.4, outer = 2.6 + i * 1.5;
-        const Color grey = mix(hex(0xf0f2f8), hex(0x6a6e80), i / 2.0);
-        for (int k = 0; k < 6; ++k) {
-            const double a = -pi / 2 + k * pi / 3 + (i % 2) * pi / 6;
-            cairo_move_to(cr, cx + std::cos(a) * inner, cy + std::sin(a) * inner);
-            cairo_line_to(cr, cx + std::cos(a) * outer, cy + std::sin(a) * outer);
-        }
-        cairo_set_line_width(cr, i == 2 ? 1.0 : 1.3);
-        setColor(cr, grey);
-        cairo_stroke(cr);
-        if (i == 0) {
-            cairo_arc(cr, cx, cy, 1.6, 0, 2 * pi);
-            setColor(cr, hex(0xffffff));
-            cairo_fill(cr);
-        }
-    }
+    for (int i = 0; i < images; ++i) drawSparkBurst(c.cr(), i * size + size / 2.0, size / 2.0, bursts[i]);
     writeKeyedPng(c, root, "Images/Tirs/Deflect.png", magentaKey);
 }
 

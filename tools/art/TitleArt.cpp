@@ -7,6 +7,7 @@
 #include "kit/Canvas.h"
 #include "Generator.h"
 #include "kit/Palette.h"
+#include "kit/SpriteKit.h"
 
 using namespace art;
 
@@ -401,7 +402,7 @@ void drawControls(Canvas& c) {
     c.text("PAD", head, layout::controlsPadBox.x + layout::controlsPadBox.w / 2.0, 92, Align::Center, note);
     const char* actions[8] = {"MOVE UP", "MOVE DOWN", "MOVE LEFT", "MOVE RIGHT",
                               "FIRE A", "FIRE B", "FIRE C", "PAUSE"};
-    // The weapons' shots: rose needles, green lances, amber balls.
+    // The weapons' shots: rose needles, green lances, amber bow waves.
     const char* colourNames[3] = {"ROSE", "GREEN", "AMBER"};
     const Color colours[3] = {hex(palette::weaponA), hex(palette::weaponB), hex(palette::weaponC)};
     for (int row = 0; row < 8; ++row) {
@@ -416,7 +417,16 @@ void drawControls(Canvas& c) {
         }
         c.text(actions[row], t, 214, baseline, Align::Left, label);
         if (row >= 4 && row < 7) {
-            drawShotChip(c, 282, y + 3, colours[row - 4]);
+            if (row - 4 == 2) {
+                // Weapon C's bow wave.
+                cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+                sprites::bowWavePath(c.cr(), 284, y + 8, 8);
+                cairo_set_line_width(c.cr(), 3.4);
+                setColor(c.cr(), colours[2]);
+                cairo_stroke(c.cr());
+            } else {
+                drawShotChip(c, 282, y + 3, colours[row - 4]);
+            }
             c.text(colourNames[row - 4], t, 294, baseline, Align::Left, colours[row - 4]);
         }
     }
@@ -425,22 +435,50 @@ void drawControls(Canvas& c) {
     TextStyle rule = t;
     rule.size = 10.5;
     rule.tracking = 0.5;
+    // What the enemies wear and what a wasted shot looks like, each beside
+    // the words for it, drawn as the game draws them.
+    enum class Sign { None, Most, Only, Lock, Spark };
     const struct {
         const char* text;
         bool strong;
+        Sign sign;
     } rules[] = {
-        {"MANY ENEMIES FALL ONLY TO", true}, {"THE WEAPON OF ONE COLOUR.", true},
-        {"SHOTS DO NO HARM?", false},       {"SWITCH WEAPON.", false},
-        {"", false},
-        {"GRAZE ENEMY BULLETS:", true},     {"SKIM PAST THEM UNHURT", false},
-        {"TO POWER UP YOUR SHOTS.", false},
-        {"", false},
-        {"J ON THE TITLE SCREEN:", true},   {"UNLIMITED LIVES.", false},
+        {"MARKS ON ENEMIES:", true, Sign::None},
+        {"THIS WEAPON HURTS MOST", false, Sign::Most},
+        {"ONLY THIS WEAPON HURTS", false, Sign::Only},
+        {"NO WEAPON HURTS IT NOW", false, Sign::Lock},
+        {"SHOT WASTED: SWITCH", false, Sign::Spark},
+        {"", false, Sign::None},
+        {"GRAZE ENEMY BULLETS:", true, Sign::None},
+        {"SKIM PAST THEM UNHURT", false, Sign::None},
+        {"TO POWER UP YOUR SHOTS.", false, Sign::None},
+        {"", false, Sign::None},
+        {"J ON THE TITLE SCREEN:", true, Sign::None},
+        {"UNLIMITED LIVES.", false, Sign::None},
     };
-    double ruleY = 116;
+    double ruleY = 112;
     for (const auto& line : rules) {
-        if (*line.text) c.text(line.text, rule, 404, ruleY, Align::Left, line.strong ? label : note);
-        ruleY += line.text[0] ? 18 : 12;
+        const double signX = 414, signY = ruleY - 4;
+        cairo_t* cr = c.cr();
+        switch (line.sign) {
+        case Sign::None:
+            break;
+        case Sign::Most:
+            sprites::drawWeaponMarker(cr, signX, signY, 16, sprites::Weapon::A);
+            break;
+        case Sign::Only:
+            sprites::drawWeaponMarker(cr, signX, signY, 16, sprites::Weapon::C, sprites::Marker::Only);
+            break;
+        case Sign::Lock:
+            sprites::drawImmuneLock(cr, signX, signY, 20);
+            break;
+        case Sign::Spark:
+            sprites::drawSparkBurst(cr, signX, signY, {0.0, 10.0, 2.6, sprites::pi / 16, 3.0, 0.1});
+            break;
+        }
+        const double textX = line.sign == Sign::None ? 404 : 432;
+        if (*line.text) c.text(line.text, rule, textX, ruleY, Align::Left, line.strong || line.sign != Sign::None ? label : note);
+        ruleY += line.text[0] ? (line.sign == Sign::None ? 18 : 23) : 12;
     }
 
     // Keys that never change.

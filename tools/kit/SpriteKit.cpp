@@ -266,8 +266,17 @@ Color weaponColour(Weapon w) {
     return hex(palette::white);
 }
 
-void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w) {
+void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w, Marker kind) {
     const double h = size * 0.8;
+    if (kind == Marker::Only) {
+        const double rim = std::max(1.5, size * 0.12);
+        cairo_save(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        roundedRect(cr, cx - size / 2 - rim, cy - h / 2 - rim, size + 2 * rim, h + 2 * rim, size * 0.18 + rim);
+        setColor(cr, weaponColour(w));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     roundedRect(cr, cx - size / 2, cy - h / 2, size, h, size * 0.18);
     setColor(cr, hex(0x0e0e12));  // dark and grey, so only the shape carries colour
     cairo_fill(cr);
@@ -278,11 +287,11 @@ void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w) 
     const double u = size / 10;
     switch (w) {
     case Weapon::A:
-        cairo_move_to(cr, cx - 3.2 * u, cy - 2.2 * u);
-        cairo_line_to(cr, cx, cy + 2.4 * u);
-        cairo_line_to(cr, cx + 3.2 * u, cy - 2.2 * u);
-        cairo_set_line_width(cr, 1.9 * u);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        for (int k = -1; k <= 1; ++k) {
+            cairo_move_to(cr, cx + k * 0.5 * u, cy + 2.9 * u);
+            cairo_line_to(cr, cx + k * 3.3 * u, cy - 2.9 * u);
+        }
+        cairo_set_line_width(cr, 1.5 * u);
         cairo_stroke(cr);
         break;
     case Weapon::B:
@@ -290,12 +299,85 @@ void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w) 
         cairo_fill(cr);
         break;
     case Weapon::C:
+        // The volley's fan: the middle wave ahead, the side ones behind.
         for (int k = -1; k <= 1; ++k) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, cx + k * 3 * u, cy + (k ? 0.9 : -0.9) * u, 1.35 * u, 0, 2 * pi);
+            bowWavePath(cr, cx + k * 3.2 * u, cy - 2.4 * u + std::abs(k) * 4.0 * u, 3.0 * u);
         }
-        cairo_fill(cr);
+        cairo_set_line_width(cr, 1.5 * u);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
         break;
+    }
+    cairo_restore(cr);
+}
+
+void bowWavePath(cairo_t* cr, double cx, double cy, double width) {
+    // A shallow arc: its chord `width`, its rise a quarter of that.
+    const double half = width / 2, rise = width / 4;
+    const double radius = (half * half + rise * rise) / (2 * rise);
+    const double spread = std::asin(half / radius);
+    cairo_arc(cr, cx, cy + radius, radius, -pi / 2 - spread, -pi / 2 + spread);
+}
+
+void drawImmuneLock(cairo_t* cr, double cx, double cy, double h) {
+    const double u = h / 20;
+    const double bodyW = 14 * u, bodyH = 10 * u, bodyTop = cy - h / 2 + 9 * u;
+    auto shackle = [&] {
+        cairo_move_to(cr, cx - 4 * u, bodyTop + 0.5 * u);
+        cairo_line_to(cr, cx - 4 * u, cy - h / 2 + 6.5 * u);
+        cairo_arc(cr, cx, cy - h / 2 + 6.5 * u, 4 * u, pi, 2 * pi);
+        cairo_line_to(cr, cx + 4 * u, bodyTop + 0.5 * u);
+    };
+    auto body = [&](double grow) {
+        roundedRect(cr, cx - bodyW / 2 - grow, bodyTop - grow, bodyW + 2 * grow, bodyH + 2 * grow, 2 * u + grow);
+    };
+    // The dark outline first, so the lock reads over light and dark alike.
+    shackle();
+    cairo_set_line_width(cr, 4.6 * u);
+    setColor(cr, hex(palette::ink));
+    cairo_stroke(cr);
+    body(1.3 * u);
+    cairo_fill(cr);
+    shackle();
+    cairo_set_line_width(cr, 2.2 * u);
+    setColor(cr, hex(palette::steel));
+    cairo_stroke(cr);
+    body(0);
+    setLinear(cr, 0, bodyTop, 0, bodyTop + bodyH, {{0, hex(palette::steelLight)}, {1, hex(palette::steel)}});
+    cairo_fill(cr);
+    // The keyhole.
+    cairo_arc(cr, cx, bodyTop + 4 * u, 1.5 * u, 0, 2 * pi);
+    cairo_rectangle(cr, cx - 0.7 * u, bodyTop + 4 * u, 1.4 * u, 3.5 * u);
+    setColor(cr, hex(palette::ink));
+    cairo_fill(cr);
+}
+
+void drawSparkBurst(cairo_t* cr, double cx, double cy, const SparkBurst& b) {
+    auto rays = [&] {
+        for (int k = 0; k < 8; ++k) {
+            // Long rays on the axes, shorter ones between: a star, not a ring.
+            const double a = b.turn + k * pi / 4;
+            const double outer = k % 2 ? b.outer * 0.72 : b.outer;
+            cairo_move_to(cr, cx + std::cos(a) * b.inner, cy + std::sin(a) * b.inner);
+            cairo_line_to(cr, cx + std::cos(a) * outer, cy + std::sin(a) * outer);
+        }
+        if (b.core > 0) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, b.core, 0, 2 * pi);
+        }
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const Color colours[2] = {hex(palette::ink), mix(hex(0xffffff), hex(0x7a7e92), b.grey)};
+    const double widths[2] = {b.width + 2.4, b.width};
+    for (int pass = 0; pass < 2; ++pass) {  // the outline, then the rays
+        rays();
+        cairo_set_line_width(cr, widths[pass]);
+        setColor(cr, colours[pass]);
+        cairo_stroke_preserve(cr);
+        if (b.core > 0) cairo_fill(cr);
+        cairo_new_path(cr);
     }
     cairo_restore(cr);
 }

@@ -91,10 +91,35 @@ struct OrbLook {
 void drawOrb(Canvas& c, const OrbLook& look, double radius, int pulse);
 
 // The weapon that hurts an enemy, worn on its hull: the weapon's panel
-// shape (A a V, B four bars, C three dots) in the weapon's colour on a
-// dark neutral badge `size` across, centred at (cx, cy).
+// shape (A a fan of three needles, B four bars, C three bow waves) in the
+// weapon's colour on a dark neutral badge `size` across, centred at
+// (cx, cy). A plain badge says the weapon hurts it most; a badge framed in
+// the weapon's colour says only that weapon hurts it at all.
 enum class Weapon { A, B, C };
+enum class Marker { Most, Only };
 Color weaponColour(Weapon w);
-void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w);
+void drawWeaponMarker(cairo_t* cr, double cx, double cy, double size, Weapon w, Marker kind = Marker::Most);
+
+// Weapon C's shot: a bow wave, a flat arc bulging up, `width` across and
+// centred at (cx, cy) on the arc's top. Wide and low, it reads as neither
+// a needle nor a round bullet. Only the path; the caller strokes it.
+void bowWavePath(cairo_t* cr, double cx, double cy, double width);
+
+// What an enemy no weapon can hurt at the moment wears: a grey padlock
+// with a dark outline, `h` tall, centred at (cx, cy).
+void drawImmuneLock(cairo_t* cr, double cx, double cy, double h);
+
+// A shot glancing off harmlessly: a star burst of grey-white rays. Grey
+// says "nothing happened" beside every colour that means something; the
+// spikes and the dark outline keep it from passing for a round bullet and
+// let it read over the brightest bullets and scenery.
+struct SparkBurst {
+    double inner, outer;  // where the rays start and end, from the centre
+    double width;         // of a ray, before its outline
+    double turn;          // of the whole star, so it seems to spin apart
+    double core;          // radius of the white centre, 0 for none
+    double grey;          // 0 white, 1 the dimmest grey
+};
+void drawSparkBurst(cairo_t* cr, double cx, double cy, const SparkBurst& b);
 
 }  // namespace sprites

@@ -3,6 +3,7 @@
 // with the tests' autopilot, and the chosen frame is saved as BMP.
 // Run from the folder that holds Images/, Sound/ and Save/, headless:
 //   ninefold-stage-shots STAGE OUT.bmp boss FRAMES   FRAMES frames into the boss fight
+//   ninefold-stage-shots STAGE OUT.bmp boss FRAMES C the same, firing weapon C (A, B or C) throughout
 //   ninefold-stage-shots STAGE OUT.bmp report        the finished tally of a cleared stage
 //   ninefold-stage-shots STAGE OUT.bmp frame N       the stage's Nth frame
 //   ninefold-stage-shots STAGE OUT.bmp gameover N    its game-over screen, as an arcade run's
@@ -92,12 +93,16 @@ private:
 
 int main(int argc, char** argv) {
     const int number = argc > 1 ? std::atoi(argv[1]) : 0;
-    const bool boss = argc == 5 && std::strcmp(argv[3], "boss") == 0 && std::atoi(argv[4]) > 0;
+    const bool boss = (argc == 5 || argc == 6) && std::strcmp(argv[3], "boss") == 0 && std::atoi(argv[4]) > 0;
+    // A boss fight may be flown firing one weapon throughout, to show its shots.
+    const SDLKey weaponKeys[3] = {SDLK_g, SDLK_f, SDLK_d};
+    const int weapon = boss && argc == 6 && argv[5][0] >= 'A' && argv[5][0] <= 'C' ? argv[5][0] - 'A' : -1;
     const bool report = argc == 4 && std::strcmp(argv[3], "report") == 0;
     const long stageFrame = argc == 5 && std::strcmp(argv[3], "frame") == 0 ? std::atol(argv[4]) : 0;
     const long flownFrames = argc == 5 && std::strcmp(argv[3], "gameover") == 0 ? std::atol(argv[4]) : 0;
     if (number < 1 || number > 9 || (!boss && !report && stageFrame <= 0 && flownFrames <= 0)) {
-        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES | report | frame N | gameover N\n", argv[0]);
+        std::fprintf(stderr, "usage: %s STAGE(1-9) OUT.bmp boss FRAMES [A|B|C] | report | frame N | gameover N\n",
+                     argv[0]);
         return 2;
     }
     SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
@@ -109,7 +114,12 @@ int main(int argc, char** argv) {
     // The lives of a game started from the stage list.
     stage->setLives(24);
     ShotSeam seam(*stage, argv[2], report, boss ? std::atoi(argv[4]) : 0, stageFrame);
-    seam.onDelay = [&](long) { autopilot(seam, *stage); };
+    seam.onDelay = [&](long) {
+        autopilot(seam, *stage);
+        if (weapon < 0) return;
+        for (SDLKey key : weaponKeys) seam.release(key);
+        seam.press(weaponKeys[weapon]);
+    };
     if (flownFrames > 0) {
         // A first arcade run lost here: every score beats the empty slots.
         stage->setLives(1);

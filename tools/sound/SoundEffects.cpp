@@ -31,16 +31,17 @@ double glide(double a, double b, double t, double time) {
 // thin zap and a thick burst at one peak differ by several dB to the ear.
 // The shots fire all the time and sit lowest; the boss's volley a little
 // above them; explosions rise in steps with their size; the voices sit
-// with the big explosions; the cues stay under everything. The loudest
+// with the big explosions; the graze stays under the shots it powers.
+// Held fire sits a few LU under the music, as the sound test measures. The loudest
 // peaks stay where they and the music together still fit under full scale.
-constexpr float kShotDb = -29.f;  // the hero's three weapons and every enemy's gun
+constexpr float kShotDb = -26.5f;  // the hero's three weapons and every enemy's gun
 constexpr float kBossVolleyDb = kShotDb + 4.f;
 constexpr float kSmallExplosionDb = -23.5f;
 constexpr float kHeroExplosionDb = kSmallExplosionDb + 3.f;
 constexpr float kBossExplosionDb = kSmallExplosionDb + 6.f;
 constexpr float kVoiceDb = -21.f;
-constexpr float kGrazeDb = -39.f;
-constexpr float kDeflectDb = -37.f;
+constexpr float kGrazeDb = -31.f;
+constexpr float kDeflectDb = -26.f;  // with the shots overall, well over them in its own band
 
 void scaleToLoudness(Stereo& s, float db) {
     const float loudness = shortTermRmsDb(s);
@@ -730,7 +731,7 @@ Stereo lastLaugh() {
 }
 
 // ---------------------------------------------------------------------------
-// Cues: quiet, short, heard under the shots.
+// Cues: short, heard through the shots and the music.
 
 // A graze: air brushing past the hull, a soft rising swish with a faint
 // glint on top.
@@ -753,15 +754,25 @@ Stereo grazeSwish() {
     return out;
 }
 
-// A shot that does no harm: a small dry metallic tink.
+// A shot that does no harm: a hard, bright tink, metal on armour. Its
+// partials sit above where the guns carry their weight, so it cuts
+// through a volley without being loud overall.
 Stereo deflectTink() {
-    Stereo out = render(0.07, [&](double t, float& l, float& r) {
+    Rng rng(0x54494E4B);
+    Svf click;
+    click.set(9000.f, 1.5f);
+    Stereo out = render(0.1, [&](double t, float& l, float& r) {
         const float tf = static_cast<float>(t);
-        const float ring = static_cast<float>(std::sin(kTwoPi * 3150.0 * t) + 0.6 * std::sin(kTwoPi * 4730.0 * t) +
-                                              0.3 * std::sin(kTwoPi * 7020.0 * t));
-        l = r = ring * t60(tf, 0.05f) * std::min(1.f, tf / 0.0005f);
+        const float ring = static_cast<float>(std::sin(kTwoPi * 5400.0 * t) * t60(tf, 0.09f) +
+                                              0.7 * std::sin(kTwoPi * 7930.0 * t) * t60(tf, 0.06f) +
+                                              0.45 * std::sin(kTwoPi * 10150.0 * t) * t60(tf, 0.04f));
+        click.process(rng.bipolar());
+        const float strike = click.band * t60(tf, 0.006f);
+        const float onset = std::min(1.f, tf / 0.0004f);
+        l = (ring + 0.8f * strike) * onset;
+        r = (ring * 0.9f + 0.8f * strike) * onset;
     });
-    finish(out, kDeflectDb, 0.01);
+    finish(out, kDeflectDb, 0.02);
     return out;
 }
 
