@@ -222,8 +222,8 @@ bool requestTicket(const std::string& board, const std::string& name, const std:
     const long status = request(curl, withoutSlash(board) + "/api/tickets", transfer, reason, timeoutMs);
     curl_easy_cleanup(curl);
     long long seed = 0;
-    if (status != 201 || !jsonText(transfer.reply, "ticket", ticket.text) || !jsonNumber(transfer.reply, "seed", seed) ||
-        ticket.text.empty() || ticket.text.size() > maxTicketLength)
+    if (status != 201 || !jsonText(transfer.reply, "ticket", ticket.text) ||
+        !jsonNumber(transfer.reply, "seed", seed) || ticket.text.empty() || ticket.text.size() > maxTicketLength)
         return false;
     ticket.seed = static_cast<unsigned>(seed);
     return true;
@@ -233,7 +233,8 @@ SentRuns::SentRuns(std::string folder) : folder(std::move(folder)) {}
 
 long long SentRuns::runAt(const std::string& board, const std::string& digest) const {
     std::string kept;
-    if (digest.empty() || readRegularFile(folder + "/" + sentRunsFile, maxSentRunsBytes, kept).outcome != FileRead::Read)
+    if (digest.empty() ||
+        readRegularFile(folder + "/" + sentRunsFile, maxSentRunsBytes, kept).outcome != FileRead::Read)
         return 0;
     // One line a run: digest, the board's number, the board.
     const std::string start = digest + " ";

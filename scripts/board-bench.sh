@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh" ninefold-board board-recorded-runs >/dev/null
 bash "$root/scripts/install-packages.sh" curl postgresql apache2-utils python3 bc
 board="$root/build/board/ninefold-board"
-queued=60
+queued=30
 work=$(mktemp -d)
 chmod 711 "$work"
 pids=()

@@ -108,9 +108,9 @@ const VerifierCase verifierCases[] = {
      }},
     {"another_format",
      [](Replay&, VerifyLimits&) {
-         return Expected{Verdict::Outcome::Unplayable, "replay format 4 is not one this game reads"};
+         return Expected{Verdict::Outcome::Unplayable, "replay format 5 is not one this game reads"};
      },
-     [](std::vector<Uint8>& file) { file[8] = 4; }},
+     [](std::vector<Uint8>& file) { file[8] = 5; }},
     {"format_2_without_a_practice_start_plays_on",
      [](Replay& replay, VerifyLimits&) {
          replay.format = 2;

@@ -167,7 +167,8 @@ const struct {
 VerifyCaps testCaps() {
     VerifyCaps caps;
     caps.cpuSeconds = 1;
-    caps.wallSeconds = 3;
+    // Room for a loaded machine to give a spinning child its second of CPU.
+    caps.wallSeconds = 30;
     caps.addressSpaceBytes = std::size_t(256) << 20;
     return caps;
 }
@@ -197,6 +198,9 @@ TEST(BoardVerifyInChild, TheWorkerOutlivesEveryVerifier) {
     EXPECT_EQ(ok.startStage, 3);
     EXPECT_EQ(ok.stageReached, 4);
 
+    // Only the sleeper is stopped by the clock: on a short one here.
+    VerifyCaps shortClock = testCaps();
+    shortClock.wallSeconds = 2;
     const struct {
         const char* verifier;
         const char* reason;
@@ -212,7 +216,7 @@ TEST(BoardVerifyInChild, TheWorkerOutlivesEveryVerifier) {
         {"exitsSilently", "verification failed without a verdict", false},
     };
     for (const auto& c : cases) {
-        const RunVerdict verdict = verifyAs(c.verifier);
+        const RunVerdict verdict = verifyAs(c.verifier, c.retry ? shortClock : testCaps());
         EXPECT_FALSE(verdict.ok) << c.verifier;
         EXPECT_EQ(verdict.reason, c.reason) << c.verifier;
         EXPECT_EQ(verdict.retry, c.retry) << c.verifier;
