@@ -653,10 +653,12 @@ TEST_P(GeneratedEffect, FitsItsRoleWithoutClippingOrAClick) {
 
 // Shots fire every tenth of a second and cut each other off, so they stay
 // short; explosions and voices last as long as their moment on screen.
+// Held fire sits a few LU under the music, so a shot peaks as high as an
+// explosion: either with the music's -5 dB peaks stays under full scale.
 INSTANTIATE_TEST_SUITE_P(
     All, GeneratedEffect,
-    ::testing::Values(EffectFile{"Shot1.wav", 0.05, 0.15, -11.5}, EffectFile{"Shot3.wav", 0.05, 0.15, -11.5},
-                      EffectFile{"Shot4.wav", 0.05, 0.15, -11.5}, EffectFile{"Shot2.wav", 0.1, 0.3, -10.0},
+    ::testing::Values(EffectFile{"Shot1.wav", 0.05, 0.15, -8.5}, EffectFile{"Shot3.wav", 0.05, 0.15, -8.5},
+                      EffectFile{"Shot4.wav", 0.05, 0.15, -8.5}, EffectFile{"Shot2.wav", 0.1, 0.3, -10.0},
                       EffectFile{"explosion1.wav", 0.3, 0.8, -8.5}, EffectFile{"explosion12.wav", 0.25, 0.8, -8.5},
                       EffectFile{"Explosion1_UP.wav", 0.8, 1.6, -8.5},
                       EffectFile{"Explosion_Boss.wav", 1.6, 3.0, -8.5}, EffectFile{"Victory.wav", 2.0, 3.2, -8.5},
