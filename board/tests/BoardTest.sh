@@ -364,7 +364,6 @@ if [ "$mode" = sqlite ]; then
   launch_board "$board" "$work/board.log" --db "$db" --requests-per-minute 3 --runs-per-minute 1 \
     --timeout-seconds 1 || exit 1
   pids+=("$board_pid")
-  curl -s -o /dev/null "$base/api/boards"  # the first of three requests
   submit "$work/stage2.nfr" "Ada" "$token_a"
   submit "$work/stage2.nfr" "Ada" "$token_a"
   check "a second run in a minute is refused with 429" test "$code" = 429
