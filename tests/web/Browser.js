@@ -143,4 +143,18 @@ class Browser {
 
 function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
-module.exports = { Browser, serve, sleep };
+// The game's pixels in a rectangle, read from a copy: a canvas read back
+// again and again makes the browser warn on the console, which the game's
+// own canvas must not be blamed for.
+function pixelsOf(x, y, w, h) {
+  return `(() => {
+    const copy = window.ninefoldCopy || (window.ninefoldCopy = document.createElement('canvas'));
+    copy.width = ${w};
+    copy.height = ${h};
+    const g = copy.getContext('2d', { willReadFrequently: true });
+    g.drawImage(document.getElementById('canvas'), ${x}, ${y}, ${w}, ${h}, 0, 0, ${w}, ${h});
+    return g.getImageData(0, 0, ${w}, ${h}).data;
+  })()`;
+}
+
+module.exports = { Browser, pixelsOf, serve, sleep };

@@ -13,26 +13,12 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { Browser, serve, sleep } = require('./Browser.js');
+const { Browser, pixelsOf, serve, sleep } = require('./Browser.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const screenshot = process.argv[3];
 // The game-over lament rendered natively, as scripts/web.sh test makes it.
 const musicReference = process.env.NINEFOLD_MUSIC_REFERENCE || path.join(site, '..', 'reference', 'Adios.wav');
-
-// The game's pixels in a rectangle, read from a copy: a canvas read back
-// again and again makes the browser warn on the console, which the game's
-// own canvas must not be blamed for.
-function pixelsOf(x, y, w, h) {
-  return `(() => {
-    const copy = window.ninefoldCopy || (window.ninefoldCopy = document.createElement('canvas'));
-    copy.width = ${w};
-    copy.height = ${h};
-    const g = copy.getContext('2d', { willReadFrequently: true });
-    g.drawImage(document.getElementById('canvas'), ${x}, ${y}, ${w}, ${h}, 0, 0, ${w}, ${h});
-    return g.getImageData(0, 0, ${w}, ${h}).data;
-  })()`;
-}
 
 // What the canvas shows in a rectangle: the share of pixels that are not
 // near black, the mean brightness, the x centre of the near-white pixels

@@ -11,27 +11,13 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Browser, serve, sleep } = require('./Browser.js');
+const { Browser, pixelsOf, serve, sleep } = require('./Browser.js');
 
 const [site, runs, framesFolder] = process.argv.slice(2, 5).map((p) => path.resolve(p));
 const every = process.argv[5] || '300';
 const drawn = process.argv[6] ? `&drawn=${process.argv[6]}` : '';
 // The playfield, between the side panels.
 const playfield = { x: 138, y: 0, w: 364, h: 480 };
-
-// The game's pixels in a rectangle, read from a copy: a canvas read back
-// again and again makes the browser warn on the console, which the game's
-// own canvas must not be blamed for.
-function pixelsOf(x, y, w, h) {
-  return `(() => {
-    const copy = window.ninefoldCopy || (window.ninefoldCopy = document.createElement('canvas'));
-    copy.width = ${w};
-    copy.height = ${h};
-    const g = copy.getContext('2d', { willReadFrequently: true });
-    g.drawImage(document.getElementById('canvas'), ${x}, ${y}, ${w}, ${h}, 0, 0, ${w}, ${h});
-    return g.getImageData(0, 0, ${w}, ${h}).data;
-  })()`;
-}
 
 // Starts the page on `name`, a replay from RUNS, with the page's own
 // way of watching a replay chosen from disk.
